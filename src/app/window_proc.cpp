@@ -1,0 +1,80 @@
+// The main window's procedure: paint, close, activation, keys, commands, mouse and wheel.
+#include "app/application.h"
+#include "graphics/display_service.h"
+#include "input/input_service.h"
+
+namespace tavrin {
+
+int64_t Application::windowProc(const PlatformMessage& m) {
+  switch (m.type) {
+    case MessageType::Create:
+      return 0;
+    case MessageType::Destroy:
+      platform->postQuit(0);
+      return 0;
+    case MessageType::Paint:
+      if (display)
+        display->paintWindow();
+      else
+        platform->validate();
+      return 0;
+    case MessageType::Close:
+      confirmClose();
+      return 0;
+    case MessageType::Activate:
+      if (m.wParam == 1) {
+        active = 1;
+        if (display) display->resumeFullScreen();
+      } else {
+        active = 0;
+        if (display) display->suspendFullScreen();
+      }
+      return 0;
+    case MessageType::KeyDown:
+      if (input) input->onKeyDown(m.wParam);
+      return 0;
+    case MessageType::SysKeyDown:
+      if (m.wParam == vk::Return) {
+        if (display) display->toggleFullScreen();
+        return 0;
+      }
+      platform->defaultWindowProc(m);
+      return 0;
+    case MessageType::Command:
+      if (input) input->onCommand(m.wParam);
+      return 0;
+    case MessageType::SysCommand:
+      if (m.wParam == kSysCommandMaximize || m.wParam == kSysCommandMaximizeCaption) {
+        if (display) {
+          platform->restoreWindow();
+          display->enterFullScreen();
+        }
+        return 0;
+      }
+      if (m.wParam == kSysCommandScreenSave) return 1;
+      platform->defaultWindowProc(m);
+      return 0;
+    case MessageType::MouseMove:
+      if (input) {
+        input->prevMouseX = input->mouseX;
+        input->prevMouseY = input->mouseY;
+        input->mouseX = static_cast<int16_t>(static_cast<uint16_t>(m.lParam & 0xFFFF));
+        input->mouseY = static_cast<int16_t>(static_cast<uint16_t>((m.lParam >> 16) & 0xFFFF));
+      }
+      return 0;
+    case MessageType::RightButtonDown:
+      if (input) input->cancel = 1;
+      return 0;
+    case MessageType::MouseWheel:
+      if (input)
+        input->onWheel(m.wParam);
+      else
+        platform->defaultWindowProc(m);
+      return 0;
+    default:
+      platform->defaultWindowProc(m);
+      return 0;
+  }
+}
+
+}  // namespace tavrin

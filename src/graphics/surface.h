@@ -1,0 +1,67 @@
+// A 32-bit picture that is a task: bottom-up rows of 0xAARRGGBB pixels, and everything drawn on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/task.h"
+#include "graphics/rect.h"
+
+namespace tavrin {
+
+// Pure green, the transparent colour of every keyed picture.
+inline constexpr uint32_t colorKey = 0x00FF00;
+
+class Surface : public Task {
+ public:
+  Surface(int width, int height);
+  ~Surface() override;
+
+  // Image files: the BMP and TGA subsets, placed bottom-left; a file that cannot be opened is
+  // replaced by Dat/Img/Error.bmp or Dat/Img/Error.tga. Paths are Shift-JIS.
+  void LoadBmp(const char* path);
+  void LoadTga(const char* path);
+  void Fill(uint32_t value);
+
+  // The blit family; a null destination is the display service's back buffer. (x, y) is where
+  // the source's top-left pixel lands, in top-down coordinates.
+  void Blit(int x, int y, Surface* dst);
+  void BlitWedge(int x, int y, int step, int steps, Surface* dst);
+  void BlitKeyed(int x, int y, uint32_t key, Surface* dst);
+  void BlitAlpha(int x, int y, Surface* dst);
+  void BlitNegative(int x, int y, Surface* dst);
+  void BlitCrossfade(int x, int y, int level, Surface* other, Surface* dst);
+  void BlitFadeColor(int x, int y, int level, uint32_t color, Surface* dst);
+  void BlitCrossfadeKeyed(int x, int y, int level, uint32_t key, Surface* other, Surface* dst);
+  void BlitBlendKeyed(int x, int y, int level, uint32_t key, Surface* dst);
+  void BlitRectKeyed(int x, int y, uint32_t key, const Rect& rect, Surface* dst);
+  void BlitRect(int x, int y, const Rect& rect, Surface* dst);
+  // The whole source scaled onto the whole destination, nearest pixel, no smoothing.
+  void StretchBlit(Surface* dst);
+
+  // Text drawn into this surface: transparent background, only glyph pixels, in textColor
+  // (a COLORREF 0x00BBGGRR). Cells are charHeight high, half-width characters charWidth wide.
+  uint32_t setTextColor(uint32_t colorref);
+  void drawText(const char* sjis, int x, int y, int charWidth, int charHeight,
+                const char* faceSjis);
+
+  uint32_t* bits = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint32_t textColor = 0;
+
+  uint32_t& at(int column, int topDownRow) {
+    return bits[static_cast<size_t>(height - 1 - topDownRow) * width + column];
+  }
+
+ private:
+  std::vector<uint32_t> storage_;
+};
+
+// The back buffer's text operations.
+uint32_t SetBackBufferTextColor(uint32_t colorref);
+void DrawBackBufferText(const char* sjis, int x, int y, int charWidth, int charHeight,
+                        const char* faceSjis);
+
+}  // namespace tavrin

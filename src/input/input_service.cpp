@@ -1,0 +1,158 @@
+// The key and command maps, the left-button poll with its repeat, and the full-screen menu bar.
+#include "input/input_service.h"
+
+#include "app/application.h"
+#include "graphics/display_service.h"
+#include "resources/menu_resource.h"
+
+namespace tavrin {
+
+InputService::InputService() = default;
+
+InputService::~InputService() {
+  // In full screen with the bar hidden, the menu belongs to no window; the platform keeps the
+  // model, so detaching is all there is to do.
+  if (app && app->system.fullScreen == 1 && menuShown == 0) app->platform->setMenuAttached(false);
+}
+
+void InputService::update() {
+  Platform& platform = *app->platform;
+  if (platform.isKeyDown(ModifierKey::LeftButton)) {
+    int c = holdFrames;
+    click = c == 0 ? 1 : 0;
+    repeatClick = c > repeatDelay ? (c % repeatPeriod == 0) : (c == 0);
+    holdFrames = c + 1;
+  } else {
+    click = 0;
+    repeatClick = 0;
+    holdFrames = 0;
+  }
+
+  cancel = wheelDown = wheelUp = keyUp = keyDown = 0;
+  loadRequest = saveRequest = quickLoadRequest = quickSaveRequest = 0;
+  backlogRequest = pageDown = skipRequest = autoRequest = jumpRequest = optionRequest = 0;
+
+  if (app->system.fullScreen != 1) {
+    menuShown = 0;
+    return;
+  }
+  bool alt = platform.isKeyDown(ModifierKey::Alt);
+  if (mouseY < 16 || alt) {
+    if (menuShown == 0) {
+      platform.setMenuAttached(true);
+      menuShown = 1;
+    }
+  }
+  if (mouseY >= 16 && menuShown == 1 && !alt) {
+    platform.setMenuAttached(false);
+    menuShown = 0;
+  }
+}
+
+bool InputService::hitTest(int left, int top, int right, int bottom) const {
+  auto s16 = [](int v) { return static_cast<int16_t>(v); };
+  return s16(left) <= mouseX && mouseX <= s16(right) && s16(top) <= mouseY && mouseY <= s16(bottom);
+}
+
+void InputService::onKeyDown(uint64_t virtualKey) {
+  bool shift = app->platform->isKeyDown(ModifierKey::Shift);
+  switch (virtualKey) {
+    case vk::Back:
+    case vk::Escape:
+      cancel = 1;
+      break;
+    case vk::Return:
+    case vk::Space:
+      click = 1;
+      break;
+    case vk::Prior:
+      backlogRequest = 1;
+      break;
+    case vk::Next:
+      pageDown = 1;
+      break;
+    case vk::Up:
+      keyUp = 1;
+      break;
+    case vk::Down:
+      keyDown = 1;
+      break;
+    case vk::F2:
+      autoRequest = 1;
+      break;
+    case vk::F3:
+      (shift ? jumpRequest : skipRequest) = 1;
+      break;
+    case vk::F5:
+      (shift ? saveRequest : quickSaveRequest) = 1;
+      break;
+    case vk::F6:
+      app->returnToTitle();
+      break;
+    case vk::F7:
+      (shift ? loadRequest : quickLoadRequest) = 1;
+      break;
+    case vk::F8:
+      optionRequest = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void InputService::onCommand(uint64_t command) {
+  using namespace menu_id;
+  switch (command) {
+    case Title:
+      app->returnToTitle();
+      break;
+    case Save:
+      saveRequest = 1;
+      break;
+    case Load:
+      loadRequest = 1;
+      break;
+    case QuickSave:
+      quickSaveRequest = 1;
+      break;
+    case QuickLoad:
+      quickLoadRequest = 1;
+      break;
+    case Exit:
+      app->confirmClose();
+      break;
+    case Window:
+      if (app->display) app->display->leaveFullScreen();
+      break;
+    case FullScreen:
+      if (app->display) app->display->enterFullScreen();
+      break;
+    case Auto:
+      autoRequest = 1;
+      break;
+    case Skip:
+      skipRequest = 1;
+      break;
+    case Jump:
+      jumpRequest = 1;
+      break;
+    case Backlog:
+      backlogRequest = 1;
+      break;
+    case Option:
+      optionRequest = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void InputService::onWheel(uint64_t wParam) {
+  int16_t delta = static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16));
+  if (delta < 0)
+    wheelDown = 1;
+  else
+    wheelUp = 1;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,51 @@
+// The input service: mouse, keys, wheel and menu commands as positions and one-frame flags.
+#pragma once
+
+#include <cstdint>
+
+#include "app/task.h"
+
+namespace tavrin {
+
+class InputService : public Task {
+ public:
+  InputService();
+  ~InputService() override;
+  void update() override;
+
+  // Inclusive on all four edges, on signed 16-bit values.
+  bool hitTest(int left, int top, int right, int bottom) const;
+  void onKeyDown(uint64_t virtualKey);
+  void onCommand(uint64_t command);
+  // The wheel message's wParam: its high 16 bits are the signed delta.
+  void onWheel(uint64_t wParam);
+
+  int16_t mouseX = 0;
+  int16_t mouseY = 0;
+  int16_t prevMouseX = 0;
+  int16_t prevMouseY = 0;
+  uint8_t click = 0;
+  int32_t repeatDelay = 16;
+  int32_t repeatPeriod = 4;
+  int32_t holdFrames = 0;
+  uint8_t repeatClick = 0;
+  uint8_t cancel = 0;
+  uint8_t wheelDown = 0;
+  uint8_t wheelUp = 0;
+  uint32_t wheelMessage = 0;  // no registered wheel message on this platform
+  uint8_t keyUp = 0;
+  uint8_t keyDown = 0;
+  uint8_t loadRequest = 0;
+  uint8_t saveRequest = 0;
+  uint8_t quickLoadRequest = 0;
+  uint8_t quickSaveRequest = 0;
+  uint8_t backlogRequest = 0;
+  uint8_t pageDown = 0;
+  uint8_t skipRequest = 0;
+  uint8_t autoRequest = 0;
+  uint8_t jumpRequest = 0;
+  uint8_t optionRequest = 0;
+  uint8_t menuShown = 0;
+};
+
+}  // namespace tavrin

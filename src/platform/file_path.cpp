@@ -1,0 +1,145 @@
+// Shift-JIS paths from scripts and saves mapped onto the file system, case-insensitively.
+#include "platform/file_path.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/sjis.h"
+
+namespace tavrin {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Decodes UTF-8 into code points; invalid bytes pass as themselves.
+std::u32string decodeUtf8(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    uint8_t b = static_cast<uint8_t>(s[i]);
+    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+// Simple case folding of the letters that file names use: ASCII, Latin-1, Greek, Cyrillic and
+// the full-width Latin letters.
+uint32_t fold(uint32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if (c >= 0x391 && c <= 0x3A9) return c + 32;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;
+  return c;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  std::u32string x = decodeUtf8(a), y = decodeUtf8(b);
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (fold(x[i]) != fold(y[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string toHostPath(std::string_view sjisPath) {
+  // Separators first, on the Shift-JIS bytes, so that a 0x5C trail byte is never taken for one.
+  std::string slashed;
+  slashed.reserve(sjisPath.size());
+  for (size_t i = 0; i < sjisPath.size(); ++i) {
+    uint8_t b = static_cast<uint8_t>(sjisPath[i]);
+    if (b == 0) break;
+    if (isSjisLeadByte(b) && i + 1 < sjisPath.size()) {
+      slashed.push_back(sjisPath[i]);
+      slashed.push_back(sjisPath[++i]);
+    } else {
+      slashed.push_back(b == '\\' ? '/' : sjisPath[i]);
+    }
+  }
+  return sjisToUtf8(slashed);
+}
+
+std::string resolvePath(std::string_view sjisPath) {
+  std::string path = toHostPath(sjisPath);
+  if (path.empty() || exists(path)) return path;
+
+  std::string found = path[0] == '/' ? "/" : "";
+  size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    std::string candidate = found + part;
+    if (!exists(candidate)) {
+      DIR* dir = ::opendir(found.empty() ? "." : found.c_str());
+      if (!dir) return path;
+      bool matched = false;
+      while (dirent* e = ::readdir(dir)) {
+        if (sameIgnoringCase(e->d_name, part)) {
+          candidate = found + e->d_name;
+          matched = true;
+          break;
+        }
+      }
+      ::closedir(dir);
+      if (!matched) return path;
+    }
+    found = candidate;
+    if (end < path.size()) found += '/';
+  }
+  return found;
+}
+
+std::FILE* openForReading(std::string_view sjisPath) {
+  std::string path = resolvePath(sjisPath);
+  if (path.empty()) return nullptr;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  return std::fopen(path.c_str(), "rb");
+}
+
+bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
+  out.clear();
+  std::FILE* f = openForReading(sjisPath);
+  if (!f) return false;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size) {
+  std::string temp = hostPath + ".new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < size) {
+    ssize_t w = ::write(fd, data + done, size - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+  bool ok = done == size && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), hostPath.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace tavrin

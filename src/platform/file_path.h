@@ -1,0 +1,31 @@
+// The one way the system finds a file it reads: Shift-JIS paths with '\' mapped onto the file system.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// Decodes the Shift-JIS path to UTF-8 and turns every '\' separator into '/' (a 0x5C trail byte of
+// a two-byte character stays part of its character). No lookup.
+std::string toHostPath(std::string_view sjisPath);
+
+// toHostPath, then, when that does not exist as written, each component is looked up again
+// ignoring case (ASCII and full Unicode simple folding). Returns the path as found, or the
+// converted path when no match exists.
+std::string resolvePath(std::string_view sjisPath);
+
+// Opens a file for reading in binary mode through resolvePath; null when it cannot be opened.
+std::FILE* openForReading(std::string_view sjisPath);
+
+// Reads a whole file through resolvePath; false when it cannot be opened or read.
+bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);
+
+// Writes a file whole beside the old one and replaces it only when complete: a failed write
+// (no folder, disk full) leaves the old file as it was. hostPath is a UTF-8 path.
+bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size);
+
+}  // namespace tavrin

@@ -1,0 +1,189 @@
+// The test backend's queue, dialogs, clock, picture, sound and movie stand-ins.
+#include "platform/headless/headless_platform.h"
+
+#include <sys/stat.h>
+
+#include "platform/png_writer.h"
+
+namespace tavrin {
+
+HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+bool HeadlessPlatform::createMainWindow(const std::string& titleSjis, int clientWidth,
+                                        int clientHeight, const MenuModel& menu) {
+  if (failWindowCreation) return false;
+  window_ = true;
+  windowTitle = titleSjis;
+  frameWidth = clientWidth;
+  frameHeight = clientHeight;
+  frame.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);
+  menu_ = menu;
+  menuAttached_ = true;
+  queue_.push_back({MessageType::Create, 0, 0});
+  invalid_ = true;
+  return true;
+}
+
+void HeadlessPlatform::destroyMainWindow() {
+  if (!window_) return;
+  window_ = false;
+  invalid_ = false;
+  queue_.push_back({MessageType::Destroy, 0, 0});
+}
+
+bool HeadlessPlatform::peekMessage(PlatformMessage& out) {
+  if (!queue_.empty()) {
+    out = queue_.front();
+    queue_.pop_front();
+    switch (out.type) {
+      case MessageType::KeyDown:
+      case MessageType::SysKeyDown:
+      case MessageType::KeyUp: {
+        bool down = out.type != MessageType::KeyUp;
+        if (out.wParam == vk::Shift) keys_[static_cast<int>(ModifierKey::Shift)] = down;
+        if (out.wParam == vk::Control) keys_[static_cast<int>(ModifierKey::Ctrl)] = down;
+        if (out.wParam == vk::Menu) keys_[static_cast<int>(ModifierKey::Alt)] = down;
+        break;
+      }
+      case MessageType::LeftButtonDown:
+        keys_[static_cast<int>(ModifierKey::LeftButton)] = true;
+        break;
+      case MessageType::LeftButtonUp:
+        keys_[static_cast<int>(ModifierKey::LeftButton)] = false;
+        break;
+      case MessageType::Activate:
+        active_ = out.wParam == 1;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  if (window_ && invalid_) {
+    out = {MessageType::Paint, 0, 0};
+    return true;
+  }
+  return false;
+}
+
+void HeadlessPlatform::postQuit(int exitCode) {
+  queue_.push_back({MessageType::Quit, static_cast<uint64_t>(exitCode), 0});
+}
+
+void HeadlessPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
+  frameWidth = width;
+  frameHeight = height;
+  frame.assign(bottomUpPixels, bottomUpPixels + static_cast<size_t>(width) * height);
+  ++presents;
+  invalid_ = false;
+}
+
+uint32_t HeadlessPlatform::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight) return 0;
+  return frame[static_cast<size_t>(frameHeight - 1 - y) * frameWidth + x];
+}
+
+bool HeadlessPlatform::writeFramePng(const std::string& path) const {
+  return writePng(path, frame.data(), frameWidth, frameHeight, true);
+}
+
+void HeadlessPlatform::enableMenuItem(int id, bool enabled) {
+  if (MenuItem* item = menu_.find(id)) item->enabled = enabled;
+}
+
+void HeadlessPlatform::checkMenuItem(int id, bool checked) {
+  if (MenuItem* item = menu_.find(id)) item->checked = checked;
+}
+
+DialogAnswer HeadlessPlatform::messageBox(const std::string& textSjis,
+                                          const std::string& captionSjis, DialogButtons buttons,
+                                          DialogIcon icon) {
+  dialogs.push_back({textSjis, captionSjis, buttons, icon});
+  if (dialogAnswers.empty()) return defaultAnswer;
+  DialogAnswer a = dialogAnswers.front();
+  dialogAnswers.pop_front();
+  return a;
+}
+
+bool HeadlessPlatform::isKeyDown(ModifierKey key) const { return keys_[static_cast<int>(key)]; }
+
+bool HeadlessPlatform::activateOtherInstance() {
+  if (!otherInstanceRunning) return false;
+  ++otherInstanceRaised;
+  return true;
+}
+
+bool HeadlessPlatform::openAudio(AudioSource* source, int& sampleRate) {
+  if (!audioAvailable) return false;
+  audioSource_ = source;
+  sampleRate = audioSampleRate;
+  return true;
+}
+
+std::vector<float> HeadlessPlatform::renderAudio(int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+  if (audioSource_ && frames > 0) {
+    audioSource_->render(out.data(), frames);
+    if (!active_) std::fill(out.begin(), out.end(), 0.0f);
+  }
+  return out;
+}
+
+bool HeadlessPlatform::openMovie(const std::string& utf8Path) {
+  struct stat st;
+  movieOpen_ = false;
+  if (::stat(utf8Path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  movieOpen_ = true;
+  moviePath = utf8Path;
+  moviePolls_ = 0;
+  return true;
+}
+
+bool HeadlessPlatform::moviePositions(int64_t& position, int64_t& end) {
+  if (!movieOpen_) return false;
+  if (moviePolls_ < movieFrames) ++moviePolls_;
+  position = moviePolls_;
+  end = movieFrames;
+  return true;
+}
+
+std::string HeadlessPlatform::fontFileFor(const std::string&) { return TAVRIN_FONT_FILE; }
+
+void HeadlessPlatform::queueMouseMove(int x, int y) {
+  queue_.push_back({MessageType::MouseMove, 0, packMousePosition(x, y)});
+}
+
+void HeadlessPlatform::queueLeftButton(bool down) {
+  queue_.push_back({down ? MessageType::LeftButtonDown : MessageType::LeftButtonUp, 0, 0});
+}
+
+void HeadlessPlatform::queueRightButton() { queue_.push_back({MessageType::RightButtonDown, 0, 0}); }
+
+void HeadlessPlatform::queueKey(int virtualKey, bool shift) {
+  if (shift) queue_.push_back({MessageType::KeyDown, vk::Shift, 0});
+  queue_.push_back({MessageType::KeyDown, static_cast<uint64_t>(virtualKey), 0});
+  queue_.push_back({MessageType::KeyUp, static_cast<uint64_t>(virtualKey), 0});
+  if (shift) queue_.push_back({MessageType::KeyUp, vk::Shift, 0});
+}
+
+void HeadlessPlatform::queueSysKey(int virtualKey) {
+  queue_.push_back({MessageType::SysKeyDown, static_cast<uint64_t>(virtualKey), 0});
+}
+
+void HeadlessPlatform::queueCommand(int id) {
+  queue_.push_back({MessageType::Command, static_cast<uint64_t>(id), 0});
+}
+
+void HeadlessPlatform::queueWheel(int delta) {
+  queue_.push_back({MessageType::MouseWheel,
+                    static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16, 0});
+}
+
+void HeadlessPlatform::queueActivate(bool active) {
+  queue_.push_back({MessageType::Activate, active ? 1u : 0u, 0});
+}
+
+void HeadlessPlatform::queueClose() { queue_.push_back({MessageType::Close, 0, 0}); }
+
+}  // namespace tavrin

@@ -1,0 +1,25 @@
+// What every platform backend shares: the menu model lookups and the text rasteriser.
+#include "platform/platform.h"
+
+#include "platform/text_rasteriser.h"
+
+namespace tavrin {
+
+MenuItem* MenuModel::find(int id) {
+  for (auto& popup : popups)
+    for (auto& item : popup.items)
+      if (item.id == id && id != 0) return &item;
+  return nullptr;
+}
+
+const MenuItem* MenuModel::find(int id) const { return const_cast<MenuModel*>(this)->find(id); }
+
+Platform::Platform()
+    : text_(std::make_unique<TextRasteriser>(
+          [this](const std::string& face) { return fontFileFor(face); })) {}
+
+Platform::~Platform() = default;
+
+TextRasteriser& Platform::text() { return *text_; }
+
+}  // namespace tavrin

@@ -1,0 +1,138 @@
+// The frame loop: pacing on the virtual clock, scene ticks, activation and the close question.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/task.h"
+#include "resources/texts.h"
+#include "support/harness.h"
+
+namespace tavrin {
+namespace {
+
+using testing::Harness;
+
+constexpr int64_t kTicksPerMilli = HeadlessPlatform::kFrequency / 1000;
+constexpr double kFrame = 1000.0 / 60;
+
+double millis(int64_t ticks) { return static_cast<double>(ticks) / kTicksPerMilli; }
+
+TEST(FramePacing, FirstFrameDoesNotWaitThenFramesAreMeasuredFromWaitToWait) {
+  Harness h;
+  h.platform.advanceClock(5000 * kTicksPerMilli);  // frameMark is still 0: long past
+  int64_t start = h.platform.counter();
+  h.frame();
+  int64_t first = h.application->frameMark;
+  EXPECT_LE(first - start, h.platform.yieldTicks);  // one yield only
+
+  h.frame();
+  EXPECT_GE(millis(h.application->frameMark - first), kFrame);
+  EXPECT_LT(millis(h.application->frameMark - first), kFrame + 0.2);
+}
+
+TEST(FramePacing, AnOverrunEndsAfterOneYieldAndIsNotMadeUp) {
+  Harness h;
+  h.frame();
+  int64_t mark = h.application->frameMark;
+  h.platform.advanceClock(40 * kTicksPerMilli);  // a frame whose work took 40 ms
+  h.frame();
+  EXPECT_EQ(h.application->frameMark - mark, 40 * kTicksPerMilli + h.platform.yieldTicks);
+  int64_t after = h.application->frameMark;
+  h.frame();
+  EXPECT_GE(millis(h.application->frameMark - after), kFrame);  // a full frame again
+  EXPECT_LT(millis(h.application->frameMark - after), kFrame + 0.2);
+}
+
+int sceneRuns = 0;
+void countingScene(Application*) { ++sceneRuns; }
+void otherScene(Application*) { sceneRuns += 100; }
+
+TEST(FramePacing, InactiveRunsNoFrameAndReactivationDoesNotWait) {
+  Harness h;
+  sceneRuns = 0;
+  h.application->scene = countingScene;
+  h.frame();
+  EXPECT_EQ(sceneRuns, 1);
+  h.platform.queueActivate(false);
+  h.frame(3);
+  EXPECT_EQ(sceneRuns, 1);
+  EXPECT_EQ(h.application->active, 0);
+  h.platform.advanceClock(1000 * kTicksPerMilli);
+  h.platform.queueActivate(true);
+  int64_t before = h.platform.counter();
+  h.frame();
+  EXPECT_EQ(sceneRuns, 2);
+  EXPECT_LE(h.application->frameMark - before, h.platform.yieldTicks);
+}
+
+TEST(SceneTick, SwitchTakesEffectNextTickAndTheLastRequestWins) {
+  Harness h;
+  sceneRuns = 0;
+  h.application->scene = countingScene;
+  h.application->switchScene(idleScene);
+  h.application->switchScene(otherScene);
+  EXPECT_EQ(h.application->scene, countingScene);
+  h.frame();
+  EXPECT_EQ(sceneRuns, 100);
+  h.application->sceneDelay = 2;
+  int before = h.application->frameCount;
+  h.frame(2);
+  EXPECT_EQ(sceneRuns, 100);
+  EXPECT_EQ(h.application->frameCount, before + 2);
+}
+
+struct CloseCase {
+  DialogAnswer answer;
+  bool ends;
+  bool saves;
+};
+
+class CloseQuestion : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseQuestion, AnswersDecideWindowAndFile) {
+  Harness h({.systemFile = false});
+  h.platform.dialogs.clear();
+  h.platform.dialogAnswers.push_back(GetParam().answer);
+  h.application->system.textSpeed = 3;
+  h.platform.queueClose();
+  h.frame(3);
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kAskClose);
+  EXPECT_EQ(h.platform.dialogs[0].caption, text::kProductTitle);
+  EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNoCancel);
+  EXPECT_EQ(h.quit, GetParam().ends);
+  EXPECT_EQ(Harness::fileExists("Sav/System.sav"), GetParam().saves);
+  if (GetParam().saves) {
+    std::vector<uint8_t> file = Harness::readFile("Sav/System.sav");
+    ASSERT_EQ(file.size(), SystemData::kFileSize);
+    EXPECT_EQ(file[32776], 3);
+  }
+  if (GetParam().ends) {
+    EXPECT_EQ(h.application->exitCode, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
+                         ::testing::Values(CloseCase{DialogAnswer::Yes, true, true},
+                                           CloseCase{DialogAnswer::No, true, false},
+                                           CloseCase{DialogAnswer::Cancel, false, false},
+                                           CloseCase{DialogAnswer::NotShown, true, true}));
+
+TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
+  testing::TempFolder folder;
+  HeadlessPlatform platform;
+  platform.otherInstanceRunning = true;
+  EXPECT_EQ(runProgram(platform), 0);
+  EXPECT_EQ(platform.otherInstanceRaised, 1);
+  EXPECT_FALSE(platform.hasMainWindow());
+  EXPECT_EQ(platform.dialogs.size(), 1u);  // it read the system file: the first-start box
+}
+
+TEST(Program, NoWindowIsAFailure) {
+  testing::TempFolder folder;
+  HeadlessPlatform platform;
+  platform.failWindowCreation = true;
+  EXPECT_NE(runProgram(platform), 0);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,107 @@
+// The headless harness: temporary game folders and a stepped main loop.
+#include "support/harness.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/task.h"
+#include "resources/texts.h"
+
+namespace tavrin::testing {
+
+TempFolder::TempFolder() {
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd)) previous_ = cwd;
+  std::string base = std::filesystem::temp_directory_path().string() + "/tavrin-test-XXXXXX";
+  std::vector<char> name(base.begin(), base.end());
+  name.push_back(0);
+  if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = name.data();
+  if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+TempFolder::~TempFolder() {
+  if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+Harness::Harness(HarnessOptions options) {
+  if (options.savFolder) ::mkdir("Sav", 0755);
+  if (options.savFolder && options.systemFile) {
+    SystemData defaults;
+    std::vector<uint8_t> bytes(SystemData::kFileSize);
+    defaults.toBytes(bytes.data());
+    writeFile("Sav/System.sav", bytes);
+  }
+  application = new Application(&platform, text::kProductTitle, 640, 480);
+  application->setFrameRate(60);
+  TaskList::init(application);
+  if (!options.runBootScene) application->scene = idleScene;
+  if (options.createWindow) application->createMainWindow(text::kProductTitle);
+}
+
+Harness::~Harness() {
+  TaskList::destroyAll();
+  delete application;
+  app = nullptr;
+}
+
+bool Harness::frame(int count) {
+  for (int i = 0; i < count && !quit; ++i) {
+    if (!application->runOnce()) quit = true;
+  }
+  return !quit;
+}
+
+void Harness::pump() {
+  PlatformMessage m;
+  while (platform.peekMessage(m)) {
+    if (m.type == MessageType::Quit) {
+      quit = true;
+      application->exitCode = static_cast<int>(m.wParam);
+      return;
+    }
+    application->windowProc(m);
+  }
+}
+
+void Harness::clickAt(int x, int y) {
+  platform.queueMouseMove(x, y);
+  platform.queueLeftButton(true);
+  frame();
+  platform.queueLeftButton(false);
+}
+
+void Harness::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::vector<uint8_t> Harness::readFile(const std::string& path) {
+  std::vector<uint8_t> out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  std::fclose(f);
+  return out;
+}
+
+bool Harness::fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace tavrin::testing

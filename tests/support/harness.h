@@ -1,0 +1,61 @@
+// Drives the real system on the headless backend: a temporary game folder, the application,
+// the task list and the main window, stepped one main-loop iteration at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/headless/headless_platform.h"
+
+namespace tavrin::testing {
+
+// A fresh temporary folder that becomes the working directory while it lives.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+struct HarnessOptions {
+  bool savFolder = true;       // make Sav/ in the game folder
+  bool systemFile = true;      // write a default Sav/System.sav (no first-start box)
+  bool createWindow = true;    // open the main window
+  bool runBootScene = false;   // leave bootScene as the first scene (else no scene runs)
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  // One main-loop iteration each: every queued message (and a paint), then one frame. Returns
+  // false once the program has quit.
+  bool frame(int count = 1);
+  // Handles only the queued messages (and a paint), without running a frame.
+  void pump();
+
+  // A click at (x, y): the move and the press are queued now, the release after the next frame.
+  void clickAt(int x, int y);
+
+  static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  static std::vector<uint8_t> readFile(const std::string& path);
+  static bool fileExists(const std::string& path);
+
+  TempFolder folder;
+  HeadlessPlatform platform;
+  Application* application = nullptr;
+  bool quit = false;
+};
+
+}  // namespace tavrin::testing
