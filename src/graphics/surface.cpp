@@ -1,14 +1,78 @@
-// Surfaces: construction, fills and text.
+// Surfaces: construction, fills, the BMP and TGA loaders and text.
 #include "graphics/surface.h"
+
+#include <algorithm>
+#include <string>
 
 #include "app/application.h"
 #include "graphics/display_service.h"
+#include "platform/file_path.h"
 #include "platform/text_rasteriser.h"
 
 namespace tavrin {
 
+namespace {
+
+// 64 Mi pixels (256 MiB) is far beyond any picture of a 640×480 game; larger requests are faults.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+constexpr char kErrorBmp[] = "Dat/Img/Error.bmp";
+constexpr char kErrorTga[] = "Dat/Img/Error.tga";
+
+// False when the file and its error image both cannot be read.
+bool readImageFile(const char* path, const char* errorImage, std::vector<uint8_t>& file) {
+  if (path && readWholeFile(path, file)) return true;
+  return readWholeFile(errorImage, file);
+}
+
+uint32_t readU32(const std::vector<uint8_t>& file, size_t at) {
+  return static_cast<uint32_t>(file[at]) | static_cast<uint32_t>(file[at + 1]) << 8 |
+         static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+}
+
+uint16_t readU16(const std::vector<uint8_t>& file, size_t at) {
+  return static_cast<uint16_t>(file[at] | file[at + 1] << 8);
+}
+
+// The shape of a bottom-up pixel file as its header claims it.
+struct PixelLayout {
+  uint64_t dataOffset = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+  uint64_t stride = 0;
+  int bytesPerPixel = 3;  // 3: blue, green, red (the alpha byte stays); 4: with alpha
+};
+
+// File row i goes to memory row i, file column j to column j, as far as both the surface and the
+// file reach. A file that ends early leaves the rest of the surface as it was.
+void copyFileRows(Surface& s, const std::vector<uint8_t>& file, const PixelLayout& l) {
+  int64_t rows = std::min<int64_t>(s.height, l.height);
+  int64_t cols = std::min<int64_t>(s.width, l.width);
+  if (rows <= 0 || cols <= 0) return;
+  const uint64_t size = file.size();
+  for (int64_t i = 0; i < rows; ++i) {
+    uint64_t start = l.dataOffset + static_cast<uint64_t>(i) * l.stride;
+    if (start >= size) return;
+    int64_t n = std::min<int64_t>(cols, static_cast<int64_t>((size - start) / l.bytesPerPixel));
+    const uint8_t* p = file.data() + start;
+    uint32_t* out = s.bits + i * s.width;
+    if (l.bytesPerPixel == 4) {
+      for (int64_t j = 0; j < n; ++j, p += 4)
+        out[j] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    } else {
+      for (int64_t j = 0; j < n; ++j, p += 3)
+        out[j] = (out[j] & 0xFF000000u) | static_cast<uint32_t>(p[0]) |
+                 static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+    }
+    if (n < cols) return;
+  }
+}
+
+}  // namespace
+
 Surface::Surface(int w, int h) {
-  if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= (1 << 26)) {
+  if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPixels) {
     storage_.assign(static_cast<size_t>(w) * h, 0);
     width = w;
     height = h;
@@ -16,9 +80,37 @@ Surface::Surface(int w, int h) {
   bits = storage_.data();
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() {
+  // The back buffer can go before the display service in the final teardown.
+  if (app && app->display && app->display->backBuffer == this) app->display->backBuffer = nullptr;
+}
 
 void Surface::Fill(uint32_t value) { std::fill(storage_.begin(), storage_.end(), value); }
+
+void Surface::LoadBmp(const char* path) {
+  std::vector<uint8_t> file;
+  if (!readImageFile(path, kErrorBmp, file) || file.size() < 26) return;
+  PixelLayout l;
+  l.dataOffset = readU32(file, 10);
+  l.width = static_cast<int32_t>(readU32(file, 18));
+  l.height = static_cast<int32_t>(readU32(file, 22));
+  l.bytesPerPixel = 3;
+  if (l.width <= 0 || l.height <= 0) return;  // top-down files (negative height) copy nothing
+  l.stride = (static_cast<uint64_t>(l.width) * 3 + 3) / 4 * 4;
+  copyFileRows(*this, file, l);
+}
+
+void Surface::LoadTga(const char* path) {
+  std::vector<uint8_t> file;
+  if (!readImageFile(path, kErrorTga, file) || file.size() < 18) return;
+  PixelLayout l;
+  l.dataOffset = 18;
+  l.width = readU16(file, 12);
+  l.height = readU16(file, 14);
+  l.bytesPerPixel = 4;
+  l.stride = static_cast<uint64_t>(l.width) * 4;
+  copyFileRows(*this, file, l);
+}
 
 uint32_t Surface::setTextColor(uint32_t colorref) {
   uint32_t previous = textColor;
@@ -31,7 +123,7 @@ void Surface::drawText(const char* sjis, int x, int y, int charWidth, int charHe
   if (!app || !app->platform || !sjis || width == 0) return;
   uint32_t rgb = ((textColor & 0xFF) << 16) | (textColor & 0xFF00) | ((textColor >> 16) & 0xFF);
   app->platform->text().draw({bits, width, height, true}, x, y, sjis, charWidth, charHeight,
-                             faceSjis, rgb);
+                             faceSjis ? faceSjis : "", rgb);
 }
 
 uint32_t SetBackBufferTextColor(uint32_t colorref) {

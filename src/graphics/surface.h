@@ -15,18 +15,27 @@ inline constexpr uint32_t colorKey = 0x00FF00;
 
 class Surface : public Task {
  public:
+  // All zero: black with alpha 0. A size that is not positive, or too large to hold, gives an
+  // empty surface (width and height 0) on which every operation does nothing.
   Surface(int width, int height);
   ~Surface() override;
 
   // Image files: the BMP and TGA subsets, placed bottom-left; a file that cannot be opened is
-  // replaced by Dat/Img/Error.bmp or Dat/Img/Error.tga. Paths are Shift-JIS.
+  // replaced by Dat/Img/Error.bmp or Dat/Img/Error.tga. Paths are Shift-JIS. Header fields are
+  // trusted, but nothing is read past the file's end: pixels the file does not hold stay as they
+  // were, and so does the whole surface when not even the error image can be read.
   void LoadBmp(const char* path);
   void LoadTga(const char* path);
   void Fill(uint32_t value);
 
-  // The blit family; a null destination is the display service's back buffer. (x, y) is where
-  // the source's top-left pixel lands, in top-down coordinates.
+  // The blit family; a null destination is the display service's back buffer (nothing is drawn
+  // when there is none). (x, y) is where the source's top-left pixel lands, in top-down
+  // coordinates; only destination pixels inside the destination are visited. Levels above 255
+  // count as 255. `other` is read at the source's own pixel index and must have the source's
+  // size; with any other size nothing is drawn.
   void Blit(int x, int y, Surface* dst);
+  // One wedge of a clock wipe around the client area's centre: steps wedges of a wipe together
+  // cover every pixel exactly once.
   void BlitWedge(int x, int y, int step, int steps, Surface* dst);
   void BlitKeyed(int x, int y, uint32_t key, Surface* dst);
   void BlitAlpha(int x, int y, Surface* dst);
@@ -37,7 +46,8 @@ class Surface : public Task {
   void BlitBlendKeyed(int x, int y, int level, uint32_t key, Surface* dst);
   void BlitRectKeyed(int x, int y, uint32_t key, const Rect& rect, Surface* dst);
   void BlitRect(int x, int y, const Rect& rect, Surface* dst);
-  // The whole source scaled onto the whole destination, nearest pixel, no smoothing.
+  // The whole source scaled onto the whole destination, nearest pixel, no smoothing: destination
+  // pixel (c, r) takes source pixel (c × ws / wd, r × hs / hd), both top-down.
   void StretchBlit(Surface* dst);
 
   // Text drawn into this surface: transparent background, only glyph pixels, in textColor
@@ -54,12 +64,15 @@ class Surface : public Task {
   uint32_t& at(int column, int topDownRow) {
     return bits[static_cast<size_t>(height - 1 - topDownRow) * width + column];
   }
+  uint32_t at(int column, int topDownRow) const {
+    return bits[static_cast<size_t>(height - 1 - topDownRow) * width + column];
+  }
 
  private:
   std::vector<uint32_t> storage_;
 };
 
-// The back buffer's text operations.
+// The back buffer's text operations; without a back buffer they do nothing (and return 0).
 uint32_t SetBackBufferTextColor(uint32_t colorref);
 void DrawBackBufferText(const char* sjis, int x, int y, int charWidth, int charHeight,
                         const char* faceSjis);
