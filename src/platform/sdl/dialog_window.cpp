@@ -1,0 +1,136 @@
+// The message box's own window and its modal loop; the main window goes on showing its picture.
+#include <SDL.h>
+
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/message_dialog.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sjis.h"
+
+namespace tavrin {
+
+namespace {
+
+// The dialog's window, renderer and the texture its contents go to.
+struct DialogWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  ~DialogWindow() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+}  // namespace
+
+DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::string& captionSjis,
+                                     DialogButtons buttons, DialogIcon icon) {
+  if (!initVideo()) return DialogAnswer::NotShown;
+  MessageDialog dialog(textSjis, buttons, icon);
+  int scale = window_ ? scale_ : chooseScale();
+  int w = dialog.width() * scale, h = dialog.height() * scale;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (window_) {
+    int mx, my, mw, mh;
+    SDL_GetWindowPosition(window_, &mx, &my);
+    SDL_GetWindowSize(window_, &mw, &mh);
+    x = mx + (mw - w) / 2;
+    y = my + (mh - h) / 2;
+  }
+  DialogWindow d;
+  std::string caption = sjisToUtf8(captionSjis);
+  d.window = SDL_CreateWindow(caption.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  if (d.window) {
+    d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (d.renderer)
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  dialog.width(), dialog.height());
+  if (!d.texture) return DialogAnswer::NotShown;
+  if (window_) SDL_SetWindowModalFor(d.window, window_);
+  uint32_t id = SDL_GetWindowID(d.window);
+
+  std::vector<uint32_t> pixels(static_cast<size_t>(dialog.width()) * dialog.height());
+  auto show = [&] {
+    Canvas canvas{pixels.data(), dialog.width(), dialog.height(), false};
+    dialog.draw(text(), canvas);
+    SDL_UpdateTexture(d.texture, nullptr, pixels.data(), dialog.width() * 4);
+    SDL_RenderClear(d.renderer);
+    SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
+    SDL_RenderPresent(d.renderer);
+  };
+  auto toDialog = [&](int wx, int wy, int& dx, int& dy) {
+    dx = wx / scale;
+    dy = wy / scale;
+  };
+
+  inDialog_ = true;
+  SDL_ShowWindow(d.window);
+  SDL_RaiseWindow(d.window);
+  SDL_SetWindowInputFocus(d.window);
+  show();
+  // Modal: only this window answers input; the main window just repaints and plays its movie.
+  while (!dialog.answered()) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 15)) {
+      serviceBackground();
+      continue;
+    }
+    int dx = 0, dy = 0;
+    bool redraw = false;
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID == id) {
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) dialog.dismiss();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          render();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.windowID == id || e.key.windowID == windowId_) {
+          dialog.key(virtualKeyForKeycode(e.key.keysym.sym));
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.windowID == id) {
+          toDialog(e.motion.x, e.motion.y, dx, dy);
+          redraw = dialog.mouseMove(dx, dy);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT) {
+          toDialog(e.button.x, e.button.y, dx, dy);
+          if (e.type == SDL_MOUSEBUTTONDOWN)
+            dialog.mouseDown(dx, dy);
+          else
+            dialog.mouseUp(dx, dy);
+          redraw = true;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        dialog.key(virtualKeyForControllerButton(e.cbutton.button));
+        redraw = true;
+        break;
+      default:
+        break;
+    }
+    serviceBackground();
+    if (redraw && !dialog.answered()) show();
+  }
+  inDialog_ = false;
+  SDL_HideWindow(d.window);
+  if (window_) {
+    // The focus goes back to the main window; the application never stopped being active.
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+  }
+  return dialog.answer();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,51 @@
+// Movies through libmpv's software renderer: frames into a picture-sized buffer, its own sound.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace tavrin {
+
+class MoviePlayer {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  MoviePlayer() = default;
+  ~MoviePlayer();
+  MoviePlayer(const MoviePlayer&) = delete;
+  MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+  // Starts playing the file; false when it does not exist or the player cannot start. wake is
+  // called from the player's threads whenever a frame or an event is ready.
+  bool open(const std::string& utf8Path, std::function<void()> wake);
+  void close();
+  bool isOpen() const { return mpv_ != nullptr; }
+
+  // Positions in milliseconds; equal once the end was reached or the file turned out unplayable.
+  bool positions(int64_t& position, int64_t& end);
+
+  // Draws the frame that is due into frame() when there is a new one; true when it did.
+  bool renderFrame();
+  bool hasFrame() const { return hasFrame_; }
+  // kWidth × kHeight pixels 0x00RRGGBB, rows top-down.
+  const uint32_t* frame() const { return pixels_; }
+
+ private:
+  void handleEvents();
+
+  mpv_handle* mpv_ = nullptr;
+  mpv_render_context* render_ = nullptr;
+  std::function<void()> wake_;
+  std::atomic<bool> frameDue_{false};
+  uint32_t* pixels_ = nullptr;
+  bool hasFrame_ = false;
+  bool failed_ = false;  // the file did not play: it counts as finished
+};
+
+}  // namespace tavrin

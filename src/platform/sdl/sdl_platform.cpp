@@ -1,0 +1,376 @@
+// The desktop backend's message queue, key state, menu tracking, modes, sound, movies and shell.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <thread>
+
+#include "platform/sdl/key_map.h"
+
+extern char** environ;
+
+namespace tavrin {
+
+SdlPlatform::SdlPlatform() {
+  // The program ends on signals as any other; SDL would turn them into quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+}
+
+SdlPlatform::~SdlPlatform() {
+  movie_.close();
+  audio_.close();
+  if (window_) destroyMainWindow();
+  for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+  controllers_.clear();
+  if (videoReady_) SDL_Quit();
+}
+
+bool SdlPlatform::initVideo() {
+  if (videoTried_) return videoReady_;
+  videoTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoReady_ = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
+  SDL_StopTextInput();
+  SDL_DisableScreenSaver();
+  wakeEvent_ = SDL_RegisterEvents(1);
+  return true;
+}
+
+void SdlPlatform::push(MessageType type, uint64_t wParam, int64_t lParam) {
+  queue_.push_back({type, wParam, lParam});
+}
+
+// --- messages ------------------------------------------------------------------------------
+
+bool SdlPlatform::peekMessage(PlatformMessage& out) {
+  pumpEvents();
+  if (!queue_.empty()) {
+    out = queue_.front();
+    queue_.pop_front();
+    applyState(out);
+    return true;
+  }
+  if (window_ && invalid_) {
+    out = {MessageType::Paint, 0, 0};
+    return true;
+  }
+  return false;
+}
+
+void SdlPlatform::waitMessage() {
+  for (;;) {
+    pumpEvents();
+    if (!queue_.empty() || (window_ && invalid_)) return;
+    // Wakes for events; the timeout keeps the lock and a playing movie served.
+    if (videoReady_)
+      SDL_WaitEventTimeout(nullptr, 20);
+    else
+      SDL_Delay(20);
+  }
+}
+
+void SdlPlatform::postQuit(int exitCode) { push(MessageType::Quit, static_cast<uint64_t>(exitCode)); }
+
+void SdlPlatform::applyState(const PlatformMessage& m) {
+  switch (m.type) {
+    case MessageType::KeyDown:
+    case MessageType::SysKeyDown:
+    case MessageType::KeyUp: {
+      bool down = m.type != MessageType::KeyUp;
+      if (m.wParam == vk::Shift) keys_[static_cast<int>(ModifierKey::Shift)] = down;
+      if (m.wParam == vk::Control) keys_[static_cast<int>(ModifierKey::Ctrl)] = down;
+      if (m.wParam == vk::Menu) keys_[static_cast<int>(ModifierKey::Alt)] = down;
+      break;
+    }
+    case MessageType::LeftButtonDown:
+      keys_[static_cast<int>(ModifierKey::LeftButton)] = true;
+      break;
+    case MessageType::LeftButtonUp:
+      keys_[static_cast<int>(ModifierKey::LeftButton)] = false;
+      break;
+    case MessageType::Activate:
+      audio_.setActive(m.wParam == 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::pumpEvents() {
+  if (videoReady_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event);
+  }
+  serviceBackground();
+}
+
+void SdlPlatform::serviceBackground() {
+  if (lock_.pollShowRequest()) restoreWindow();
+  if (movie_.isOpen() && movie_.renderFrame()) render();
+}
+
+void SdlPlatform::translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (!window_ || e.window.windowID != windowId_) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+          invalid_ = true;
+          render();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          render();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!inDialog_ && !reportedActive_) {
+            reportedActive_ = true;
+            push(MessageType::Activate, 1);
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!inDialog_ && reportedActive_) {
+            reportedActive_ = false;
+            push(MessageType::Activate, 0);
+          }
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          push(MessageType::Close);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // The maximise box means full screen; the window itself keeps its size.
+          SDL_RestoreWindow(window_);
+          push(MessageType::SysCommand, kSysCommandMaximize);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          if (menuBar_.hover(-1, -1)) render();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (!window_ || e.key.windowID != windowId_) return;
+      int key = virtualKeyForKeycode(e.key.keysym.sym);
+      if (key == 0) return;
+      if (e.type == SDL_KEYUP) {
+        push(MessageType::KeyUp, static_cast<uint64_t>(key));
+        break;
+      }
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || key == vk::Menu;
+      push(alt ? MessageType::SysKeyDown : MessageType::KeyDown, static_cast<uint64_t>(key));
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (!window_ || e.motion.windowID != windowId_) return;
+      int x, y;
+      if (!toImage(e.motion.x, e.motion.y, x, y)) return;
+      bool bar = overBar(y);
+      if (menuBar_.hover(bar ? x : -1, bar ? y : -1)) render();
+      Placement p = placement();
+      // In window mode the bar is not the picture; in full screen it lies over the picture.
+      if (bar && p.pictureTop > 0) return;
+      int px = std::clamp(x, 0, pictureWidth_ - 1), py = std::clamp(y - p.pictureTop, 0, pictureHeight_ - 1);
+      push(MessageType::MouseMove, 0, packMousePosition(px, py));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!window_ || e.button.windowID != windowId_) return;
+      int x, y;
+      bool inside = toImage(e.button.x, e.button.y, x, y);
+      if (e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonUp);
+        break;
+      }
+      if (!inside) break;
+      if (overBar(y)) {
+        int title = menuBar_.titleAt(x, y);
+        if (title >= 0 && e.button.button == SDL_BUTTON_LEFT) trackMenu(title, false);
+        break;
+      }
+      if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonDown);
+      if (e.button.button == SDL_BUTTON_RIGHT) push(MessageType::RightButtonDown);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (!window_ || e.wheel.windowID != windowId_) return;
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      int delta = static_cast<int>(std::lround(notches * 120.0f));
+      if (delta == 0) break;
+      delta = std::clamp(delta, -32768, 32767);
+      push(MessageType::MouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        auto* c = static_cast<SDL_GameController*>(*it);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which) {
+          SDL_GameControllerClose(c);
+          controllers_.erase(it);
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (int key = virtualKeyForControllerButton(e.cbutton.button); key != 0 && window_)
+        push(e.type == SDL_CONTROLLERBUTTONDOWN ? MessageType::KeyDown : MessageType::KeyUp,
+             static_cast<uint64_t>(key));
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::defaultWindowProc(const PlatformMessage& m) {
+  if (m.type != MessageType::SysKeyDown || !window_) return;
+  if (m.wParam == static_cast<uint64_t>(vk::F4)) {
+    push(MessageType::Close);
+    return;
+  }
+  if (!menuAttached_) return;
+  int popup = menuBar_.popupForMnemonic(static_cast<int>(m.wParam));
+  if (popup >= 0) trackMenu(popup, true);
+}
+
+// --- the menu bar ----------------------------------------------------------------------------
+
+void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
+  if (!window_ || !menuAttached_) return;
+  menuBar_.open(popup, fromKeyboard);
+  render();
+  int command = 0;
+  // Modal, as a popup menu is: the system's frames wait until the menu is done.
+  while (menuBar_.isOpen()) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 15)) {
+      serviceBackground();
+      continue;
+    }
+    MenuBar::Outcome outcome;
+    bool ours = true;
+    int x = 0, y = 0;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (e.motion.windowID == windowId_ && toImage(e.motion.x, e.motion.y, x, y)) outcome = menuBar_.mouseMove(x, y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.windowID != windowId_ || !toImage(e.button.x, e.button.y, x, y)) x = y = -1;
+        outcome = menuBar_.mouseDown(x, y, e.button.button == SDL_BUTTON_LEFT);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == windowId_ &&
+            toImage(e.button.x, e.button.y, x, y))
+          outcome = menuBar_.mouseUp(x, y);
+        break;
+      case SDL_KEYDOWN:
+        if (int key = virtualKeyForKeycode(e.key.keysym.sym)) outcome = menuBar_.key(key);
+        break;
+      case SDL_KEYUP:
+        // The modifier state must not stick when Alt is let go while the menu is open.
+        if (int key = virtualKeyForKeycode(e.key.keysym.sym)) push(MessageType::KeyUp, static_cast<uint64_t>(key));
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          menuBar_.close();
+          outcome.done = true;
+        }
+        ours = false;
+        break;
+      default:
+        ours = false;
+        break;
+    }
+    if (!ours && e.type == SDL_WINDOWEVENT) translate(e);
+    if (outcome.done) {
+      command = outcome.command;
+      menuBar_.close();
+    }
+    serviceBackground();
+    render();
+  }
+  menuBar_.close();
+  render();
+  if (command != 0) push(MessageType::Command, static_cast<uint64_t>(command));
+}
+
+void SdlPlatform::enableMenuItem(int id, bool enabled) {
+  if (MenuItem* item = menuBar_.model().find(id)) item->enabled = enabled;
+  render();
+}
+
+void SdlPlatform::checkMenuItem(int id, bool checked) {
+  if (MenuItem* item = menuBar_.model().find(id)) item->checked = checked;
+  render();
+}
+
+// --- time ------------------------------------------------------------------------------------
+
+int64_t SdlPlatform::counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+
+int64_t SdlPlatform::counterFrequency() const {
+  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::yield() { sched_yield(); }
+
+// --- instance, sound, movies, shell ----------------------------------------------------------
+
+bool SdlPlatform::activateOtherInstance() {
+  return lock_.signalOrAcquire(InstanceLock::defaultName());
+}
+
+bool SdlPlatform::openAudio(AudioSource* source, int& sampleRate) {
+  bool opened = audio_.open(source, sampleRate);
+  audio_.setActive(reportedActive_);
+  return opened;
+}
+
+bool SdlPlatform::openMovie(const std::string& utf8Path) {
+  uint32_t wake = wakeEvent_;
+  bool opened = movie_.open(utf8Path, [wake] {
+    if (wake == 0 || wake == static_cast<uint32_t>(-1)) return;
+    SDL_Event e{};
+    e.type = wake;
+    SDL_PushEvent(&e);  // safe from any thread
+  });
+  render();
+  return opened;
+}
+
+bool SdlPlatform::moviePositions(int64_t& position, int64_t& end) {
+  return movie_.positions(position, end);
+}
+
+void SdlPlatform::closeMovie() {
+  movie_.close();
+  render();
+}
+
+void SdlPlatform::openUrl(const std::string& url) {
+  if (url.empty()) return;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+  // Nobody waits for the browser; a thread of its own reaps the opener when it ends.
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+}  // namespace tavrin

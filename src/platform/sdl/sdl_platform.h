@@ -1,0 +1,126 @@
+// The desktop backend: a real window with its own menu bar and dialogs, the sound device,
+// movies, the single-instance lock and font lookup, on SDL2, libmpv and fontconfig.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/audio_device.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/menu_bar.h"
+#include "platform/sdl/movie_player.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace tavrin {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+
+  bool createMainWindow(const std::string& titleSjis, int clientWidth, int clientHeight,
+                        const MenuModel& menu) override;
+  void destroyMainWindow() override;
+  bool hasMainWindow() const override { return window_ != nullptr; }
+  bool peekMessage(PlatformMessage& out) override;
+  void waitMessage() override;
+  void postQuit(int exitCode) override;
+  void defaultWindowProc(const PlatformMessage& message) override;
+  void invalidate() override { invalid_ = true; }
+  void present(const uint32_t* bottomUpPixels, int width, int height) override;
+  void validate() override { invalid_ = false; }
+  void setFullScreen(bool on) override;
+  bool isFullScreen() const override { return fullScreen_; }
+  void minimizeWindow() override;
+  void restoreWindow() override;
+  void centreWindow() override;
+  void setMenuAttached(bool attached) override;
+  bool isMenuAttached() const override { return menuAttached_; }
+  void enableMenuItem(int id, bool enabled) override;
+  void checkMenuItem(int id, bool checked) override;
+  const MenuModel& menu() const override { return menuBar_.model(); }
+  DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
+                          DialogButtons buttons, DialogIcon icon) override;
+  bool isKeyDown(ModifierKey key) const override { return keys_[static_cast<int>(key)]; }
+  int64_t counter() override;
+  int64_t counterFrequency() const override;
+  void yield() override;
+  bool activateOtherInstance() override;
+  bool openAudio(AudioSource* source, int& sampleRate) override;
+  void closeAudio() override { audio_.close(); }
+  bool openMovie(const std::string& utf8Path) override;
+  bool moviePositions(int64_t& position, int64_t& end) override;
+  void closeMovie() override;
+  void openUrl(const std::string& url) override;
+  std::string fontFileFor(const std::string& faceSjis) override { return fonts_.fileFor(faceSjis); }
+
+ private:
+  // Where the picture lies in the window's drawable, and how big the composed image is.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;  // destination in drawable pixels
+    int imageWidth = 0, imageHeight = 0;      // the composed image: bar (if drawn above) + picture
+    int pictureTop = 0;                       // rows of bar above the picture in the image
+  };
+
+  bool initVideo();
+  void pumpEvents();
+  void translate(const SDL_Event& event);
+  void serviceBackground();  // what goes on during modal loops: the lock, movie frames
+  void applyState(const PlatformMessage& message);
+  void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
+
+  Placement placement() const;
+  // Window coordinates to the composed image's coordinates; false outside the window.
+  bool toImage(int windowX, int windowY, int& x, int& y) const;
+  bool overBar(int imageY) const;
+  void render();
+  void resizeForMode();
+  int chooseScale() const;
+
+  void trackMenu(int popup, bool fromKeyboard);
+
+  // Video
+  bool videoTried_ = false;
+  bool videoReady_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  uint32_t windowId_ = 0;
+  uint32_t wakeEvent_ = 0;
+  int scale_ = 1;
+  std::string titleUtf8_;
+
+  // The window's contents: the last presented picture (top-down), the composed image.
+  int pictureWidth_ = 640;
+  int pictureHeight_ = 480;
+  std::vector<uint32_t> picture_;
+  std::vector<uint32_t> image_;
+
+  // Messages and state
+  std::deque<PlatformMessage> queue_;
+  bool invalid_ = false;
+  bool keys_[4] = {};
+  bool reportedActive_ = true;
+  bool inDialog_ = false;
+  bool fullScreen_ = false;
+  bool menuAttached_ = true;
+  MenuBar menuBar_;
+  std::vector<void*> controllers_;
+
+  InstanceLock lock_;
+  AudioDevice audio_;
+  MoviePlayer movie_;
+  FontLookup fonts_;
+};
+
+}  // namespace tavrin

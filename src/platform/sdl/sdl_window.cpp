@@ -1,0 +1,236 @@
+// The main window: creation, scale, placement, composing the picture, movie and bar, and modes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sjis.h"
+#include "resources/window_icon.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int kIconSize = 64;
+}
+
+int SdlPlatform::chooseScale() const {
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display < 0) display = 0;
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  int scale = 1;
+  if (SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
+    scale = std::clamp(static_cast<int>(hdpi / 96.0f + 0.05f), 1, 4);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+    while (scale > 1 && (pictureWidth_ * scale > usable.w ||
+                         (pictureHeight_ + MenuBar::kHeight) * scale > usable.h))
+      --scale;
+  return scale;
+}
+
+bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth,
+                                   int clientHeight, const MenuModel& menu) {
+  if (window_ || clientWidth <= 0 || clientHeight <= 0 || !initVideo()) return false;
+  pictureWidth_ = clientWidth;
+  pictureHeight_ = clientHeight;
+  picture_.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);  // white, as the class brush
+  menuBar_.setModel(menu);
+  menuBar_.layout(clientWidth);
+  menuAttached_ = true;
+  fullScreen_ = false;
+  titleUtf8_ = sjisToUtf8(titleSjis);
+  scale_ = chooseScale();
+
+  window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             clientWidth * scale_, (clientHeight + MenuBar::kHeight) * scale_,
+                             SDL_WINDOW_HIDDEN);
+  if (!window_) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  windowId_ = SDL_GetWindowID(window_);
+  std::vector<uint32_t> icon = makeWindowIcon(kIconSize);
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32,
+                                                          kIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+  }
+  centreWindow();
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  centreWindow();  // again, now that the frame's size is known
+  reportedActive_ = true;
+  push(MessageType::Create);
+  invalid_ = true;
+  render();
+  return true;
+}
+
+void SdlPlatform::destroyMainWindow() {
+  if (!window_) return;
+  movie_.close();
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  windowId_ = 0;
+  invalid_ = false;
+  push(MessageType::Destroy);
+}
+
+SdlPlatform::Placement SdlPlatform::placement() const {
+  Placement p;
+  p.pictureTop = (!fullScreen_ && menuAttached_) ? MenuBar::kHeight : 0;
+  p.imageWidth = pictureWidth_;
+  p.imageHeight = pictureHeight_ + p.pictureTop;
+  int outW = 0, outH = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
+    return p;
+  if (fullScreen_) {
+    // As large as the screen allows with the aspect kept; black bars fill the rest.
+    if (static_cast<int64_t>(outW) * p.imageHeight <= static_cast<int64_t>(outH) * p.imageWidth) {
+      p.width = outW;
+      p.height = static_cast<int>(static_cast<int64_t>(outW) * p.imageHeight / p.imageWidth);
+    } else {
+      p.height = outH;
+      p.width = static_cast<int>(static_cast<int64_t>(outH) * p.imageWidth / p.imageHeight);
+    }
+  } else {
+    int s = std::max(1, std::min(outW / p.imageWidth, outH / p.imageHeight));
+    p.width = p.imageWidth * s;
+    p.height = p.imageHeight * s;
+  }
+  p.x = (outW - p.width) / 2;
+  p.y = (outH - p.height) / 2;
+  return p;
+}
+
+bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
+  if (!window_) return false;
+  Placement p = placement();
+  if (p.width <= 0 || p.height <= 0) return false;
+  int winW = 1, winH = 1, outW = 1, outH = 1;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // Window coordinates to drawable pixels (they differ where the desktop scales), then to the
+  // image; positions over the black bars clamp to the picture's edge.
+  int64_t ox = static_cast<int64_t>(windowX) * outW / std::max(winW, 1);
+  int64_t oy = static_cast<int64_t>(windowY) * outH / std::max(winH, 1);
+  int64_t ix = (ox - p.x) * p.imageWidth, iy = (oy - p.y) * p.imageHeight;
+  x = static_cast<int>(std::clamp<int64_t>(ix >= 0 ? ix / p.width : -1, 0, p.imageWidth - 1));
+  y = static_cast<int>(std::clamp<int64_t>(iy >= 0 ? iy / p.height : -1, 0, p.imageHeight - 1));
+  return true;
+}
+
+bool SdlPlatform::overBar(int imageY) const {
+  return menuAttached_ && imageY >= 0 && imageY < MenuBar::kHeight;
+}
+
+void SdlPlatform::render() {
+  if (!window_ || !renderer_) return;
+  Placement p = placement();
+  if (p.imageWidth <= 0 || p.imageHeight <= 0) return;
+  image_.resize(static_cast<size_t>(p.imageWidth) * p.imageHeight);
+  size_t rowPixels = static_cast<size_t>(pictureWidth_);
+  const uint32_t* source = picture_.data();
+  if (movie_.hasFrame() && pictureWidth_ == MoviePlayer::kWidth && pictureHeight_ == MoviePlayer::kHeight)
+    source = movie_.frame();
+  std::memcpy(image_.data() + static_cast<size_t>(p.pictureTop) * rowPixels, source,
+              rowPixels * pictureHeight_ * sizeof(uint32_t));
+  if (menuAttached_) {
+    Canvas canvas{image_.data(), p.imageWidth, p.imageHeight, false};
+    menuBar_.layout(p.imageWidth);
+    menuBar_.draw(text(), canvas);
+  }
+
+  if (!texture_ || textureWidth_ != p.imageWidth || textureHeight_ != p.imageHeight) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 p.imageWidth, p.imageHeight);
+    textureWidth_ = p.imageWidth;
+    textureHeight_ = p.imageHeight;
+    if (!texture_) return;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  }
+  // Whole multiples stay sharp; a full screen of another shape is smoothed.
+  bool whole = p.width % p.imageWidth == 0 && p.height % p.imageHeight == 0 &&
+               p.width / p.imageWidth == p.height / p.imageHeight;
+  SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_UpdateTexture(texture_, nullptr, image_.data(), p.imageWidth * static_cast<int>(sizeof(uint32_t)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst{p.x, p.y, p.width, p.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
+  invalid_ = false;
+  if (!window_ || !bottomUpPixels || width != pictureWidth_ || height != pictureHeight_) return;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(picture_.data() + static_cast<size_t>(y) * width,
+                bottomUpPixels + static_cast<size_t>(height - 1 - y) * width,
+                static_cast<size_t>(width) * sizeof(uint32_t));
+  render();
+}
+
+void SdlPlatform::resizeForMode() {
+  if (!window_ || fullScreen_) return;
+  int height = pictureHeight_ + (menuAttached_ ? MenuBar::kHeight : 0);
+  SDL_SetWindowSize(window_, pictureWidth_ * scale_, height * scale_);
+}
+
+void SdlPlatform::centreWindow() {
+  if (!window_ || fullScreen_) return;
+  int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int outerW = w + left + right, outerH = h + top + bottom;
+  int caption = std::max(top - bottom, 0);
+  // Centred, then half a caption higher, as the main window has always been placed.
+  int x = (screen.w - outerW) / 2;
+  int y = (screen.h - outerH) / 2 - (caption & 1) - caption / 2;
+  SDL_SetWindowPosition(window_, screen.x + x + left, screen.y + y + top);
+}
+
+void SdlPlatform::setFullScreen(bool on) {
+  if (!window_ || on == fullScreen_) return;
+  fullScreen_ = on;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on) resizeForMode();
+  invalid_ = true;
+  render();
+}
+
+void SdlPlatform::setMenuAttached(bool attached) {
+  if (attached == menuAttached_) return;
+  menuAttached_ = attached;
+  menuBar_.close();
+  menuBar_.hover(-1, -1);
+  resizeForMode();
+  render();
+}
+
+void SdlPlatform::minimizeWindow() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlPlatform::restoreWindow() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+}  // namespace tavrin

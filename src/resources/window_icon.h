@@ -1,0 +1,12 @@
+// The window icon: a snowflake on a night-blue tile, drawn by code at any size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tavrin {
+
+// size × size pixels 0xAARRGGBB, rows top-down, transparent around the rounded tile.
+std::vector<uint32_t> makeWindowIcon(int size);
+
+}  // namespace tavrin
