@@ -3,11 +3,20 @@
 
 #include "app/application.h"
 #include "graphics/surface.h"
-#include "resources/menu_resource.h"
 #include "platform/file_path.h"
+#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
+
+namespace {
+
+void checkModeItems(Platform& p, bool fullScreen) {
+  p.checkMenuItem(menu_id::FullScreen, fullScreen);
+  p.checkMenuItem(menu_id::Window, !fullScreen);
+}
+
+}  // namespace
 
 DisplayService::DisplayService() {
   screenRect = {0, 0, app->clientWidth, app->clientHeight};
@@ -17,12 +26,19 @@ DisplayService::DisplayService() {
 
 DisplayService::~DisplayService() {
   killTask(backBuffer);
-  if (desktopMode && app && app->platform) app->platform->setFullScreen(false);
+  if (app && app->platform) {
+    if (movieWindow) app->platform->closeMovie();
+    if (desktopMode) app->platform->setFullScreen(false);
+  }
+  if (app && app->display == this) app->display = nullptr;
 }
 
 void DisplayService::paintWindow() {
   TaskList::runDraws();
-  app->platform->present(backBuffer->bits, backBuffer->width, backBuffer->height);
+  if (backBuffer)
+    app->platform->present(backBuffer->bits, backBuffer->width, backBuffer->height);
+  else
+    app->platform->validate();
 }
 
 void DisplayService::enterFullScreen() {
@@ -33,8 +49,7 @@ void DisplayService::enterFullScreen() {
     modifyWindowStyle(false);
   }
   app->system.fullScreen = 1;
-  p.checkMenuItem(menu_id::FullScreen, true);
-  p.checkMenuItem(menu_id::Window, false);
+  checkModeItems(p, true);
 }
 
 void DisplayService::leaveFullScreen() {
@@ -46,8 +61,7 @@ void DisplayService::leaveFullScreen() {
     p.centreWindow();
   }
   app->system.fullScreen = 0;
-  p.checkMenuItem(menu_id::Window, true);
-  p.checkMenuItem(menu_id::FullScreen, false);
+  checkModeItems(p, false);
 }
 
 void DisplayService::toggleFullScreen() {
@@ -70,22 +84,27 @@ void DisplayService::resumeFullScreen() {
   modifyWindowStyle(false);
 }
 
-bool DisplayService::modifyWindowStyle(bool framed) {
+bool DisplayService::modifyWindowStyle(bool frame) {
   Platform& p = *app->platform;
-  if (p.isMenuAttached() == framed) return false;
-  p.setMenuAttached(framed);
+  // The input service may have shown the menu over the full-screen picture; it counts as a
+  // change like the frame itself.
+  if (framed == frame && p.isMenuAttached() == frame) return false;
+  framed = frame;
+  p.setMenuAttached(frame);
   p.invalidate();
   return true;
 }
 
 void DisplayService::playMovie(const char* path) {
   closeMovie();
+  if (!path) return;
   movieWindow = app->platform->openMovie(resolvePath(path));
 }
 
 bool DisplayService::movieFinished() {
   if (!movieWindow) return true;
   int64_t position = 0, end = 0;
+  // A movie whose positions cannot be had is over: nobody waits for it forever.
   if (!app->platform->moviePositions(position, end)) return true;
   return position == end;
 }
@@ -94,6 +113,8 @@ void DisplayService::closeMovie() {
   if (!movieWindow) return;
   app->platform->closeMovie();
   movieWindow = false;
+  // The picture under the movie shows again.
+  app->platform->invalidate();
 }
 
 }  // namespace tavrin
