@@ -1,15 +1,13 @@
-// The blit family: clipping, the exact integer blends row by row, rectangles, the wedge, the stretch.
+// The blit family: clipping, the exact integer blends row by row, rectangles, the wedge, the
+// stretch.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/application.h"
+#include "graphics/blend_rows.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tavrin {
 
@@ -23,136 +21,11 @@ Surface* target(Surface* dst) {
   return app && app->display ? app->display->backBuffer : nullptr;
 }
 
-int capLevel(int level) { return std::min(level, 255); }
-
-bool isKey(uint32_t p, uint32_t key) { return ((p ^ key) & kRgb) == 0; }
-
-// --- one channel, one pixel ---------------------------------------------------------------------
-// b + trunc((a − b) × l / 256), written without a signed division: 256b + (a − b)l is never
-// negative, and adding 255 when a < b turns its floor into the truncation toward zero of the
-// formula. Every term fits 16 bits for l up to 256, which is what the vector rows rely on.
-inline uint32_t mixChannel(uint32_t a, uint32_t b, uint32_t l) {
-  return (b * (256 - l) + a * l + (a < b ? 255 : 0)) >> 8;
-}
-
-// The colour channels of a mixed toward b by l; the alpha byte comes from keep.
-inline uint32_t mixPixel(uint32_t a, uint32_t b, uint32_t l, uint32_t keep) {
-  return (keep & kAlpha) | mixChannel(a & 0xFF, b & 0xFF, l) |
-         mixChannel((a >> 8) & 0xFF, (b >> 8) & 0xFF, l) << 8 |
-         mixChannel((a >> 16) & 0xFF, (b >> 16) & 0xFF, l) << 16;
-}
-
-inline uint32_t alphaFactor(uint32_t p) {
-  uint32_t a = p >> 24;
-  return a + (a >> 7);
-}
-
-// --- rows: n pixels each; the tails and machines without SSE2 take the pixel forms above ---------
-
-#if defined(__SSE2__)
-// Four pixels of a mixed toward b, channel by channel in 16-bit lanes, by the per-lane levels
-// lLo (pixels 0, 1) and lHi (pixels 2, 3). The alpha lanes are computed too and dropped later.
-inline __m128i mix4(__m128i a, __m128i b, __m128i lLo, __m128i lHi) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(256);
-  __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
-  __m128i bLo = _mm_unpacklo_epi8(b, zero), bHi = _mm_unpackhi_epi8(b, zero);
-  __m128i lo = _mm_add_epi16(_mm_mullo_epi16(aLo, lLo),
-                             _mm_mullo_epi16(bLo, _mm_sub_epi16(full, lLo)));
-  __m128i hi = _mm_add_epi16(_mm_mullo_epi16(aHi, lHi),
-                             _mm_mullo_epi16(bHi, _mm_sub_epi16(full, lHi)));
-  lo = _mm_add_epi16(lo, _mm_srli_epi16(_mm_cmpgt_epi16(bLo, aLo), 8));
-  hi = _mm_add_epi16(hi, _mm_srli_epi16(_mm_cmpgt_epi16(bHi, aHi), 8));
-  return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-}
-
-inline __m128i load4(const uint32_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// The colour of mixed with the alpha byte of keep.
-inline __m128i withAlphaOf(__m128i mixed, __m128i keep) {
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-  return _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, keep));
-}
-
-// All ones in the pixels of s that are the key.
-inline __m128i keyMask(__m128i s, __m128i key) {
-  return _mm_cmpeq_epi32(_mm_and_si128(s, _mm_set1_epi32(static_cast<int>(kRgb))), key);
-}
-
-inline __m128i select(__m128i mask, __m128i ifSet, __m128i ifClear) {
-  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
-}
-#endif
-
-void keyedRow(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
-  int j = 0;
-#if defined(__SSE2__)
-  const __m128i k = _mm_set1_epi32(static_cast<int>(key & kRgb));
-  for (; j + 4 <= n; j += 4) {
-    __m128i sv = load4(s + j);
-    store4(d + j, select(keyMask(sv, k), load4(d + j), sv));
-  }
-#endif
-  for (; j < n; ++j)
-    if (!isKey(s[j], key)) d[j] = s[j];
-}
-
-void alphaRow(uint32_t* d, const uint32_t* s, int n) {
-  int j = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; j + 4 <= n; j += 4) {
-    __m128i sv = load4(s + j), dv = load4(d + j);
-    // Each pixel's alpha in all four of its lanes, then f = a + (a >> 7).
-    __m128i aLo = _mm_unpacklo_epi8(sv, zero), aHi = _mm_unpackhi_epi8(sv, zero);
-    aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(aLo, 0xFF), 0xFF);
-    aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(aHi, 0xFF), 0xFF);
-    __m128i fLo = _mm_add_epi16(aLo, _mm_srli_epi16(aLo, 7));
-    __m128i fHi = _mm_add_epi16(aHi, _mm_srli_epi16(aHi, 7));
-    store4(d + j, withAlphaOf(mix4(sv, dv, fLo, fHi), dv));
-  }
-#endif
-  for (; j < n; ++j) d[j] = mixPixel(s[j], d[j], alphaFactor(s[j]), d[j]);
-}
+// Levels below 0 are not used by any caller; they count as 0.
+int capLevel(int level) { return std::clamp(level, 0, 255); }
 
 void negativeRow(uint32_t* d, const uint32_t* s, int n) {
   for (int j = 0; j < n; ++j) d[j] = (d[j] & kAlpha) | (~s[j] & kRgb);
-}
-
-// d = s mixed toward b (b = null: toward d itself, or toward the fixed colour), skipping the
-// key's pixels when keyed.
-struct MixSpec {
-  int level = 0;
-  const uint32_t* other = nullptr;  // second picture, same index as the source
-  bool towardColor = false;
-  uint32_t color = 0;
-  bool keyed = false;
-  uint32_t key = 0;
-};
-
-void mixRow(uint32_t* d, const uint32_t* s, const uint32_t* o, int n, const MixSpec& m) {
-  const uint32_t l = static_cast<uint32_t>(m.level);
-  int j = 0;
-#if defined(__SSE2__)
-  const __m128i lv = _mm_set1_epi16(static_cast<short>(l));
-  const __m128i colour = _mm_set1_epi32(static_cast<int>(m.color));
-  const __m128i k = _mm_set1_epi32(static_cast<int>(m.key & kRgb));
-  for (; j + 4 <= n; j += 4) {
-    __m128i sv = load4(s + j), dv = load4(d + j);
-    __m128i bv = o ? load4(o + j) : m.towardColor ? colour : dv;
-    __m128i out = withAlphaOf(mix4(sv, bv, lv, lv), dv);
-    if (m.keyed) out = select(keyMask(sv, k), dv, out);
-    store4(d + j, out);
-  }
-#endif
-  for (; j < n; ++j) {
-    if (m.keyed && isKey(s[j], m.key)) continue;
-    uint32_t b = o ? o[j] : m.towardColor ? m.color : d[j];
-    d[j] = mixPixel(s[j], b, l, d[j]);
-  }
 }
 
 // --- placement --------------------------------------------------------------------------------
@@ -241,14 +114,15 @@ void Surface::Blit(int x, int y, Surface* dst) {
 void Surface::BlitKeyed(int x, int y, uint32_t key, Surface* dst) {
   if (Surface* d = target(dst))
     eachRow(*this, x, y, *d, [key](uint32_t* dr, const uint32_t* sr, int n, int64_t) {
-      keyedRow(dr, sr, n, key);
+      blend::keyedRow(blend::best(), dr, sr, n, key);
     });
 }
 
 void Surface::BlitAlpha(int x, int y, Surface* dst) {
   if (Surface* d = target(dst))
-    eachRow(*this, x, y, *d,
-            [](uint32_t* dr, const uint32_t* sr, int n, int64_t) { alphaRow(dr, sr, n); });
+    eachRow(*this, x, y, *d, [](uint32_t* dr, const uint32_t* sr, int n, int64_t) {
+      blend::alphaRow(blend::best(), dr, sr, n);
+    });
 }
 
 void Surface::BlitNegative(int x, int y, Surface* dst) {
@@ -257,51 +131,54 @@ void Surface::BlitNegative(int x, int y, Surface* dst) {
             [](uint32_t* dr, const uint32_t* sr, int n, int64_t) { negativeRow(dr, sr, n); });
 }
 
-void Surface::BlitCrossfade(int x, int y, int level, Surface* other, Surface* dst) {
+namespace {
+
+// The mixing blits: the source toward m's second colour; `other` must match the source's size.
+void mixInto(const Surface& s, int x, int y, const blend::Mix& m, const Surface* other,
+             Surface* dst) {
   Surface* d = target(dst);
-  if (!d || !other || other->width != width || other->height != height) return;
-  MixSpec m;
-  m.level = capLevel(level);
-  eachRow(*this, x, y, *d, [&](uint32_t* dr, const uint32_t* sr, int n, int64_t si) {
-    mixRow(dr, sr, other->bits + si, n, m);
+  if (!d) return;
+  if (m.toward == blend::Toward::Other &&
+      (!other || other->width != s.width || other->height != s.height))
+    return;
+  const blend::Isa isa = blend::best();
+  eachRow(s, x, y, *d, [&](uint32_t* dr, const uint32_t* sr, int n, int64_t si) {
+    blend::mixRow(isa, dr, sr, other ? other->bits + si : nullptr, n, m);
   });
 }
 
+blend::Mix mixOf(int level, blend::Toward toward) {
+  blend::Mix m;
+  m.level = static_cast<uint32_t>(capLevel(level));
+  m.toward = toward;
+  return m;
+}
+
+}  // namespace
+
+void Surface::BlitCrossfade(int x, int y, int level, Surface* other, Surface* dst) {
+  mixInto(*this, x, y, mixOf(level, blend::Toward::Other), other, dst);
+}
+
 void Surface::BlitFadeColor(int x, int y, int level, uint32_t color, Surface* dst) {
-  Surface* d = target(dst);
-  if (!d) return;
-  MixSpec m;
-  m.level = capLevel(level);
-  m.towardColor = true;
+  blend::Mix m = mixOf(level, blend::Toward::Color);
   m.color = color & kRgb;
-  eachRow(*this, x, y, *d, [&](uint32_t* dr, const uint32_t* sr, int n, int64_t) {
-    mixRow(dr, sr, nullptr, n, m);
-  });
+  mixInto(*this, x, y, m, nullptr, dst);
 }
 
 void Surface::BlitCrossfadeKeyed(int x, int y, int level, uint32_t key, Surface* other,
                                  Surface* dst) {
-  Surface* d = target(dst);
-  if (!d || !other || other->width != width || other->height != height) return;
-  MixSpec m;
-  m.level = capLevel(level);
+  blend::Mix m = mixOf(level, blend::Toward::Other);
   m.keyed = true;
   m.key = key;
-  eachRow(*this, x, y, *d, [&](uint32_t* dr, const uint32_t* sr, int n, int64_t si) {
-    mixRow(dr, sr, other->bits + si, n, m);
-  });
+  mixInto(*this, x, y, m, other, dst);
 }
 
 void Surface::BlitBlendKeyed(int x, int y, int level, uint32_t key, Surface* dst) {
-  Surface* d = target(dst);
-  if (!d) return;
-  MixSpec m;
-  m.level = capLevel(level);
+  blend::Mix m = mixOf(level, blend::Toward::Destination);
   m.keyed = true;
   m.key = key;
-  eachRow(*this, x, y, *d, [&](uint32_t* dr, const uint32_t* sr, int n, int64_t) {
-    mixRow(dr, sr, nullptr, n, m);
-  });
+  mixInto(*this, x, y, m, nullptr, dst);
 }
 
 void Surface::BlitRect(int x, int y, const Rect& rect, Surface* dst) {
@@ -323,15 +200,16 @@ void Surface::BlitRectKeyed(int x, int y, uint32_t key, const Rect& rect, Surfac
   if (p.empty()) return;
   int n = static_cast<int>(p.colEnd - p.colBegin);
   for (int64_t i = p.rowBegin; i < p.rowEnd; ++i)
-    keyedRow(d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
-             bits + (i + p.sourceRow0) * width + rect.left + p.colBegin, n, key);
+    blend::keyedRow(blend::best(), d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
+                    bits + (i + p.sourceRow0) * width + rect.left + p.colBegin, n, key);
 }
 
 void Surface::BlitWedge(int x, int y, int step, int steps, Surface* dst) {
   Surface* d = target(dst);
   if (!d || steps == 0 || !app) return;
   const int cx = app->clientWidth / 2, cy = app->clientHeight / 2;
-  const int radius = static_cast<int>(std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy) * 1.1);
+  const int radius = static_cast<int>(
+      std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy) * 1.1);
   constexpr float kTwoPi = 6.2831855f;
   auto point = [&](int k, int64_t& px, int64_t& py) {
     float a = static_cast<float>(k) * kTwoPi / static_cast<float>(steps);
@@ -355,52 +233,60 @@ void Surface::BlitWedge(int x, int y, int step, int steps, Surface* dst) {
 
   // One fill rule for every edge: a pixel centre inside, or on an edge that owns its line. Of
   // two triangles sharing an edge, each runs it in the other direction, and exactly one of the
-  // two directions owns it; so neighbouring wedges neither overlap nor leave a gap.
-  struct Edge {
-    int64_t dx, dy, x0, y0;
-    bool ownsLine;
-  } e[3];
-  for (int k = 0; k < 3; ++k) {
-    int n = (k + 1) % 3;
-    e[k] = {vx[n] - vx[k], vy[n] - vy[k], vx[k], vy[k], false};
-    e[k].ownsLine = e[k].dy > 0 || (e[k].dy == 0 && e[k].dx < 0);
-  }
-  auto inside = [&](int64_t px2, int64_t py2) {
-    for (const Edge& g : e) {
-      int64_t v = g.dx * (py2 - g.y0) - g.dy * (px2 - g.x0);
-      if (v < 0 || (v == 0 && !g.ownsLine)) return false;
-    }
-    return true;
+  // two directions owns it; so neighbouring wedges neither overlap nor leave a gap. An edge owns
+  // its line when it runs downward, or leftward along a row.
+  //
+  // On row r the edge from (x0, y0) by (dx, dy) has, at column c, the value
+  //   dx·(2r + 1 − y0) − dy·(2c + 1 − x0) = v − 2dy·c,
+  // so each edge bounds c from one side, and the row's run is solved exactly, edge by edge.
+  auto floorDiv = [](int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
   };
-
-  // Destination pixels covered by both the source and the triangle's bounds.
-  int64_t minX = std::min({vx[0], vx[1], vx[2]}) / 2 - 1, maxX = std::max({vx[0], vx[1], vx[2]}) / 2 + 1;
-  int64_t minY = std::min({vy[0], vy[1], vy[2]}) / 2 - 1, maxY = std::max({vy[0], vy[1], vy[2]}) / 2 + 1;
-  int64_t c0 = std::max({int64_t{0}, int64_t{x}, minX});
-  int64_t c1 = std::min({int64_t{d->width}, int64_t{x} + width, maxX + 1});
-  int64_t r0 = std::max({int64_t{0}, int64_t{y}, minY});
-  int64_t r1 = std::min({int64_t{d->height}, int64_t{y} + height, maxY + 1});
+  // Destination pixels covered by the source, within the triangle's rows.
+  const int64_t c0 = std::max<int64_t>(0, x), c1 = std::min<int64_t>(d->width, int64_t{x} + width);
+  int64_t r0 = std::max<int64_t>(0, y), r1 = std::min<int64_t>(d->height, int64_t{y} + height);
+  r0 = std::max(r0, std::min({vy[0], vy[1], vy[2]}) / 2 - 1);
+  r1 = std::min(r1, std::max({vy[0], vy[1], vy[2]}) / 2 + 2);
   for (int64_t r = r0; r < r1; ++r) {
-    // A triangle meets a row in one run of pixels.
-    int64_t c = c0;
-    while (c < c1 && !inside(2 * c + 1, 2 * r + 1)) ++c;
-    int64_t end = c;
-    while (end < c1 && inside(2 * end + 1, 2 * r + 1)) ++end;
-    if (end == c) continue;
-    const uint32_t* from = bits + (height - 1 - (r - y)) * width + (c - x);
-    std::memmove(d->bits + (d->height - 1 - r) * d->width + c, from,
-                 static_cast<size_t>(end - c) * 4);
+    int64_t lo = c0, hi = c1 - 1;
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+      int n = (k + 1) % 3;
+      int64_t dx = vx[n] - vx[k], dy = vy[n] - vy[k];
+      int64_t v = dx * (2 * r + 1 - vy[k]) + dy * (vx[k] - 1);
+      if (dy > 0) {
+        hi = std::min(hi, floorDiv(v, 2 * dy));  // v − 2dy·c ≥ 0
+      } else if (dy < 0) {
+        lo = std::max(lo, floorDiv(-v, -2 * dy) + 1);  // v + 2|dy|·c > 0
+      } else if (v < 0 || (v == 0 && dx >= 0)) {
+        hi = lo - 1;
+      }
+    }
+    if (lo > hi) continue;
+    const uint32_t* from = bits + (height - 1 - (r - y)) * width + (lo - x);
+    std::memmove(d->bits + (d->height - 1 - r) * d->width + lo, from,
+                 static_cast<size_t>(hi - lo + 1) * 4);
   }
 }
 
 void Surface::StretchBlit(Surface* dst) {
   Surface* d = target(dst);
   if (!d || width == 0 || d->width == 0) return;
+  // Column c takes c × ws / wd, stepped by quotient and remainder instead of a division a pixel.
+  const int64_t step = width / d->width, rest = width % d->width;
   for (int64_t r = 0; r < d->height; ++r) {
     int64_t sr = r * height / d->height;
     const uint32_t* from = bits + (height - 1 - sr) * width;
     uint32_t* to = d->bits + (d->height - 1 - r) * d->width;
-    for (int64_t c = 0; c < d->width; ++c) to[c] = from[c * width / d->width];
+    int64_t sc = 0, carry = 0;
+    for (int64_t c = 0; c < d->width; ++c) {
+      to[c] = from[sc];
+      sc += step;
+      carry += rest;
+      if (carry >= d->width) {
+        carry -= d->width;
+        ++sc;
+      }
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The blit family: the exact arithmetic, clipping at every edge, rectangles, the wedge, the stretch.
+// The blit family: the exact arithmetic, clipping at every edge, rectangles, the wedge, the
+// stretch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,7 @@ enum class Op { Blit, Keyed, Alpha, Negative, Crossfade, FadeColor, CrossfadeKey
 const Op kOps[] = {Op::Blit,      Op::Keyed,     Op::Alpha,          Op::Negative,
                    Op::Crossfade, Op::FadeColor, Op::CrossfadeKeyed, Op::BlendKeyed};
 const char* opName(Op op) {
-  const char* names[] = {"Blit",      "BlitKeyed",     "BlitAlpha",          "BlitNegative",
+  const char* names[] = {"Blit",          "BlitKeyed",     "BlitAlpha",          "BlitNegative",
                          "BlitCrossfade", "BlitFadeColor", "BlitCrossfadeKeyed", "BlitBlendKeyed"};
   return names[static_cast<int>(op)];
 }
@@ -66,32 +67,62 @@ void reference(Op op, Surface& s, const Args& a, Surface& d) {
       });
     };
     switch (op) {
-      case Op::Blit: dp = sp; break;
-      case Op::Keyed: if (!keyed(sp, a.key)) dp = sp; break;
+      case Op::Blit:
+        dp = sp;
+        break;
+      case Op::Keyed:
+        if (!keyed(sp, a.key)) dp = sp;
+        break;
       case Op::Alpha: {
         int alpha = static_cast<int>(sp >> 24);
         dp = mix(dp, alpha + (alpha >> 7));
         break;
       }
-      case Op::Negative: dp = channelwise(dp, [&](int sh, int) { return 255 - ch(sp, sh); }); break;
-      case Op::Crossfade: dp = mix(o, l); break;
-      case Op::FadeColor: dp = mix(a.color, l); break;
-      case Op::CrossfadeKeyed: if (!keyed(sp, a.key)) dp = mix(o, l); break;
-      case Op::BlendKeyed: if (!keyed(sp, a.key)) dp = mix(dp, l); break;
+      case Op::Negative:
+        dp = channelwise(dp, [&](int sh, int) { return 255 - ch(sp, sh); });
+        break;
+      case Op::Crossfade:
+        dp = mix(o, l);
+        break;
+      case Op::FadeColor:
+        dp = mix(a.color, l);
+        break;
+      case Op::CrossfadeKeyed:
+        if (!keyed(sp, a.key)) dp = mix(o, l);
+        break;
+      case Op::BlendKeyed:
+        if (!keyed(sp, a.key)) dp = mix(dp, l);
+        break;
     }
   });
 }
 
 void run(Op op, Surface& s, const Args& a, Surface* d) {
   switch (op) {
-    case Op::Blit: s.Blit(a.x, a.y, d); break;
-    case Op::Keyed: s.BlitKeyed(a.x, a.y, a.key, d); break;
-    case Op::Alpha: s.BlitAlpha(a.x, a.y, d); break;
-    case Op::Negative: s.BlitNegative(a.x, a.y, d); break;
-    case Op::Crossfade: s.BlitCrossfade(a.x, a.y, a.level, a.other, d); break;
-    case Op::FadeColor: s.BlitFadeColor(a.x, a.y, a.level, a.color, d); break;
-    case Op::CrossfadeKeyed: s.BlitCrossfadeKeyed(a.x, a.y, a.level, a.key, a.other, d); break;
-    case Op::BlendKeyed: s.BlitBlendKeyed(a.x, a.y, a.level, a.key, d); break;
+    case Op::Blit:
+      s.Blit(a.x, a.y, d);
+      break;
+    case Op::Keyed:
+      s.BlitKeyed(a.x, a.y, a.key, d);
+      break;
+    case Op::Alpha:
+      s.BlitAlpha(a.x, a.y, d);
+      break;
+    case Op::Negative:
+      s.BlitNegative(a.x, a.y, d);
+      break;
+    case Op::Crossfade:
+      s.BlitCrossfade(a.x, a.y, a.level, a.other, d);
+      break;
+    case Op::FadeColor:
+      s.BlitFadeColor(a.x, a.y, a.level, a.color, d);
+      break;
+    case Op::CrossfadeKeyed:
+      s.BlitCrossfadeKeyed(a.x, a.y, a.level, a.key, a.other, d);
+      break;
+    case Op::BlendKeyed:
+      s.BlitBlendKeyed(a.x, a.y, a.level, a.key, d);
+      break;
   }
 }
 
@@ -104,10 +135,17 @@ void randomise(Surface& s, std::mt19937& rng) {
   for (int i = 0; i < s.width * s.height; ++i) {
     uint32_t p = rng();
     switch (rng() % 8) {
-      case 0: p = (p & 0xFF000000u) | colorKey; break;
-      case 1: p = (p & 0xFF000000u) | (colorKey ^ (1u << (rng() % 24))); break;
-      case 2: p = (p & 0x00FFFFFFu) | (rng() % 2 ? 0x80000000u : 0x7F000000u); break;
-      default: break;
+      case 0:
+        p = (p & 0xFF000000u) | colorKey;
+        break;
+      case 1:
+        p = (p & 0xFF000000u) | (colorKey ^ (1u << (rng() % 24)));
+        break;
+      case 2:
+        p = (p & 0x00FFFFFFu) | (rng() % 2 ? 0x80000000u : 0x7F000000u);
+        break;
+      default:
+        break;
     }
     s.bits[i] = p;
   }
@@ -128,33 +166,98 @@ TEST(BlitArithmetic, EdgeCasesOfTheFormulas) {
       {"alpha 127 gives 126", Op::Alpha, {}, 0x7FFFFFFF, 0, 0x11000000, 0x117E7E7E},
       {"alpha 255 copies the colour exactly", Op::Alpha, {}, 0xFF123456, 0, 0x00ABCDEF, 0x00123456},
       {"alpha 0 leaves the destination", Op::Alpha, {}, 0x00123456, 0, 0x22ABCDEF, 0x22ABCDEF},
-      {"alpha toward a darker source truncates toward zero", Op::Alpha, {}, 0x80000000, 0,
-       0x000A0101, 0x00050101},
-      {"crossfade level 255: 255 over 0 gives 254", Op::Crossfade, {.level = 255}, 0x00FFFFFF, 0,
-       0x33000000, 0x33FEFEFE},
-      {"crossfade level 1000 counts as 255", Op::Crossfade, {.level = 1000}, 0x00FFFFFF, 0,
-       0x33000000, 0x33FEFEFE},
-      {"crossfade level 0 gives the other exactly", Op::Crossfade, {.level = 0}, 0x00FFFFFF,
-       0x00123456, 0x33000000, 0x33123456},
-      {"blend keyed: 10 toward 0 at 128 gives 5, 1 stays 1", Op::BlendKeyed, {.level = 128},
-       0x00000000, 0, 0x440A010A, 0x44050105},
-      {"blend keyed skips the key", Op::BlendKeyed, {.level = 200}, 0x7700FF00, 0, 0x44123456,
+      {"alpha toward a darker source truncates toward zero",
+       Op::Alpha,
+       {},
+       0x80000000,
+       0,
+       0x000A0101,
+       0x00050101},
+      {"crossfade level 255: 255 over 0 gives 254",
+       Op::Crossfade,
+       {.level = 255},
+       0x00FFFFFF,
+       0,
+       0x33000000,
+       0x33FEFEFE},
+      {"crossfade level 1000 counts as 255",
+       Op::Crossfade,
+       {.level = 1000},
+       0x00FFFFFF,
+       0,
+       0x33000000,
+       0x33FEFEFE},
+      {"crossfade level 0 gives the other exactly",
+       Op::Crossfade,
+       {.level = 0},
+       0x00FFFFFF,
+       0x00123456,
+       0x33000000,
+       0x33123456},
+      {"blend keyed: 10 toward 0 at 128 gives 5, 1 stays 1",
+       Op::BlendKeyed,
+       {.level = 128},
+       0x00000000,
+       0,
+       0x440A010A,
+       0x44050105},
+      {"blend keyed skips the key",
+       Op::BlendKeyed,
+       {.level = 200},
+       0x7700FF00,
+       0,
+       0x44123456,
        0x44123456},
-      {"fade toward 0xFF0000 is toward red", Op::FadeColor, {.level = 0, .color = 0x12FF0000},
-       0x00123456, 0, 0x55000000, 0x55FF0000},
-      {"fade toward white halfway", Op::FadeColor, {.level = 128, .color = 0xFFFFFF}, 0x00000080,
-       0, 0, 0x008080C0},
-      {"negative keeps the destination alpha", Op::Negative, {}, 0xFF102030, 0, 0x66FFFFFF,
+      {"fade toward 0xFF0000 is toward red",
+       Op::FadeColor,
+       {.level = 0, .color = 0x12FF0000},
+       0x00123456,
+       0,
+       0x55000000,
+       0x55FF0000},
+      {"fade toward white halfway",
+       Op::FadeColor,
+       {.level = 128, .color = 0xFFFFFF},
+       0x00000080,
+       0,
+       0,
+       0x008080C0},
+      {"negative keeps the destination alpha",
+       Op::Negative,
+       {},
+       0xFF102030,
+       0,
+       0x66FFFFFF,
        0x66EFDFCF},
-      {"keyed skips pure green whatever its alpha", Op::Keyed, {}, 0x1200FF00, 0, 0x01020304,
+      {"keyed skips pure green whatever its alpha",
+       Op::Keyed,
+       {},
+       0x1200FF00,
+       0,
+       0x01020304,
        0x01020304},
-      {"keyed copies one step off green, alpha and all", Op::Keyed, {}, 0x1201FF00, 0, 0x01020304,
+      {"keyed copies one step off green, alpha and all",
+       Op::Keyed,
+       {},
+       0x1201FF00,
+       0,
+       0x01020304,
        0x1201FF00},
       {"keyed copies 0x00FE00", Op::Keyed, {}, 0x0000FE00, 0, 0x01020304, 0x0000FE00},
-      {"crossfade keyed skips the key", Op::CrossfadeKeyed, {.level = 255}, 0xFF00FF00, 0x00FFFFFF,
-       0x77000000, 0x77000000},
-      {"crossfade keyed mixes the rest", Op::CrossfadeKeyed, {.level = 128}, 0x00000000,
-       0x00FFFFFF, 0x77000000, 0x77808080},
+      {"crossfade keyed skips the key",
+       Op::CrossfadeKeyed,
+       {.level = 255},
+       0xFF00FF00,
+       0x00FFFFFF,
+       0x77000000,
+       0x77000000},
+      {"crossfade keyed mixes the rest",
+       Op::CrossfadeKeyed,
+       {.level = 128},
+       0x00000000,
+       0x00FFFFFF,
+       0x77000000,
+       0x77808080},
   };
   for (const PixelCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +285,8 @@ TEST(BlitArithmetic, EveryChannelValueAndLevelMatchesTheFormula) {
     for (Op op : {Op::Alpha, Op::Crossfade, Op::FadeColor, Op::BlendKeyed}) {
       SCOPED_TRACE(std::string(opName(op)) + " level " + std::to_string(level));
       for (int r = 0; r < 256; ++r)
-        for (int c = 0; c < 256; ++c) d.at(c, r) = want.at(c, r) = static_cast<uint32_t>(r) * 0x010101u | 0x5A000000u;
+        for (int c = 0; c < 256; ++c)
+          d.at(c, r) = want.at(c, r) = static_cast<uint32_t>(r) * 0x010101u | 0x5A000000u;
       Args a{.level = level, .key = 0x123456, .color = 0x00FF8000, .other = &o};
       run(op, s, a, &d);
       reference(op, s, a, want);
@@ -225,12 +329,17 @@ TEST(BlitClipping, PartlyAndWhollyOutsideTouchOnlyTheOverlap) {
     int drawn;  // destination pixels changed by a 4×3 source on a 6×5 destination
   };
   const Where cases[] = {
-      {"inside", 1, 1, 12},          {"far up and left", -10, -10, 0},
-      {"cut at the left", -2, 1, 6}, {"cut at the right", 4, 1, 6},
-      {"cut at the top", 1, -2, 4},  {"cut at the bottom", 1, 3, 8},
+      {"inside", 1, 1, 12},
+      {"far up and left", -10, -10, 0},
+      {"cut at the left", -2, 1, 6},
+      {"cut at the right", 4, 1, 6},
+      {"cut at the top", 1, -2, 4},
+      {"cut at the bottom", 1, 3, 8},
       {"over the top-left", -1, -1, 6},
-      {"left of it", -4, 0, 0},      {"right of it", 6, 0, 0},
-      {"above it", 0, -3, 0},        {"below it", 0, 5, 0},
+      {"left of it", -4, 0, 0},
+      {"right of it", 6, 0, 0},
+      {"above it", 0, -3, 0},
+      {"below it", 0, 5, 0},
       {"far away", 1 << 30, -(1 << 30), 0},
   };
   for (Op op : kOps) {
@@ -294,7 +403,8 @@ void referenceRect(const Surface& s, int x, int y, const Rect& rc, bool isKeyed,
 TEST(BlitRect, TheScreenCornerAndTheCharacterBackRegion) {
   Surface screen(640, 480);
   for (int r = 0; r < 480; ++r)
-    for (int c = 0; c < 640; ++c) screen.at(c, r) = 0xAB000000u | static_cast<uint32_t>(r << 10 | c);
+    for (int c = 0; c < 640; ++c)
+      screen.at(c, r) = 0xAB000000u | static_cast<uint32_t>(r << 10 | c);
 
   Surface icon(16, 16);
   screen.BlitRect(0, 0, {610, 450, 626, 466}, &icon);
@@ -339,11 +449,12 @@ TEST(StretchBlit, NearestPixelFromTheTopLeft) {
     int ws, hs, wd, hd;
   };
   for (Case c : {Case{640, 480, 160, 120}, Case{5, 3, 3, 2}, Case{2, 2, 5, 3}, Case{7, 1, 7, 1}}) {
-    SCOPED_TRACE(std::to_string(c.ws) + "x" + std::to_string(c.hs) + " to " +
-                 std::to_string(c.wd) + "x" + std::to_string(c.hd));
+    SCOPED_TRACE(std::to_string(c.ws) + "x" + std::to_string(c.hs) + " to " + std::to_string(c.wd) +
+                 "x" + std::to_string(c.hd));
     Surface s(c.ws, c.hs), d(c.wd, c.hd);
     for (int r = 0; r < c.hs; ++r)
-      for (int col = 0; col < c.ws; ++col) s.at(col, r) = 0xCD000000u | static_cast<uint32_t>(r << 12 | col);
+      for (int col = 0; col < c.ws; ++col)
+        s.at(col, r) = 0xCD000000u | static_cast<uint32_t>(r << 12 | col);
     s.StretchBlit(&d);
     for (int r = 0; r < c.hd; ++r)
       for (int col = 0; col < c.wd; ++col)
@@ -415,7 +526,8 @@ TEST(BlitWedge, CopiesTheSourcePixelsItCovers) {
 
 TEST(BlitDestination, NullMeansTheBackBufferAndNothingWithoutOne) {
   auto callAll = [](Surface& s, Surface& o) {
-    for (Op op : kOps) run(op, s, {.x = 1, .y = 1, .level = 128, .color = 0x808080, .other = &o}, nullptr);
+    for (Op op : kOps)
+      run(op, s, {.x = 1, .y = 1, .level = 128, .color = 0x808080, .other = &o}, nullptr);
     s.BlitRect(3, 3, {0, 0, 2, 2}, nullptr);
     s.BlitRectKeyed(5, 5, colorKey, {0, 0, 2, 2}, nullptr);
     s.BlitWedge(0, 0, 0, 32, nullptr);

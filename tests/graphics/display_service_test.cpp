@@ -1,11 +1,12 @@
 // The display service: back buffer, paint order, window and full-screen modes, suspend, movies.
+#include "graphics/display_service.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/task.h"
-#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
 #include "resources/menu_resource.h"
@@ -53,7 +54,8 @@ class Painter : public Task {
   Painter(std::vector<int>& log, int id, int column) : log_(log), id_(id), column_(column) {}
   void draw() override {
     log_.push_back(id_);
-    if (enabled) app->display->backBuffer->at(column_, 0) = 0xFF000000u | static_cast<uint32_t>(id_);
+    if (enabled)
+      app->display->backBuffer->at(column_, 0) = 0xFF000000u | static_cast<uint32_t>(id_);
   }
   bool enabled = true;
 

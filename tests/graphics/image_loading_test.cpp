@@ -1,4 +1,5 @@
-// Surfaces and image files: new and filled surfaces, BMP and TGA placement, short and corrupt files.
+// Surfaces and image files: new and filled surfaces, BMP and TGA placement, short and corrupt
+// files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,7 +22,8 @@ using testing::tgaFile;
 
 // A surface whose every pixel, alpha included, differs from anything a fixture file holds.
 void prefill(Surface& s) {
-  for (int i = 0; i < s.width * s.height; ++i) s.bits[i] = 0xA5000000u | 0xEE0000u | static_cast<uint32_t>(i);
+  for (int i = 0; i < s.width * s.height; ++i)
+    s.bits[i] = 0xA5000000u | 0xEE0000u | static_cast<uint32_t>(i);
 }
 
 std::vector<uint32_t> pixelsOf(const Surface& s) {
@@ -191,7 +193,7 @@ struct BadFile {
 };
 
 std::vector<BadFile> badFiles() {
-  auto bmp = bmpFile(4, 3, numberedPixels(4, 3, 0x31));  // 54 + 3 × 12 bytes
+  auto bmp = bmpFile(4, 3, numberedPixels(4, 3, 0x31));        // 54 + 3 × 12 bytes
   auto tga = tgaFile(4, 3, numberedPixels(4, 3, 0x13, true));  // 18 + 3 × 16 bytes
   auto cut = [](std::vector<uint8_t> f, size_t n) {
     f.resize(n);

@@ -20,7 +20,8 @@ constexpr uint32_t kBackground = 0x5A0A0B0C;
 
 // Changed pixels must be exactly the set colour (the alpha byte kept); returns how many changed
 // and checks they lie in the text's cells.
-int expectOnlyGlyphPixels(const Surface& s, uint32_t rgb, int left, int top, int right, int bottom) {
+int expectOnlyGlyphPixels(const Surface& s, uint32_t rgb, int left, int top, int right,
+                          int bottom) {
   int changed = 0;
   for (int r = 0; r < s.height; ++r)
     for (int c = 0; c < s.width; ++c) {

@@ -37,7 +37,8 @@ std::vector<uint8_t> bmpFile(int width, int height, const std::vector<uint32_t>&
 }
 
 std::vector<uint8_t> tgaFile(int width, int height, const std::vector<uint32_t>& bottomUp) {
-  std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // no ID, no colour map, true colour
+  std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0};  // no ID, no colour map, true colour
   put16(out, static_cast<uint16_t>(width));
   put16(out, static_cast<uint16_t>(height));
   out.push_back(32);    // bits per pixel
