@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_manager.h"
 #include "platform/sjis.h"
 #include "resources/window_icon.h"
 
 namespace tavrin {
 
 namespace {
+
 constexpr int kIconSize = 64;
-}
+
+}  // namespace
 
 int SdlPlatform::chooseScale() const {
   int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
@@ -208,7 +211,20 @@ void SdlPlatform::centreWindow() {
 void SdlPlatform::setFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
   fullScreen_ = on;
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen on the desktop's mode is the window manager's work; on an X display without one
+  // (a kiosk session, a test server) the window covers the screen by itself instead.
+  if (hasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else {
+    SDL_Rect screen{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen);
+    SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+    if (on) {
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_RaiseWindow(window_);
+    }
+  }
   if (!on) resizeForMode();
   invalid_ = true;
   render();

@@ -1,0 +1,46 @@
+// Probe: opens the sound device and plays a 440 Hz tone at half scale for half a second.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "platform/sdl/sdl_platform.h"
+
+using namespace tavrin;
+
+namespace {
+
+class Tone : public AudioSource {
+ public:
+  explicit Tone(int rate) : rate_(rate) {}
+  void render(float* out, int frames) override {
+    for (int i = 0; i < frames; ++i, ++n_) {
+      float v = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * n_ / rate_.load()));
+      out[2 * i] = out[2 * i + 1] = v;
+    }
+  }
+  void setRate(int rate) { rate_.store(rate); }
+
+ private:
+  std::atomic<int> rate_;
+  long n_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  SdlPlatform platform;
+  Tone tone(48000);
+  int rate = 0;
+  if (!platform.openAudio(&tone, rate)) {
+    std::printf("no device\n");
+    return 1;
+  }
+  tone.setRate(rate);
+  std::printf("rate=%d\n", rate);
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  platform.closeAudio();
+  return 0;
+}

@@ -1,0 +1,225 @@
+// Xvfb started with -displayfd (no race for a display number), processes through posix_spawn.
+#include "desktop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace tavrin::e2e {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+  int64_t end = nowMs() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (nowMs() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::string& workingDirectory) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = environment;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  auto argp = pointers(args);
+  auto envp = pointers(env);
+  if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  out_ = pipeFds[0];
+  ::fcntl(out_, F_SETFL, O_NONBLOCK);
+}
+
+Process::~Process() {
+  if (running()) {
+    ::kill(pid_, SIGKILL);
+    wait(5000);
+  }
+  if (out_ >= 0) ::close(out_);
+}
+
+void Process::drain() {
+  char buffer[4096];
+  ssize_t n;
+  while (out_ >= 0 && (n = ::read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+}
+
+const std::string& Process::output() {
+  drain();
+  return output_;
+}
+
+bool Process::running() {
+  drain();  // a child must never block on a full pipe while we wait for it
+  if (pid_ < 0 || ended_) return false;
+  int status;
+  if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    ended_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+int Process::wait(int timeoutMs) {
+  if (!waitFor([this] { return !running(); }, timeoutMs)) {
+    ::kill(pid_, SIGKILL);
+    waitFor([this] { return !running(); }, 5000);
+    drain();
+    return -1;
+  }
+  drain();
+  return status_;
+}
+
+uint32_t Image::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  size_t i = (static_cast<size_t>(y) * width + x) * 3;
+  return (static_cast<uint32_t>(rgb[i]) << 16) | (static_cast<uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
+}
+
+int Image::countColor(int left, int top, int right, int bottom, uint32_t color) const {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (x >= 0 && y >= 0 && x < width && y < height && at(x, y) == color) ++n;
+  return n;
+}
+
+int Image::countOther(int left, int top, int right, int bottom, uint32_t color) const {
+  int area = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+    area += std::max(0, std::min(right, width) - std::max(left, 0));
+  return area - countColor(left, top, right, bottom, color);
+}
+
+Desktop::Desktop(int width, int height) : width_(width), height_(height) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                   "-nolisten", "tcp", "-noreset"};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The write end must survive into the server: dup it onto itself without close-on-exec.
+  posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1] == 3 ? 4 : 3);
+  args[2] = fds[1] == 3 ? "4" : "3";
+  int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  auto argp = pointers(args);
+  if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, argp.data(), environ) != 0) server_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (devnull >= 0) ::close(devnull);
+  ::close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (server_ > 0 && ::poll(&p, 1, 10000) > 0) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(fds[0]);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+Desktop::~Desktop() {
+  if (server_ > 0) {
+    ::kill(server_, SIGTERM);
+    int status;
+    ::waitpid(server_, &status, 0);
+  }
+}
+
+std::vector<std::string> Desktop::environment(const std::vector<std::string>& extra) const {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string s = *e;
+    if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+    env.push_back(s);
+  }
+  env.push_back("DISPLAY=" + display_);
+  // System libraries (X11, D-Bus, fontconfig, Mesa) keep blocks until exit; the unit tests
+  // check the system's own memory.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::string Desktop::run(const std::vector<std::string>& argv) const {
+  char cwd[4096];
+  Process p(argv, environment(), ::getcwd(cwd, sizeof cwd) ? cwd : "/");
+  p.wait(20000);
+  return p.output();
+}
+
+Image Desktop::screenshot() const {
+  Image image;
+  std::string ppm = run({"import", "-window", "root", "-depth", "8", "ppm:-"});
+  std::istringstream in(ppm);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> image.width >> image.height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return {};
+  size_t size = static_cast<size_t>(image.width) * image.height * 3;
+  size_t start = static_cast<size_t>(in.tellg());
+  if (ppm.size() < start + size) return {};
+  image.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                   ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
+  return image;
+}
+
+std::vector<std::string> Desktop::windows(const std::string& namePattern) const {
+  std::istringstream in(run({"xdotool", "search", "--onlyvisible", "--name", namePattern}));
+  std::vector<std::string> ids;
+  for (std::string id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+Geometry Desktop::geometry(const std::string& window) const {
+  Geometry g;
+  std::istringstream in(run({"xdotool", "getwindowgeometry", "--shell", window}));
+  for (std::string line; std::getline(in, line);) {
+    auto value = [&](const char* name) { return line.rfind(name, 0) == 0 ? std::atoi(line.c_str() + std::strlen(name)) : -1; };
+    if (int v = value("X="); v >= 0) g.x = v;
+    if (int v = value("Y="); v >= 0) g.y = v;
+    if (int v = value("WIDTH="); v >= 0) g.width = v;
+    if (int v = value("HEIGHT="); v >= 0) g.height = v;
+  }
+  return g;
+}
+
+void Desktop::key(const std::string& keys) const { run({"xdotool", "key", "--delay", "60", keys}); }
+
+}  // namespace tavrin::e2e

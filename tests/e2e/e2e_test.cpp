@@ -1,0 +1,289 @@
+// End to end: the built program and the probes in a real window on an X server of the test's
+// own, driven with xdotool and checked by screenshots, standard output and the files written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/system_data.h"
+#include "desktop.h"
+#include "support/harness.h"
+
+namespace tavrin::e2e {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr int kBar = 20;
+constexpr uint32_t kBarColor = 0xF0F0F0;
+constexpr uint32_t kPopupColor = 0xF2F2F2;
+constexpr uint32_t kGreyText = 0x8A8A8A;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr char kTitle[] = "^Tavrin";
+
+void writeDefaultSystemFile() {
+  ::mkdir("Sav", 0755);
+  std::vector<uint8_t> bytes(SystemData::kFileSize);
+  SystemData().toBytes(bytes.data());
+  testing::Harness::writeFile("Sav/System.sav", bytes);
+}
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(desktop.ready()) << "Xvfb did not start"; }
+
+  std::unique_ptr<Process> start(const std::vector<std::string>& argv,
+                                 const std::vector<std::string>& env = {}) {
+    return std::make_unique<Process>(argv, desktop.environment(env), folder.path());
+  }
+
+  // The main window: 640 wide, the picture plus the bar high (the message boxes are smaller).
+  std::string mainWindow(int timeoutMs = 20000) {
+    std::string found;
+    waitFor([&] {
+      for (const auto& id : desktop.windows(kTitle)) {
+        Geometry g = desktop.geometry(id);
+        if (g.width >= 640 && g.height >= 480) found = id;
+      }
+      return !found.empty();
+    }, timeoutMs);
+    return found;
+  }
+
+  // A message box: a window of the title smaller than the main window.
+  bool dialogShown(int timeoutMs = 15000) {
+    return waitFor([&] {
+      for (const auto& id : desktop.windows(kTitle)) {
+        Geometry g = desktop.geometry(id);
+        if (g.width > 0 && g.width < 640) return true;
+      }
+      return false;
+    }, timeoutMs);
+  }
+
+  bool printed(Process& p, const std::string& text, int timeoutMs = 15000) {
+    return waitFor([&] { return p.output().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  bool pictureBecomes(const Geometry& g, int x, int y, uint32_t color, int timeoutMs = 10000) {
+    return waitFor([&] { return desktop.screenshot().at(g.x + x, g.y + y) == color; }, timeoutMs);
+  }
+
+  testing::TempFolder folder;
+  Desktop desktop{kScreenWidth, kScreenHeight};
+};
+
+TEST_F(DesktopTest, MenuBarPopupsAndTheCloseQuestionSaveTheSystemFile) {
+  ::mkdir("Sav", 0755);
+  auto program = start({TAVRIN_E2E_PROGRAM});
+  // Without Sav/System.sav the first-start box comes before the window; Enter answers OK.
+  ASSERT_TRUE(dialogShown()) << program->output();
+  desktop.key("Return");
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  Geometry g = desktop.geometry(window);
+  EXPECT_EQ(g.width, 640);
+  EXPECT_EQ(g.height, 480 + kBar);
+
+  ASSERT_TRUE(waitFor([&] {
+    Image shot = desktop.screenshot();
+    return shot.countColor(g.x, g.y, g.x + 640, g.y + kBar - 1, kBarColor) > 640 * 10;
+  }, 10000));
+  Image shot = desktop.screenshot();
+  // The titles' text is dark ink on the bar; the picture below is the empty white one.
+  EXPECT_GT(shot.countOther(g.x, g.y, g.x + 200, g.y + kBar - 1, kBarColor), 150);
+  EXPECT_EQ(shot.countOther(g.x + 300, g.y + kBar, g.x + 640, g.y + 500, kWhite), 0);
+
+  desktop.key("alt+f");
+  ASSERT_TRUE(waitFor([&] {
+    return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, kPopupColor) > 5000;
+  }, 10000));
+  shot = desktop.screenshot();
+  Image popup = shot;
+  // Nine items: dark texts, and the greyed save items in grey.
+  EXPECT_GT(popup.countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, 0x000000), 400);
+  EXPECT_GT(popup.countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, kGreyText), 100);
+  desktop.key("Escape");
+  ASSERT_TRUE(waitFor([&] {
+    return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, kPopupColor) == 0;
+  }, 10000));
+
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialogShown()) << "no close question";
+  desktop.key("Return");  // はい: save and end
+  EXPECT_EQ(program->wait(20000), 0);
+  std::vector<uint8_t> saved = testing::Harness::readFile("Sav/System.sav");
+  ASSERT_EQ(saved.size(), 32796u);
+  int32_t speed, volume;
+  std::memcpy(&speed, saved.data() + 32776, 4);
+  std::memcpy(&volume, saved.data() + 32780, 4);
+  EXPECT_EQ(speed, 2);
+  EXPECT_EQ(volume, -1000);
+}
+
+TEST_F(DesktopTest, SecondStartRaisesTheFirstAndEnds) {
+  writeDefaultSystemFile();
+  auto first = start({TAVRIN_E2E_PROGRAM});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  Geometry g = desktop.geometry(window);
+  ASSERT_TRUE(pictureBecomes(g, 320, 240, kWhite));
+
+  // Another program's window over the whole screen.
+  auto cover = start({"display", "-geometry", "+0+0", "-size", "1280x1024", "xc:red"});
+  ASSERT_TRUE(pictureBecomes(g, 320, 240, 0xFF0000)) << "the cover did not show";
+
+  auto second = start({TAVRIN_E2E_PROGRAM});
+  EXPECT_EQ(second->wait(20000), 0);
+  EXPECT_TRUE(pictureBecomes(g, 320, 240, kWhite)) << "the first window was not raised";
+  EXPECT_TRUE(first->running());
+  EXPECT_EQ(desktop.windows(kTitle).size(), 1u);
+}
+
+TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_FULLSCREEN_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "fullscreen=0"));
+  Geometry framed = desktop.geometry(window);
+  ASSERT_TRUE(pictureBecomes(framed, 320, 260, 0x3366CC));
+
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("alt+Return");
+  ASSERT_TRUE(printed(*probe, "fullscreen=1"));
+  ASSERT_TRUE(waitFor([&] {
+    Geometry g = desktop.geometry(window);
+    return g.width == kScreenWidth && g.height == kScreenHeight;
+  }, 10000));
+  // The bar shows in full screen while the pointer is at the top; move it down to the picture.
+  desktop.run({"xdotool", "mousemove", "640", "600"});
+  // 4:3 on a 5:4 screen: the full width, black bars of 32 rows above and below.
+  ASSERT_TRUE(waitFor([&] {
+    Image shot = desktop.screenshot();
+    return shot.at(2, 512) == 0x3366CC && shot.at(1277, 512) == 0x3366CC &&
+           shot.at(640, 40) == 0x3366CC && shot.at(640, 10) == 0 && shot.at(640, 1013) == 0;
+  }, 10000));
+
+  desktop.key("alt+Return");
+  ASSERT_TRUE(waitFor([&] { return probe->output().rfind("fullscreen=0") > probe->output().find("fullscreen=1"); }, 10000));
+  ASSERT_TRUE(waitFor([&] {
+    Geometry g = desktop.geometry(window);
+    return g.width == 640 && g.height == 480 + kBar;
+  }, 10000));
+  Geometry back = desktop.geometry(window);
+  EXPECT_EQ(back.x, framed.x);
+  EXPECT_EQ(back.y, framed.y);
+}
+
+TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
+  writeDefaultSystemFile();
+  Process maker({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 "testsrc=size=640x480:rate=25:duration=1.5", "-f", "lavfi", "-i",
+                 "sine=frequency=440:duration=1.5", "-c:v", "mpeg1video", "-q:v", "5", "-c:a",
+                 "mp2", "-f", "mpeg", "movie.mpg"},
+                desktop.environment(), folder.path());
+  ASSERT_EQ(maker.wait(60000), 0);
+
+  auto probe = start({TAVRIN_E2E_MOVIE_PROBE, "movie.mpg"});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "playing"));
+  Geometry g = desktop.geometry(window);
+  // The movie's picture covers the probe's green; its frames change while nothing repaints.
+  Image a, b;
+  ASSERT_TRUE(waitFor([&] {
+    a = desktop.screenshot();
+    return a.countColor(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x00FF00) < 640 * 48 &&
+           a.countOther(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x000000) > 640 * 240;
+  }, 10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  b = desktop.screenshot();
+  int changed = 0;
+  for (int y = g.y + kBar; y < g.y + kBar + 480; y += 4)
+    for (int x = g.x; x < g.x + 640; x += 4)
+      if (a.at(x, y) != b.at(x, y)) ++changed;
+  if (probe->running()) {
+    EXPECT_GT(changed, 50);
+  }
+  EXPECT_EQ(probe->wait(30000), 0);
+  EXPECT_NE(probe->output().find("finished"), std::string::npos);
+}
+
+TEST_F(DesktopTest, RealKeysAndClicksReachTheInputService) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_INPUT_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  desktop.run({"xdotool", "windowfocus", window});
+
+  auto move = [&](int x, int y) {
+    desktop.run({"xdotool", "mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+  };
+  move(100, kBar + 120);
+  EXPECT_TRUE(printed(*probe, "mouse=100,120 "));
+  desktop.run({"xdotool", "mousedown", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  desktop.run({"xdotool", "mouseup", "1"});
+  EXPECT_TRUE(printed(*probe, "click=1"));
+  desktop.key("Down");
+  EXPECT_TRUE(printed(*probe, "keyDown=1"));
+  desktop.key("Escape");
+  EXPECT_TRUE(printed(*probe, "cancel=1"));
+  desktop.run({"xdotool", "click", "4"});
+  EXPECT_TRUE(printed(*probe, "wheelUp=1"));
+  desktop.run({"xdotool", "click", "5"});
+  EXPECT_TRUE(printed(*probe, "wheelDown=1"));
+  desktop.key("Next");
+  EXPECT_TRUE(printed(*probe, "pageDown=1"));
+  // Over the bar in window mode the pointer is not over the picture: no position comes.
+  move(300, 5);
+  move(101, kBar + 121);
+  EXPECT_TRUE(printed(*probe, "mouse=101,121 "));
+  EXPECT_EQ(probe->output().find("mouse=300,"), std::string::npos);
+
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0) << probe->output();
+}
+
+TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
+  testing::TempFolder folder;
+  std::string file = folder.path() + "/out.raw";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back("SDL_AUDIODRIVER=disk");
+  env.push_back("SDL_DISKAUDIOFILE=" + file);
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  Process probe({TAVRIN_E2E_AUDIO_PROBE}, env, folder.path());
+  ASSERT_EQ(probe.wait(20000), 0) << probe.output();
+  int rate = 0;
+  ASSERT_EQ(std::sscanf(probe.output().c_str(), "rate=%d", &rate), 1);
+  ASSERT_GT(rate, 0);
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t frames = bytes.size() / (2 * sizeof(float));
+  ASSERT_GT(frames, static_cast<size_t>(rate / 5));
+  std::vector<float> samples(frames * 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  float peak = 0;
+  int crossings = 0;
+  for (size_t i = 1; i < frames; ++i) {
+    peak = std::max(peak, std::fabs(samples[2 * i]));
+    EXPECT_EQ(samples[2 * i], samples[2 * i + 1]);
+    if ((samples[2 * (i - 1)] < 0) != (samples[2 * i] < 0)) ++crossings;
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.02f);
+  double hertz = crossings / 2.0 / (static_cast<double>(frames) / rate);
+  EXPECT_NEAR(hertz, 440.0, 20.0);
+}
+
+}  // namespace
+}  // namespace tavrin::e2e

@@ -1,0 +1,55 @@
+// The probes' program entry: the application, the frame rate, the task list, the window, the loop.
+#include "probe.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/task.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "platform/sdl/sdl_platform.h"
+#include "resources/texts.h"
+
+namespace tavrin::probe {
+
+int run(SceneFunction scene) {
+  SdlPlatform platform;
+  auto* application = new Application(&platform, text::kProductTitle, 640, 480);
+  application->setFrameRate(60);
+  TaskList::init(application);
+  application->scene = scene;
+  int code = 1;
+  if (application->createMainWindow(text::kProductTitle)) {
+    while (application->runOnce()) {
+    }
+    code = application->exitCode;
+  }
+  TaskList::destroyAll();
+  delete application;
+  app = nullptr;
+  return code;
+}
+
+void createServices() {
+  app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+  app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+}
+
+void fillPicture(uint32_t rgb) {
+  app->display->backBuffer->Fill(0xFF000000u | rgb);
+  app->requestRepaint();
+}
+
+void quit() { app->platform->destroyMainWindow(); }
+
+void say(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::putchar('\n');
+  std::fflush(stdout);
+}
+
+}  // namespace tavrin::probe
