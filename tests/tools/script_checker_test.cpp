@@ -1,0 +1,254 @@
+// Tests of the game-folder checker: a clean small folder, broken ones that each give exactly one
+// finding, and the demo game.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+#include "script/script_format.h"
+#include "script_checker.h"
+#include "script_compiler.h"
+#include "support/fixtures.h"
+#include "support/harness.h"
+#include "support/image_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+using testing::Harness;
+
+std::vector<uint8_t> wavFile(bool dataFirst = false) {
+  std::vector<uint8_t> fmt = {'f', 'm', 't', ' '}, data = {'d', 'a', 't', 'a'};
+  testing::put32(fmt, 16);
+  testing::put16(fmt, 1);      // PCM
+  testing::put16(fmt, 1);      // mono
+  testing::put32(fmt, 22050);  // rate
+  testing::put32(fmt, 44100);  // bytes a second
+  testing::put16(fmt, 2);      // block
+  testing::put16(fmt, 16);     // bits
+  testing::put32(data, 4);
+  data.insert(data.end(), {0, 0, 0, 0});
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  testing::put32(out, static_cast<uint32_t>(4 + fmt.size() + data.size()));
+  out.insert(out.end(), {'W', 'A', 'V', 'E'});
+  const auto& first = dataFirst ? data : fmt;
+  const auto& second = dataFirst ? fmt : data;
+  out.insert(out.end(), first.begin(), first.end());
+  out.insert(out.end(), second.begin(), second.end());
+  return out;
+}
+
+void writeImage(const std::string& path, int width, int height, bool tga) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0x00336699);
+  Harness::writeFile(path, tga ? testing::tgaFile(width, height, pixels)
+                               : testing::bmpFile(width, height, pixels));
+}
+
+void writeScript(const std::string& path, std::string_view source) {
+  CompiledScript compiled = compileScript(source);
+  for (const Diagnostic& d : compiled.diagnostics)
+    if (d.error) ADD_FAILURE() << formatDiagnostic(path, d);
+  Harness::writeFile(path, compiled.bytes());
+}
+
+// A small complete game: every fixed file, one background, one character, a sound, a voice,
+// music, a movie, and two scripts joined by a choice that end at the title.
+class CheckerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* dir : {"Dat", "Dat/Img", "Dat/Sud", "Dat/Scr", "Sav", "Bgm", "Voice",
+                                   "Mov", "homepage"})
+      ::mkdir(dir, 0755);
+    for (const FixedFile& f : fixedGameFiles()) {
+      switch (f.kind) {
+        case FixedFile::Kind::Bmp: writeImage(f.path, f.width ? f.width : 8, f.height ? f.height : 8, false); break;
+        case FixedFile::Kind::Tga: writeImage(f.path, f.width ? f.width : 8, f.height ? f.height : 8, true); break;
+        case FixedFile::Kind::Wav: Harness::writeFile(f.path, wavFile()); break;
+        default: Harness::writeFile(f.path, {'<', 'p', '>'}); break;
+      }
+    }
+    writeImage("Dat/Img/room.bmp", 640, 480, false);
+    writeImage("Dat/Img/Yuki.bmp", 512, 512, false);
+    Harness::writeFile("Dat/Sud/Bell.wav", wavFile());
+    Harness::writeFile("Voice/y01.wav", wavFile());
+    Harness::writeFile("Bgm/theme.mid", {'M', 'T', 'h', 'd'});
+    Harness::writeFile("Mov/op.mpg", {0, 0, 1, 0xBA});
+    writeScript("Dat/Scr/001.dat", "the end\n\n@title black crossfade\n");
+  }
+
+  // 000.dat made of an opening, the given middle, and (unless the middle leaves the file) a
+  // choice into 001.dat.
+  void writeStart(std::string_view middle, bool middleEndsFile = false) {
+    std::string tail = middleEndsFile ? "" : "\n@se Dat/Sud/Bell.wav\n"
+                                             "@choice\n  \"go on\" Dat/Scr/001.dat\n@end\n";
+    writeScript("Dat/Scr/000.dat", std::string("@music Bgm/theme.mid\n"
+                                               "@bg dat\\img\\ROOM.BMP crossfade\n"
+                                               "@show 0 Dat/Img/Yuki.bmp 320 fade\n"
+                                               "@voice Voice/y01.wav\n"
+                                               "hello\n\n") +
+                                       std::string(middle) + tail);
+  }
+
+  std::vector<Finding> check() { return checkGameFolder(folder_.path()).findings; }
+
+  testing::TempFolder folder_;
+};
+
+std::string dump(const std::vector<Finding>& findings) {
+  std::string out;
+  for (const Finding& f : findings) out += formatFinding(f) + "\n";
+  return out;
+}
+
+TEST_F(CheckerTest, ACompleteFolderHasNoFindings) {
+  writeStart("@movie Mov/op.mpg skippable\n@date 12 24 wait\n");
+  std::vector<Finding> findings = check();
+  EXPECT_TRUE(findings.empty()) << dump(findings);
+  CheckReport report = checkGameFolder(folder_.path());
+  EXPECT_EQ(report.scripts, 2);
+  EXPECT_EQ(report.messages, 2);
+}
+
+// The opening of 000.dat above is 5 records long; the middle starts after "hello".
+int64_t middleOffset() {
+  CompiledScript c = compileScript("@music Bgm/theme.mid\n@bg dat\\img\\ROOM.BMP crossfade\n"
+                                   "@show 0 Dat/Img/Yuki.bmp 320 fade\n@voice Voice/y01.wav\n"
+                                   "hello\n");
+  return static_cast<int64_t>(c.file.body.size());
+}
+
+// The bytes of a string as @raw hex, each followed by a space.
+std::string hexOf(const std::string& s) {
+  std::string out;
+  char b[4];
+  for (char c : s) {
+    std::snprintf(b, sizeof b, "%02X ", static_cast<uint8_t>(c));
+    out += b;
+  }
+  return out;
+}
+
+// A choice record as a @raw line: count, reserved byte, then label and target of each option.
+std::string rawChoice(const std::vector<std::pair<std::string, std::string>>& options) {
+  std::string out = "@raw 00 14 01 " + hexOf(std::string(1, static_cast<char>(options.size()))) + "00 ";
+  for (const auto& [label, target] : options) out += hexOf(label) + "00 " + hexOf(target) + "00 ";
+  return out + "FF\n";
+}
+
+TEST_F(CheckerTest, EachBrokenRecordIsReportedOnceWhereItIs) {
+  const std::string next = "Dat/Scr/001.dat";
+  const std::string target259 = "Dat/Scr/" + std::string(244, 'x') + "001.dat";
+  std::vector<std::pair<std::string, std::string>> nine(9, {"a", next});
+  struct Case {
+    const char* what;
+    std::string middle;
+    const char* message;
+    bool error = true;
+    bool endsFile = false;
+  };
+  const Case cases[] = {
+      {"missing image", "@bg Dat/Img/Nope.bmp\n", "missing background: Dat/Img/Nope.bmp"},
+      {"five lines", "@raw 31 0A 32 0A 33 0A 34 0A 35 00\n", "has 5 lines"},
+      {"long line", "@raw " + [] {
+         std::string s;
+         for (int i = 0; i < 64; ++i) s += "61 ";
+         return s;
+       }() + "00\n", "64 bytes long"},
+      {"0xFF in an operand", "@raw 00 08 00 00 FF 00 FF\n", "an operand holds a 0xFF byte"},
+      {"slot 16", "@raw 00 07 00 10 FF\n", "slot 16"},
+      {"nine options", rawChoice(nine), "1–8 options", true, true},
+      {"long label", rawChoice({{std::string(64, 'L'), next}}), "at most 63 fit", true, true},
+      {"long target", rawChoice({{"a", next}, {"b", target259}}), "longer than 255 bytes", true, true},
+      {"target without a number", rawChoice({{"a", next}, {"b", "Dat/Scr/300.dat"}}),
+       "has no script number", true, true},
+      {"effect without an end", "@raw 00 00 03 " + hexOf("Dat/Img/room.bmp") + "00 FF\n",
+       "effect 3 is not one of its effects"},
+      {"unknown command", "@raw 00 1E 00 FF\n", "command 30 does not exist", false},
+      {"unknown layout", "@raw 00 03 00 01 FF\n", "do not match its operands"},
+      {"split character", "@raw 61 82 00\n", "lead byte"},
+      {"too wide", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひ\n", "runs past the right edge", false},
+      {"movie never played", "@movie Mov/op.mpg\n", "never played", false},
+      {"date out of range", "@raw 00 12 00 0D 01 FF\n", "out of range", false},
+      {"missing voice", "@voice Voice/none.wav\n", "missing voice"},
+  };
+  const int64_t at = middleOffset();
+  for (const Case& c : cases) {
+    if (std::string(c.what) == "target without a number") writeScript("Dat/Scr/300.dat", "x\n\n@title black\n");
+    writeStart(c.middle, c.endsFile);
+    std::vector<Finding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << c.what << "\n" << dump(findings);
+    EXPECT_EQ(findings[0].file, "Dat/Scr/000.dat") << c.what;
+    EXPECT_EQ(findings[0].offset, at) << c.what;
+    EXPECT_EQ(findings[0].error, c.error) << c.what;
+    EXPECT_NE(findings[0].text.find(c.message), std::string::npos) << c.what << ": " << findings[0].text;
+    std::remove("Dat/Scr/300.dat");
+  }
+}
+
+TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    const char* file;
+    const char* message;
+    bool error = true;
+  };
+  auto raw = [](std::vector<uint8_t> file) { Harness::writeFile("Dat/Scr/001.dat", file); };
+  const Case cases[] = {
+      {"missing title", [] { std::remove("Dat/Img/Title.bmp"); }, "Dat/Img/Title.bmp",
+       "missing: the title picture"},
+      {"missing system sound", [] { std::remove("Dat/Sud/Log.wav"); }, "Dat/Sud/Log.wav",
+       "missing: the sound of opening the backlog"},
+      {"missing start", [] { std::remove("Dat/Scr/000.dat"); }, "Dat/Scr/000.dat", "missing"},
+      {"icon of the wrong size", [] { writeImage("Dat/Img/IconOpt.bmp", 16, 20, false); },
+       "Dat/Img/IconOpt.bmp", "16×20, but the option icon is drawn at 16×16", false},
+      {"text window as BMP", [] { writeImage("Dat/Img/TextWin.tga", 640, 150, false); },
+       "Dat/Img/TextWin.tga", "32-bit TGA"},
+      {"data before fmt", [] { Harness::writeFile("Dat/Sud/Save.wav", wavFile(true)); },
+       "Dat/Sud/Save.wav", "'fmt ' chunk followed by a 'data' chunk"},
+      {"count disagrees",
+       [&] { raw(writeScriptFile(ScriptFile{7, 5, {'a', 0, 0, 16, 0, 0, 0xFF}, {}})); },
+       "Dat/Scr/001.dat", "counts 5 messages, but the body has 1"},
+      {"cut short",
+       [&] { raw(writeScriptFile(ScriptFile{90, 1, {'a', 0, 0, 16, 0, 0, 0xFF}, {}})); },
+       "Dat/Scr/001.dat", "the header says the body has 90 bytes, but the file holds 7"},
+      {"never ends",
+       [&] { raw(writeScriptFile(scriptFileForBody({'a', 0, 0, 10, 0, 0xFF}))); },
+       "Dat/Scr/001.dat", "ends without a jump", false},
+      {"unreached script", [] { writeScript("Dat/Scr/005.dat", "lost\n\n@title white\n"); },
+       "Dat/Scr/005.dat", "no jump or choice", false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    writeStart("");
+    c.breakIt();
+    std::vector<Finding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << c.what << "\n" << dump(findings);
+    EXPECT_EQ(findings[0].file, c.file) << c.what;
+    EXPECT_EQ(findings[0].error, c.error) << c.what;
+    EXPECT_NE(findings[0].text.find(c.message), std::string::npos) << c.what << ": " << findings[0].text;
+    std::remove("Dat/Scr/005.dat");
+  }
+}
+
+TEST(DemoGame, PassesTheCheck) {
+#ifdef TAVRIN_DEMO_GAME
+  ASSERT_TRUE(std::filesystem::exists(TAVRIN_DEMO_GAME "/Dat/Scr/000.dat"))
+      << "build the demo_game target first";
+  CheckReport report = checkGameFolder(TAVRIN_DEMO_GAME);
+  EXPECT_EQ(report.errors(), 0) << dump(report.findings);
+  EXPECT_EQ(report.warnings(), 0) << dump(report.findings);
+  EXPECT_GE(report.scripts, 5);
+#else
+  GTEST_SKIP() << "the demo game is not built (TAVRIN_DEMO is off)";
+#endif
+}
+
+}  // namespace
+}  // namespace tavrin

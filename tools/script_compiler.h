@@ -1,0 +1,41 @@
+// The script compiler: script text (UTF-8) into the bytes of a script file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/script_format.h"
+
+namespace tavrin {
+
+struct Diagnostic {
+  bool error = true;
+  int line = 0;    // 1-based; 0 = the file as a whole
+  int column = 0;  // 1-based, in characters
+  std::string message;
+};
+
+// "file:line:column: error: message"
+std::string formatDiagnostic(const std::string& sourceName, const Diagnostic& d);
+
+struct CompiledScript {
+  ScriptFile file;
+  bool wholeFileRaw = false;  // @rawfile: the file is exactly rawFile
+  std::vector<uint8_t> rawFile;
+  std::vector<Diagnostic> diagnostics;
+
+  bool ok() const;
+  std::vector<uint8_t> bytes() const;
+};
+
+CompiledScript compileScript(std::string_view source);
+
+// Compiles a source file into a script file. The output is written beside its final name and
+// renamed into place only when complete. Diagnostics go to `report` as printable lines. False when
+// the source could not be read, did not compile, or the output could not be written.
+bool compileScriptFile(const std::string& sourcePath, const std::string& outputPath,
+                       std::vector<std::string>& report);
+
+}  // namespace tavrin

@@ -1,0 +1,281 @@
+// Command table of the script language and the escaped-text conversions.
+#include "script_language.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+
+#include "platform/sjis.h"
+#include "script/script_format.h"
+
+namespace tavrin {
+namespace {
+
+using S = SyntaxOperand;
+
+const std::vector<EffectName> kPlainEffects = {
+    {1, "crossfade"}, {2, "wavedown"}, {3, "clockwipe"}, {4, "waveright"}};
+const std::vector<EffectName> kPictureEffects = {{1, "shake"}, {2, "flash"}, {3, "negative"}};
+
+const std::vector<CommandSyntax>& table() {
+  static const std::vector<CommandSyntax> commands = {
+      {"bg", cmd::Background, {S::Path}, "an image path", {{1, "crossfade"}, {2, "clockwipe"}}},
+      {"scene",
+       cmd::BackgroundKeep,
+       {S::Path, S::Keep},
+       "an image path",
+       {{1, "crossfade"}, {2, "fadeblack"}, {3, "fadewhite"}, {4, "clockwipe"}}},
+      {"plain", cmd::PlainBackground, {S::Colour, S::Keep}, nullptr, kPlainEffects},
+      {"bgfx", cmd::BackgroundEffect, {}, nullptr, kPictureEffects},
+      {"snow", cmd::Snow, {}, nullptr, {{kSnowOff, "off"}, {kSnowOn, "on"}}, true},
+      {"show",
+       cmd::ShowCharacter,
+       {S::Slot, S::Path, S::X},
+       "an image path",
+       {{1, "fade"}, {2, "from-left"}, {3, "from-right"}, {4, "from-below"}, {5, "from-center"}}},
+      {"change", cmd::ChangeCharacter, {S::Slot, S::Path}, "an image path", {{1, "crossfade"}}},
+      {"remove",
+       cmd::RemoveCharacter,
+       {S::Slot},
+       nullptr,
+       {{1, "fade"}, {2, "to-left"}, {3, "to-right"}, {4, "to-below"}, {5, "to-center"}}},
+      {"move",
+       cmd::MoveCharacter,
+       {S::Slot, S::X},
+       nullptr,
+       {{1, "linear"}, {2, "ease-out"}, {3, "ease-in"}}},
+      {"charfx", cmd::CharacterEffect, {S::Slot}, nullptr, {{1, "negative"}}},
+      {"nop", cmd::Nothing, {}, nullptr, {}},
+      {"screenfx", cmd::ScreenEffect, {}, nullptr, kPictureEffects},
+      {"music", cmd::PlayMusic, {S::Path}, "a music path", {}},
+      {"stopmusic", cmd::StopMusic, {}, nullptr, {}},
+      {"se", cmd::SoundEffect, {S::Path}, "a sound path", {}},
+      {"movie", cmd::Movie, {S::Path}, "a movie path", {{1, "skippable"}, {2, "full"}}},
+      {"title", cmd::ReturnToTitle, {S::Colour}, nullptr, kPlainEffects},
+      {"jump", cmd::Jump, {S::Path}, "a script path", {}},
+      {"date", cmd::StoryDate, {S::Month, S::Day}, nullptr, {{1, "wait"}}},
+      {"voice", cmd::Voice, {S::Path}, "a voice path", {}},
+  };
+  return commands;
+}
+
+bool isAsciiPunctuation(uint8_t c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void appendHex(std::string& out, uint8_t b) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", b);
+  out += buf;
+}
+
+// Converts the UTF-8 characters of text[from, to) and appends them; false at the first character
+// without a Shift-JIS form.
+bool encodeRun(SjisCodec& codec, std::string_view text, size_t from, size_t to, std::string& out,
+               size_t& errorOffset, std::string& error, std::vector<size_t>* offsets = nullptr) {
+  for (size_t i = from; i < to;) {
+    size_t n = utf8CharLength(static_cast<uint8_t>(text[i]));
+    if (i + n > to) n = to - i;
+    auto sjis = codec.encode(text.substr(i, n));
+    if (!sjis) {
+      errorOffset = i;
+      error = "character '" + std::string(text.substr(i, n)) + "' has no Shift-JIS form";
+      return false;
+    }
+    out += *sjis;
+    if (offsets) offsets->insert(offsets->end(), sjis->size(), i);
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+const CommandSyntax* syntaxByName(std::string_view name) {
+  for (const CommandSyntax& c : table())
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+const CommandSyntax* syntaxByNumber(uint8_t number) {
+  for (const CommandSyntax& c : table())
+    if (c.number == number) return &c;
+  return nullptr;
+}
+
+std::string commandNameList() {
+  std::string out;
+  for (const CommandSyntax& c : table()) out += std::string(out.empty() ? "" : ", ") + c.name;
+  return out + ", choice, raw";
+}
+
+std::string effectNameList(const CommandSyntax& syntax) {
+  std::string out;
+  for (const EffectName& e : syntax.effects) out += std::string(e.name) + ", ";
+  if (!out.empty()) out.replace(out.size() - 2, 2, " or ");
+  return out + "effect=N";
+}
+
+SjisCodec::SjisCodec()
+    : toSjis_(iconv_open("CP932", "UTF-8")), toUtf8_(iconv_open("UTF-8", "CP932")) {}
+
+SjisCodec::~SjisCodec() {
+  if (toSjis_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toSjis_));
+  if (toUtf8_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toUtf8_));
+}
+
+std::optional<std::string> SjisCodec::convert(void* cd, std::string_view in) {
+  if (cd == reinterpret_cast<void*>(-1)) return std::nullopt;
+  iconv_t c = static_cast<iconv_t>(cd);
+  iconv(c, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char buffer[16];
+  char* dst = buffer;
+  size_t dstLeft = sizeof buffer;
+  if (iconv(c, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+    return std::nullopt;
+  return std::string(buffer, static_cast<size_t>(dst - buffer));
+}
+
+std::optional<std::string> SjisCodec::encode(std::string_view utf8Char) {
+  std::string key(utf8Char);
+  auto it = encoded_.find(key);
+  if (it != encoded_.end()) return it->second;
+  auto result = convert(toSjis_, utf8Char);
+  if (result && result->empty()) result.reset();
+  return encoded_.emplace(key, result).first->second;
+}
+
+std::optional<std::string> SjisCodec::decodeExactly(std::string_view sjisChar) {
+  std::string key(sjisChar);
+  auto it = decoded_.find(key);
+  if (it != decoded_.end()) return it->second;
+  auto utf8 = convert(toUtf8_, sjisChar);
+  if (utf8 && encode(*utf8) != key) utf8.reset();
+  return decoded_.emplace(key, utf8).first->second;
+}
+
+size_t utf8CharLength(uint8_t b) {
+  if (b < 0x80) return 1;
+  if ((b >> 5) == 6) return 2;
+  if ((b >> 4) == 14) return 3;
+  if ((b >> 3) == 30) return 4;
+  return 1;
+}
+
+int columnOf(std::string_view line, size_t offset) {
+  int column = 1;
+  for (size_t i = 0; i < offset && i < line.size(); i += utf8CharLength(static_cast<uint8_t>(line[i])))
+    ++column;
+  return column;
+}
+
+std::string escapeSjis(SjisCodec& codec, std::string_view sjis, EscapeContext context) {
+  std::string out;
+  for (size_t i = 0; i < sjis.size();) {
+    uint8_t b = static_cast<uint8_t>(sjis[i]);
+    bool edge = i == 0 || i + 1 == sjis.size();
+    if (b == 0x0A) {
+      out += "\\n";
+      ++i;
+    } else if (b == '\\' || (b == '"' && context == EscapeContext::QuotedString)) {
+      out += '\\';
+      out += static_cast<char>(b);
+      ++i;
+    } else if ((b == ' ' || b == '\t') && edge && context == EscapeContext::MessageLine) {
+      appendHex(out, b);  // the compiler trims white space at both ends of a line
+      ++i;
+    } else if ((b == '@' || b == '#') && i == 0 && context == EscapeContext::MessageLine) {
+      out += '\\';
+      out += static_cast<char>(b);
+      ++i;
+    } else if (b >= 0x20 && b < 0x7F) {
+      out += static_cast<char>(b);
+      ++i;
+    } else {
+      size_t n = isSjisLeadByte(b) && i + 1 < sjis.size() ? 2 : 1;
+      std::optional<std::string> utf8;
+      if (b >= 0x80) utf8 = codec.decodeExactly(sjis.substr(i, n));
+      if (utf8 && n == 1 && b < 0xA1) utf8.reset();
+      if (utf8) {
+        out += *utf8;
+        i += n;
+      } else {
+        appendHex(out, b);
+        ++i;
+      }
+    }
+  }
+  return out;
+}
+
+bool unescapeToSjis(SjisCodec& codec, std::string_view text, std::string& out, size_t& errorOffset,
+                    std::string& error, std::vector<size_t>* offsets) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '\\') {
+      ++i;
+      continue;
+    }
+    if (!encodeRun(codec, text, run, i, out, errorOffset, error, offsets)) return false;
+    size_t before = out.size(), escapeAt = i;
+    if (i + 1 >= text.size()) {
+      errorOffset = i;
+      error = "a backslash at the end of the text; write \\\\ for a backslash";
+      return false;
+    }
+    char c = text[i + 1];
+    if (c == 'n') {
+      out += '\n';
+      i += 2;
+    } else if (c == 'x') {
+      int hi = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+      int lo = i + 3 < text.size() ? hexValue(text[i + 3]) : -1;
+      if (hi < 0 || lo < 0) {
+        errorOffset = i;
+        error = "expected two hex digits after \\x";
+        return false;
+      }
+      out += static_cast<char>(hi * 16 + lo);
+      i += 4;
+    } else if (isAsciiPunctuation(static_cast<uint8_t>(c)) || c == ' ') {
+      out += c;
+      i += 2;
+    } else {
+      errorOffset = i;
+      error = std::string("unknown escape \\") + c +
+              "; expected \\\\, \\\", \\n, \\xHH or a backslash before punctuation";
+      return false;
+    }
+    if (offsets) offsets->insert(offsets->end(), out.size() - before, escapeAt);
+    run = i;
+  }
+  return encodeRun(codec, text, run, text.size(), out, errorOffset, error, offsets);
+}
+
+bool plainToSjis(SjisCodec& codec, std::string_view text, std::string& out, size_t& errorOffset,
+                 std::string& error) {
+  return encodeRun(codec, text, 0, text.size(), out, errorOffset, error);
+}
+
+std::string hexBytes(std::span<const uint8_t> bytes) {
+  std::string out;
+  char buf[4];
+  for (uint8_t b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace tavrin
