@@ -1,0 +1,94 @@
+// The audio service's lifecycle and its music operations.
+#include "sound/audio_service.h"
+
+#include "app/application.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+
+AudioService::AudioService() = default;
+
+AudioService::~AudioService() {
+  release();
+  // Sound buffers that outlive the service must find no device rather than a freed one.
+  if (app && app->audio == this) app->audio = nullptr;
+}
+
+bool AudioService::init() {
+  release();
+  if (!app || !app->platform) return false;
+  auto mixer = std::make_unique<Mixer>();
+  int rate = 0;
+  if (!app->platform->openAudio(mixer.get(), rate)) return false;
+  platform_ = app->platform;
+  device = std::move(mixer);
+  if (rate <= 0) {
+    release();
+    return false;
+  }
+  device->setSampleRate(rate);
+  primaryBuffer = std::make_unique<DeviceFormat>(DeviceFormat{rate, 2});
+  loader = std::make_unique<MusicLoader>();
+  performance = std::make_unique<MusicPlayer>(*device);
+  setMusicVolume(app->system.musicVolume);
+  return true;
+}
+
+void AudioService::release() {
+  releaseAllSoundBuffers();
+  unloadMusic();
+  if (performance) {
+    performance->closeDown();
+    performance.reset();
+  }
+  loader.reset();
+  primaryBuffer.reset();
+  if (device) {
+    // The device stops pulling before the mixer goes away.
+    if (platform_) platform_->closeAudio();
+    device.reset();
+  }
+  platform_ = nullptr;
+}
+
+bool AudioService::setMusicVolume(int32_t volume) {
+  if (!performance) return false;
+  performance->setMasterVolume(volume);
+  return true;
+}
+
+bool AudioService::loadMusic(const char* path) {
+  if (!loader || !performance) return false;
+  unloadMusic();
+  segment = loader->loadObjectFromFile(path);
+  if (!segment) return false;
+  if (performance->download(*segment)) return true;
+  unloadMusic();
+  return false;
+}
+
+void AudioService::unloadMusic() {
+  if (!segment) return;
+  if (performance) {
+    performance->stop(*segment);
+    performance->unload(*segment);
+  }
+  segment.reset();
+}
+
+bool AudioService::playMusic() {
+  if (!performance || !segment) return false;
+  performance->stop(*segment);
+  return performance->play(*segment);
+}
+
+void AudioService::stopMusic() {
+  if (performance && segment) performance->stop(*segment);
+}
+
+bool AudioService::loadAndPlayMusic(const char* path) {
+  if (!loadMusic(path)) return false;
+  return playMusic();
+}
+
+}  // namespace tavrin

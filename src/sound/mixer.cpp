@@ -1,0 +1,123 @@
+// The mixer: voices and the music slot under two locks, summed in float and clipped.
+#include "sound/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin {
+
+float gainFromVolume(int32_t volume, int32_t maxVolume) {
+  if (volume <= kSilentVolume) return 0.0f;
+  volume = std::min(volume, maxVolume);
+  return static_cast<float>(std::pow(10.0, volume / 2000.0));
+}
+
+Voice::Voice(Mixer* mixer, size_t frames)
+    : mixer_(mixer), samples_(frames * 2, 0.0f), frames_(frames) {}
+
+Voice::~Voice() {
+  if (mixer_) mixer_->unlink(this);
+}
+
+void Voice::setVolume(int32_t volume) {
+  float gain = gainFromVolume(volume, kMaxSoundVolume);
+  if (!mixer_) return;
+  std::lock_guard<std::mutex> hold(mixer_->voiceLock_);
+  gain_ = gain;
+}
+
+void Voice::play() {
+  if (!mixer_) return;
+  std::lock_guard<std::mutex> hold(mixer_->voiceLock_);
+  position_ = 0;
+  playing_ = frames_ > 0;
+}
+
+void Voice::stop() {
+  if (!mixer_) return;
+  std::lock_guard<std::mutex> hold(mixer_->voiceLock_);
+  playing_ = false;
+}
+
+bool Voice::playing() const {
+  if (!mixer_) return false;
+  std::lock_guard<std::mutex> hold(mixer_->voiceLock_);
+  return playing_;
+}
+
+Mixer::Mixer() : musicChunk_(kChunkFrames * 2) {}
+
+Mixer::~Mixer() {
+  // Voices normally leave before the mixer; any left over must not reach back into it.
+  std::lock_guard<std::mutex> hold(voiceLock_);
+  for (Voice* v = voices_; v; v = v->next_) v->mixer_ = nullptr;
+  voices_ = nullptr;
+}
+
+std::unique_ptr<Voice> Mixer::createVoice(size_t frames) {
+  std::unique_ptr<Voice> voice(new Voice(this, frames));
+  std::lock_guard<std::mutex> hold(voiceLock_);
+  voice->next_ = voices_;
+  if (voices_) voices_->prev_ = voice.get();
+  voices_ = voice.get();
+  return voice;
+}
+
+void Mixer::unlink(Voice* voice) {
+  std::lock_guard<std::mutex> hold(voiceLock_);
+  if (voice->prev_)
+    voice->prev_->next_ = voice->next_;
+  else
+    voices_ = voice->next_;
+  if (voice->next_) voice->next_->prev_ = voice->prev_;
+  voice->prev_ = voice->next_ = nullptr;
+  voice->mixer_ = nullptr;
+}
+
+void Mixer::setMusic(MusicStream* stream) {
+  std::lock_guard<std::mutex> hold(musicLock_);
+  music_ = stream;
+}
+
+void Mixer::setMusicVolume(int32_t volume) {
+  musicGain_.store(gainFromVolume(volume, kMaxMusicVolume), std::memory_order_relaxed);
+}
+
+void Mixer::render(float* out, int frames) {
+  if (frames <= 0) return;
+  const size_t count = static_cast<size_t>(frames) * 2;
+  std::fill(out, out + count, 0.0f);
+
+  if (musicLock_.try_lock()) {
+    if (music_) {
+      const float gain = musicGain_.load(std::memory_order_relaxed);
+      float* chunk = musicChunk_.data();
+      for (int done = 0; done < frames;) {
+        int n = std::min(kChunkFrames, frames - done);
+        // Read even when silent: the piece goes on playing at volume −10000.
+        music_->read(chunk, n);
+        float* o = out + static_cast<size_t>(done) * 2;
+        for (int i = 0; i < n * 2; ++i) o[i] += gain * chunk[i];
+        done += n;
+      }
+    }
+    musicLock_.unlock();
+  }
+
+  {
+    std::lock_guard<std::mutex> hold(voiceLock_);
+    for (Voice* v = voices_; v; v = v->next_) {
+      if (!v->playing_) continue;
+      size_t n = std::min(static_cast<size_t>(frames), v->frames_ - v->position_);
+      const float* s = v->samples_.data() + v->position_ * 2;
+      const float g = v->gain_;
+      for (size_t i = 0; i < n * 2; ++i) out[i] += g * s[i];
+      v->position_ += n;
+      if (v->position_ >= v->frames_) v->playing_ = false;
+    }
+  }
+
+  for (size_t i = 0; i < count; ++i) out[i] = std::fmin(std::fmax(out[i], -1.0f), 1.0f);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,94 @@
+// The music player: the synthesiser, the piece's stream and the mixer's music slot.
+#include "sound/music_player.h"
+
+#include "sound/midi_sequence.h"
+#include "sound/music_loader.h"
+#include "sound/music_streams.h"
+
+namespace tavrin {
+namespace {
+
+// The synthesiser's own output level; the master volume is applied by the mixer on top of it.
+constexpr double kSynthGain = 0.4;
+
+void silenceSynthLog() {
+  // The system keeps no log: the synthesiser's messages would only go to the terminal.
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+}
+
+}  // namespace
+
+MusicPlayer::MusicPlayer(Mixer& mixer) : mixer_(mixer) {}
+
+MusicPlayer::~MusicPlayer() { closeDown(); }
+
+bool MusicPlayer::startSynth() {
+  if (synth_) return true;
+  silenceSynthLog();
+  settings_ = new_fluid_settings();
+  if (!settings_) return false;
+  fluid_settings_setnum(settings_, "synth.sample-rate", mixer_.sampleRate());
+  fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
+  // One thread drives it, under the mixer's music slot: no locking, no worker threads.
+  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  synth_ = new_fluid_synth(settings_);
+  if (synth_ && fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
+  if (synth_) delete_fluid_synth(synth_);
+  delete_fluid_settings(settings_);
+  synth_ = nullptr;
+  settings_ = nullptr;
+  return false;
+}
+
+bool MusicPlayer::download(const MusicPiece& piece) {
+  drop();
+  std::unique_ptr<MusicStream> stream;
+  if (piece.kind == MusicPiece::Kind::StandardMidiFile) {
+    MidiSequence sequence;
+    if (!sequence.parse(*piece.bytes, mixer_.sampleRate()) || !startSynth()) return false;
+    stream = std::make_unique<MidiStream>(synth_, std::move(sequence));
+  } else {
+    stream = SampledStream::open(piece.bytes, mixer_.sampleRate());
+    if (!stream) return false;
+  }
+  stream_ = std::move(stream);
+  piece_ = &piece;
+  return true;
+}
+
+void MusicPlayer::unload(const MusicPiece& piece) {
+  if (piece_ == &piece) drop();
+}
+
+void MusicPlayer::drop() {
+  mixer_.setMusic(nullptr);
+  stream_.reset();
+  piece_ = nullptr;
+}
+
+bool MusicPlayer::play(const MusicPiece& piece) {
+  if (piece_ != &piece || !stream_) return false;
+  mixer_.setMusic(nullptr);
+  stream_->rewind();
+  mixer_.setMusic(stream_.get());
+  return true;
+}
+
+void MusicPlayer::stop(const MusicPiece& piece) {
+  if (piece_ == &piece) mixer_.setMusic(nullptr);
+}
+
+void MusicPlayer::setMasterVolume(int32_t volume) { mixer_.setMusicVolume(volume); }
+
+void MusicPlayer::closeDown() {
+  drop();
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+  synth_ = nullptr;
+  settings_ = nullptr;
+}
+
+}  // namespace tavrin

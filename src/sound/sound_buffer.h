@@ -1,0 +1,52 @@
+// Sound channels: one whole decoded sound each, played once from its start at a given volume.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "app/task.h"
+#include "sound/mixer.h"
+
+namespace tavrin {
+
+class SoundBuffer;
+
+// Every channel that holds a sound, so that all of them can let go before the device does.
+extern std::list<SoundBuffer*> liveSoundBuffers;
+
+// Stops and drops the sound of every channel in the registry and empties it; the channels
+// themselves stay, empty.
+void releaseAllSoundBuffers();
+
+// A buffer's sample format: float samples at a rate, interleaved.
+struct PcmFormat {
+  int sampleRate = 0;
+  int channels = 2;
+  size_t blockAlign() const { return static_cast<size_t>(channels) * sizeof(float); }
+};
+
+class SoundBuffer : public Task {
+ public:
+  static constexpr int32_t kKeepVolume = 1;
+
+  SoundBuffer();
+  ~SoundBuffer() override;
+
+  // Replaces the channel's sound with the RIFF WAVE file's (a Shift-JIS path). Without a device
+  // the channel keeps what it held; any later failure leaves it empty.
+  bool load(const char* path);
+  // 1 keeps the volume, −10000 sets it without starting; otherwise sets it and restarts the
+  // sound from its start, once.
+  bool play(int32_t volume);
+  bool loadAndPlay(const char* path, int32_t volume);
+  // Makes an empty buffer of the device's format on the device and enters the registry.
+  bool createBuffer(const PcmFormat& format, size_t bytes);
+  void release();
+
+  std::unique_ptr<Voice> buffer;
+  std::list<SoundBuffer*>::iterator listEntry;
+};
+
+}  // namespace tavrin

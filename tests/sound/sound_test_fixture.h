@@ -1,0 +1,50 @@
+// The sound tests' common ground: the headless system with the audio service started.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/task.h"
+#include "resources/texts.h"
+#include "sound/audio_service.h"
+#include "sound/sound_buffer.h"
+#include "support/harness.h"
+#include "support/sound_fixtures.h"
+
+namespace tavrin::testing {
+
+class SoundTest : public ::testing::Test {
+ protected:
+  static constexpr int kRate = 48000;
+
+  void SetUp() override { audio = startAudioService(); }
+
+  SoundBuffer* channel(const char* name = text::kTaskSeBuffer) {
+    return TaskList::add(new SoundBuffer, name, 0x1000, 0x1000, nullptr);
+  }
+  std::vector<float> render(int frames) { return h.platform.renderAudio(frames); }
+  // Renders in pieces of the given size, as a device pulls.
+  std::vector<float> renderInPieces(int frames, int piece) {
+    std::vector<float> out;
+    for (int done = 0; done < frames; done += piece) {
+      std::vector<float> part = render(std::min(piece, frames - done));
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  static bool silent(const std::vector<float>& stereo) {
+    for (float v : stereo)
+      if (v != 0.0f) return false;
+    return true;
+  }
+  static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    Harness::writeFile(path, bytes);
+  }
+
+  Harness h;
+  AudioService* audio = nullptr;
+};
+
+}  // namespace tavrin::testing
