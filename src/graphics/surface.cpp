@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "graphics/display_service.h"
+#include "graphics/image_file.h"
 #include "platform/file_path.h"
 #include "platform/text_rasteriser.h"
 
@@ -25,14 +26,12 @@ bool readImageFile(const char* path, const char* errorImage, std::vector<uint8_t
   return readWholeFile(errorImage, file);
 }
 
-uint32_t readU32(const std::vector<uint8_t>& file, size_t at) {
-  return static_cast<uint32_t>(file[at]) | static_cast<uint32_t>(file[at + 1]) << 8 |
-         static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+uint32_t readU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t readU16(const std::vector<uint8_t>& file, size_t at) {
-  return static_cast<uint16_t>(file[at] | file[at + 1] << 8);
-}
+uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The shape of a bottom-up pixel file as its header claims it.
 struct PixelLayout {
@@ -45,16 +44,15 @@ struct PixelLayout {
 
 // File row i goes to memory row i, file column j to column j, as far as both the surface and the
 // file reach. A file that ends early leaves the rest of the surface as it was.
-void copyFileRows(Surface& s, const std::vector<uint8_t>& file, const PixelLayout& l) {
+void copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const PixelLayout& l) {
   int64_t rows = std::min<int64_t>(s.height, l.height);
   int64_t cols = std::min<int64_t>(s.width, l.width);
   if (rows <= 0 || cols <= 0) return;
-  const uint64_t size = file.size();
   for (int64_t i = 0; i < rows; ++i) {
     uint64_t start = l.dataOffset + static_cast<uint64_t>(i) * l.stride;
     if (start >= size) return;
     int64_t n = std::min<int64_t>(cols, static_cast<int64_t>((size - start) / l.bytesPerPixel));
-    const uint8_t* p = file.data() + start;
+    const uint8_t* p = data + start;
     uint32_t* out = s.bits + i * s.width;
     if (l.bytesPerPixel == 4) {
       for (int64_t j = 0; j < n; ++j, p += 4)
@@ -87,29 +85,37 @@ Surface::~Surface() {
 
 void Surface::Fill(uint32_t value) { std::fill(storage_.begin(), storage_.end(), value); }
 
-void Surface::LoadBmp(const char* path) {
-  std::vector<uint8_t> file;
-  if (!readImageFile(path, kErrorBmp, file) || file.size() < 26) return;
+void copyBmpFile(Surface& s, const uint8_t* data, size_t size) {
+  if (!data || size < 26) return;
   PixelLayout l;
-  l.dataOffset = readU32(file, 10);
-  l.width = static_cast<int32_t>(readU32(file, 18));
-  l.height = static_cast<int32_t>(readU32(file, 22));
+  l.dataOffset = readU32(data + 10);
+  l.width = static_cast<int32_t>(readU32(data + 18));
+  l.height = static_cast<int32_t>(readU32(data + 22));
   l.bytesPerPixel = 3;
   if (l.width <= 0 || l.height <= 0) return;  // top-down files (negative height) copy nothing
   l.stride = (static_cast<uint64_t>(l.width) * 3 + 3) / 4 * 4;
-  copyFileRows(*this, file, l);
+  copyFileRows(s, data, size, l);
+}
+
+void copyTgaFile(Surface& s, const uint8_t* data, size_t size) {
+  if (!data || size < 18) return;
+  PixelLayout l;
+  l.dataOffset = 18;
+  l.width = readU16(data + 12);
+  l.height = readU16(data + 14);
+  l.bytesPerPixel = 4;
+  l.stride = static_cast<uint64_t>(l.width) * 4;
+  copyFileRows(s, data, size, l);
+}
+
+void Surface::LoadBmp(const char* path) {
+  std::vector<uint8_t> file;
+  if (readImageFile(path, kErrorBmp, file)) copyBmpFile(*this, file.data(), file.size());
 }
 
 void Surface::LoadTga(const char* path) {
   std::vector<uint8_t> file;
-  if (!readImageFile(path, kErrorTga, file) || file.size() < 18) return;
-  PixelLayout l;
-  l.dataOffset = 18;
-  l.width = readU16(file, 12);
-  l.height = readU16(file, 14);
-  l.bytesPerPixel = 4;
-  l.stride = static_cast<uint64_t>(l.width) * 4;
-  copyFileRows(*this, file, l);
+  if (readImageFile(path, kErrorTga, file)) copyTgaFile(*this, file.data(), file.size());
 }
 
 uint32_t Surface::setTextColor(uint32_t colorref) {
