@@ -1,0 +1,270 @@
+// The desktop backend without a display: key tables, font lookup, and the backend itself on
+// SDL's offscreen video driver, fed with synthetic SDL events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_platform.h"
+#include "resources/menu_resource.h"
+#include "resources/texts.h"
+
+namespace tavrin {
+namespace {
+
+TEST(KeyMapTest, KeysBecomeTheVirtualKeyNumbers) {
+  struct Case {
+    int32_t key;
+    int vk;
+  } cases[] = {
+      {SDLK_BACKSPACE, 8},  {SDLK_RETURN, 13},  {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27},
+      {SDLK_SPACE, 32},     {SDLK_PAGEUP, 33},  {SDLK_PAGEDOWN, 34}, {SDLK_LEFT, 37},
+      {SDLK_UP, 38},        {SDLK_RIGHT, 39},   {SDLK_DOWN, 40},     {SDLK_F1, 112},
+      {SDLK_F8, 119},       {SDLK_F12, 123},    {SDLK_a, 'A'},       {SDLK_z, 'Z'},
+      {SDLK_0, '0'},        {SDLK_9, '9'},      {SDLK_LSHIFT, 16},   {SDLK_RSHIFT, 16},
+      {SDLK_LCTRL, 17},     {SDLK_RCTRL, 17},   {SDLK_LALT, 18},     {SDLK_RALT, 18},
+      {SDLK_CAPSLOCK, 20},  {SDLK_F13, 0},      {SDLK_MENU, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(virtualKeyForKeycode(c.key), c.vk) << SDL_GetKeyName(c.key);
+
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_A), vk::Return);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_B), vk::Escape);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), vk::Prior);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), vk::Next);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_START), vk::F8);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_X), 0);
+}
+
+TEST(FontLookupTest, TheGothicNameFindsAFaceWithJapaneseGlyphs) {
+  FontLookup fonts;
+  std::string file = fonts.fileFor(text::kFaceGothic);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(::access(file.c_str(), R_OK), 0) << file;
+  // The face named "ＭＳ ゴシック" does not exist here: what stands in must draw kana.
+  TextRasteriser text([&](const std::string&) { return file; });
+  std::vector<uint32_t> pixels(24 * 24, 0);
+  EXPECT_EQ(text.draw({pixels.data(), 24, 24, false}, 0, 0, "\x82\xa0", 12, 24, "x", 0xFFFFFF), 24);
+  int inked = 0;
+  for (uint32_t p : pixels) inked += p != 0;
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(fonts.fileFor(text::kFaceGothic), file);
+  // A Latin face that exists is not taken: it has no Japanese glyphs.
+  std::string latin = FontLookup::lookUp("DejaVu Sans");
+  EXPECT_EQ(latin.find("DejaVu"), std::string::npos) << latin;
+}
+
+// The backend on the offscreen driver: a real SDL window without a display.
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(platform.createMainWindow(text::kProductTitle, 640, 480, loadMenuResource()));
+    for (uint32_t id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    PlatformMessage m;
+    ASSERT_TRUE(platform.peekMessage(m));
+    EXPECT_EQ(m.type, MessageType::Create);
+    std::vector<uint32_t> picture(640 * 480, 0xFF000000u);
+    platform.present(picture.data(), 640, 480);
+    drain();
+  }
+  void drain() {
+    PlatformMessage m;
+    while (platform.peekMessage(m)) {
+      if (m.type == MessageType::Paint) platform.validate();
+    }
+  }
+
+  void key(SDL_Keycode code, bool down, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window);
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window);
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  std::vector<PlatformMessage> messages() {
+    std::vector<PlatformMessage> out;
+    PlatformMessage m;
+    while (platform.peekMessage(m)) {
+      if (m.type == MessageType::Paint) {
+        platform.validate();
+        continue;
+      }
+      out.push_back(m);
+    }
+    return out;
+  }
+
+  SdlPlatform platform;
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(SdlBackendTest, KeysWithAltComeAsSystemKeysAndStateFollowsTheQueue) {
+  key(SDLK_LSHIFT, true, KMOD_LSHIFT);
+  key(SDLK_LSHIFT, false);
+  key(SDLK_RETURN, true, KMOD_LALT);
+  key(SDLK_F5, true);
+  PlatformMessage m;
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::KeyDown);
+  EXPECT_EQ(m.wParam, 16u);
+  // SDL has seen the release already; the state is that of the messages handled so far.
+  EXPECT_TRUE(platform.isKeyDown(ModifierKey::Shift));
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::KeyUp);
+  EXPECT_FALSE(platform.isKeyDown(ModifierKey::Shift));
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::SysKeyDown);
+  EXPECT_EQ(m.wParam, 13u);
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::KeyDown);
+  EXPECT_EQ(m.wParam, 116u);
+}
+
+TEST_F(SdlBackendTest, MouseOverThePictureOnlyAndTheButtons) {
+  mouse(SDL_MOUSEMOTION, 100, MenuBar::kHeight + 50);
+  mouse(SDL_MOUSEMOTION, 300, 5);  // over the bar
+  mouse(SDL_MOUSEBUTTONDOWN, 639, MenuBar::kHeight + 479);
+  mouse(SDL_MOUSEBUTTONUP, 639, MenuBar::kHeight + 479);
+  mouse(SDL_MOUSEBUTTONDOWN, 10, MenuBar::kHeight + 10, SDL_BUTTON_RIGHT);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = SDL_GetWindowID(window);
+  wheel.wheel.y = -1;
+  wheel.wheel.preciseY = -1.0f;
+  SDL_PushEvent(&wheel);
+  auto got = messages();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].type, MessageType::MouseMove);
+  EXPECT_EQ(got[0].lParam, packMousePosition(100, 50));
+  EXPECT_EQ(got[1].type, MessageType::LeftButtonDown);
+  EXPECT_EQ(got[2].type, MessageType::LeftButtonUp);
+  EXPECT_FALSE(platform.isKeyDown(ModifierKey::LeftButton));
+  EXPECT_EQ(got[3].type, MessageType::RightButtonDown);
+  EXPECT_EQ(got[4].type, MessageType::MouseWheel);
+  EXPECT_EQ(static_cast<int16_t>(got[4].wParam >> 16), -120);
+}
+
+TEST_F(SdlBackendTest, PaintComesOnlyWhenNothingElseWaits) {
+  platform.invalidate();
+  key(SDLK_SPACE, true);
+  PlatformMessage m;
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::KeyDown);
+  ASSERT_TRUE(platform.peekMessage(m));
+  EXPECT_EQ(m.type, MessageType::Paint);
+  std::vector<uint32_t> picture(640 * 480, 0xFF102030u);
+  platform.present(picture.data(), 640, 480);
+  EXPECT_FALSE(platform.peekMessage(m));
+}
+
+TEST_F(SdlBackendTest, ClickingAMenuItemQueuesItsCommand) {
+  MenuBar layout;
+  layout.setModel(platform.menu());
+  layout.layout(640);
+  layout.open(1, false);
+  Rect title = layout.titleRect(1), item = layout.itemRect(1);  // 表示 → ﾌﾙｽｸﾘｰﾝ
+  mouse(SDL_MOUSEBUTTONDOWN, title.left + 4, 5);
+  mouse(SDL_MOUSEBUTTONUP, title.left + 4, 5);
+  mouse(SDL_MOUSEMOTION, item.left + 20, item.top + 5);
+  mouse(SDL_MOUSEBUTTONDOWN, item.left + 20, item.top + 5);
+  mouse(SDL_MOUSEBUTTONUP, item.left + 20, item.top + 5);
+  auto got = messages();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().type, MessageType::Command);
+  EXPECT_EQ(got.back().wParam, static_cast<uint64_t>(menu_id::FullScreen));
+  for (const auto& m : got) EXPECT_NE(m.type, MessageType::LeftButtonDown);
+}
+
+TEST_F(SdlBackendTest, AltLetterOpensThePopupAndAltF4Closes) {
+  key(SDLK_DOWN, true);
+  key(SDLK_RETURN, true);
+  platform.defaultWindowProc({MessageType::SysKeyDown, 'F', 0});  // tracks the events above
+  auto got = messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, MessageType::Command);
+  EXPECT_EQ(got[0].wParam, static_cast<uint64_t>(menu_id::Load));
+
+  platform.enableMenuItem(menu_id::Save, true);
+  platform.checkMenuItem(menu_id::FullScreen, true);
+  EXPECT_TRUE(platform.menu().find(menu_id::Save)->enabled);
+  EXPECT_TRUE(platform.menu().find(menu_id::FullScreen)->checked);
+
+  platform.defaultWindowProc({MessageType::SysKeyDown, vk::F4, 0});
+  got = messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, MessageType::Close);
+  platform.setMenuAttached(false);
+  platform.defaultWindowProc({MessageType::SysKeyDown, 'F', 0});  // no bar, no popup
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SdlBackendTest, DestroyQueuesDestroyAndQuitFollows) {
+  platform.destroyMainWindow();
+  EXPECT_FALSE(platform.hasMainWindow());
+  platform.postQuit(3);
+  auto got = messages();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].type, MessageType::Destroy);
+  EXPECT_EQ(got[1].type, MessageType::Quit);
+  EXPECT_EQ(got[1].wParam, 3u);
+}
+
+TEST_F(SdlBackendTest, TheDummySoundDeviceOpensAndSilenceFollowsInactivity) {
+  struct Counter : AudioSource {
+    std::atomic<int> calls{0};
+    void render(float* out, int frames) override {
+      for (int i = 0; i < 2 * frames; ++i) out[i] = 0.25f;
+      ++calls;
+    }
+  } source;
+  int rate = 0;
+  ASSERT_TRUE(platform.openAudio(&source, rate));
+  EXPECT_GT(rate, 0);
+  SDL_Delay(200);
+  EXPECT_GT(source.calls.load(), 0);
+  platform.closeAudio();
+  int after = source.calls.load();
+  SDL_Delay(100);
+  EXPECT_EQ(source.calls.load(), after);
+}
+
+TEST(InstanceLockTest, TheSecondTakerAsksTheFirst) {
+  std::string name = "tavrin-test/" + std::to_string(::getpid());
+  InstanceLock first, second, third;
+  EXPECT_FALSE(first.signalOrAcquire(name));
+  EXPECT_TRUE(first.holding());
+  EXPECT_FALSE(first.pollShowRequest());
+  EXPECT_TRUE(second.signalOrAcquire(name));
+  EXPECT_FALSE(second.holding());
+  EXPECT_TRUE(first.pollShowRequest());
+  EXPECT_FALSE(first.pollShowRequest());
+  // Another display's lock is another name.
+  EXPECT_FALSE(third.signalOrAcquire(name + "-other"));
+}
+
+}  // namespace
+}  // namespace tavrin
