@@ -1,4 +1,5 @@
-// Fuzzes the BMP or the TGA loader's copying rules (FUZZ_TGA): any bytes, onto surfaces of a few sizes.
+// Fuzzes the BMP or the TGA loader's copying rules (FUZZ_TGA): any bytes, onto surfaces of a few
+// sizes.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,4 @@
-// The row loops in 256-bit registers; this file alone is built for AVX2, and is only called when
-// the processor has it.
+// The row loops in 256-bit registers: only this file is built for AVX2, run where the CPU has it.
 #include <immintrin.h>
 
 #include "graphics/blend_kernels.h"

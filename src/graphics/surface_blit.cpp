@@ -1,5 +1,4 @@
-// The blit family: clipping, the exact integer blends row by row, rectangles, the wedge, the
-// stretch.
+// The blit family: clipping, the exact blends row by row, rectangles, the wedge, the stretch.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,9 +89,9 @@ RectPlacement placeRect(const Surface& s, int x, int y, const Rect& r, const Sur
 template <typename Row>
 void copyRows(Surface& d, const Surface& s, int64_t rowBegin, int64_t rowEnd, int64_t rowShift,
               Row row) {
-  bool upward = &d == &s && rowShift > 0;
+  bool topFirst = &d == &s && rowShift > 0;
   for (int64_t k = rowBegin; k < rowEnd; ++k) {
-    int64_t i = upward ? rowEnd - 1 - (k - rowBegin) : k;
+    int64_t i = topFirst ? rowEnd - 1 - (k - rowBegin) : k;
     row(i);
   }
 }

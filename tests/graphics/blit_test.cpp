@@ -1,5 +1,4 @@
-// The blit family: the exact arithmetic, clipping at every edge, rectangles, the wedge, the
-// stretch.
+// The blit family: exact arithmetic, clipping at every edge, rectangles, the wedge, the stretch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,9 +22,9 @@ using testing::Harness;
 
 int trunc256(int v) { return v / 256; }  // C++ division truncates toward zero
 
-uint32_t channelwise(uint32_t keepAlphaOf, const std::function<int(int, int)>& rule) {
+uint32_t channelwise(uint32_t keepAlphaOf, const std::function<int(int)>& rule) {
   uint32_t out = keepAlphaOf & 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) out |= static_cast<uint32_t>(rule(shift, 0)) << shift;
+  for (int shift = 0; shift < 24; shift += 8) out |= static_cast<uint32_t>(rule(shift)) << shift;
   return out;
 }
 int ch(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
@@ -62,7 +61,7 @@ void reference(Op op, Surface& s, const Args& a, Surface& d) {
   eachMeeting(s, a.x, a.y, d, [&](uint32_t& dp, uint32_t sp, int j, int r) {
     uint32_t o = a.other ? a.other->at(j, r) : 0;
     auto mix = [&](uint32_t toward, int level) {
-      return channelwise(dp, [&](int sh, int) {
+      return channelwise(dp, [&](int sh) {
         return ch(toward, sh) + trunc256((ch(sp, sh) - ch(toward, sh)) * level);
       });
     };
@@ -79,7 +78,7 @@ void reference(Op op, Surface& s, const Args& a, Surface& d) {
         break;
       }
       case Op::Negative:
-        dp = channelwise(dp, [&](int sh, int) { return 255 - ch(sp, sh); });
+        dp = channelwise(dp, [&](int sh) { return 255 - ch(sp, sh); });
         break;
       case Op::Crossfade:
         dp = mix(o, l);

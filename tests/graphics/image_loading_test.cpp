@@ -1,5 +1,4 @@
-// Surfaces and image files: new and filled surfaces, BMP and TGA placement, short and corrupt
-// files.
+// Surfaces and image files: new and filled surfaces, BMP and TGA placement, short and bad files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,6 +56,7 @@ TEST(Surface, ImpossibleSizesGiveAnEmptySurfaceThatIgnoresEverything) {
 
 struct Placement {
   const char* name;
+  bool tga;
   int fileW, fileH, surfaceW, surfaceH;
 };
 
@@ -75,25 +75,31 @@ void expectPlaced(const Surface& s, const std::vector<uint32_t>& before,
     }
 }
 
-TEST(Surface, LoadBmpPlacesBottomLeftAndKeepsAlpha) {
+// BMP keeps the surface's alpha bytes, TGA writes them; a wider TGA skips the rest of each row.
+TEST(Surface, LoadersPlaceTheFileBottomLeft) {
   const Placement cases[] = {
-      {"smaller lands bottom-left", 2, 2, 4, 4},
-      {"3 wide: 9 pixel bytes and 3 filler a row", 3, 3, 3, 3},
-      {"4 wide: 12 pixel bytes, no filler", 4, 2, 4, 2},
-      {"5 wide: 15 bytes and 1 filler", 5, 2, 5, 2},
-      {"larger is cut to its bottom-left", 7, 5, 4, 3},
-      {"wider but shorter", 6, 1, 3, 3},
+      {"BMP smaller lands bottom-left", false, 2, 2, 4, 4},
+      {"BMP 3 wide: 9 pixel bytes and 3 filler a row", false, 3, 3, 3, 3},
+      {"BMP 4 wide: 12 pixel bytes, no filler", false, 4, 2, 4, 2},
+      {"BMP 5 wide: 15 bytes and 1 filler", false, 5, 2, 5, 2},
+      {"BMP larger is cut to its bottom-left", false, 7, 5, 4, 3},
+      {"BMP wider but shorter", false, 6, 1, 3, 3},
+      {"TGA smaller lands bottom-left", true, 2, 2, 4, 4},
+      {"TGA 40 wide into 32: each row takes its own file row", true, 40, 3, 32, 3},
+      {"TGA larger both ways", true, 6, 5, 4, 2},
+      {"TGA narrower and taller", true, 3, 6, 5, 4},
   };
   TempFolder folder;
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.name);
-    auto file = numberedPixels(c.fileW, c.fileH, 0x42);
-    Harness::writeFile("p.bmp", bmpFile(c.fileW, c.fileH, file));
+    auto file = numberedPixels(c.fileW, c.fileH, 0x42, c.tga);
+    Harness::writeFile("p.img",
+                       c.tga ? tgaFile(c.fileW, c.fileH, file) : bmpFile(c.fileW, c.fileH, file));
     Surface s(c.surfaceW, c.surfaceH);
     prefill(s);
     auto before = pixelsOf(s);
-    s.LoadBmp("p.bmp");
-    expectPlaced(s, before, file, c.fileW, c.fileH, false);
+    c.tga ? s.LoadTga("p.img") : s.LoadBmp("p.img");
+    expectPlaced(s, before, file, c.fileW, c.fileH, c.tga);
   }
 }
 
@@ -111,26 +117,6 @@ TEST(Surface, ATwoByTwoBmpChangesOnlyTheBottomRowsFirstPixels) {
       if (r == 2 && c == 1) want = 0x0A0B0C;
       EXPECT_EQ(s.at(c, r), want) << c << "," << r;
     }
-}
-
-TEST(Surface, LoadTgaWritesAlphaAndSkipsTheSurplusColumns) {
-  const Placement cases[] = {
-      {"smaller lands bottom-left", 2, 2, 4, 4},
-      {"40 wide into 32: each row takes its own file row", 40, 3, 32, 3},
-      {"larger both ways", 6, 5, 4, 2},
-      {"narrower and taller", 3, 6, 5, 4},
-  };
-  TempFolder folder;
-  for (const Placement& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto file = numberedPixels(c.fileW, c.fileH, 0x24, true);
-    Harness::writeFile("p.tga", tgaFile(c.fileW, c.fileH, file));
-    Surface s(c.surfaceW, c.surfaceH);
-    prefill(s);
-    auto before = pixelsOf(s);
-    s.LoadTga("p.tga");
-    expectPlaced(s, before, file, c.fileW, c.fileH, true);
-  }
 }
 
 TEST(Surface, BmpOverTgaKeepsTheTgaAlpha) {
