@@ -1,5 +1,4 @@
-// Fuzzes the BMP or the TGA loader's copying rules (FUZZ_TGA): any bytes, onto surfaces of a few
-// sizes.
+// Fuzzes the BMP or (with FUZZ_TGA) the TGA copying rules: any bytes onto a few surface sizes.
 #include <cstddef>
 #include <cstdint>
 
