@@ -129,7 +129,7 @@ Desktop::Desktop(int width, int height) : width_(width), height_(height) {
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                    std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                   "-nolisten", "tcp", "-noreset"};
+                                   "-dpi", "96", "-nolisten", "tcp", "-noreset"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The write end must survive into the server: dup it onto itself without close-on-exec.

@@ -28,20 +28,24 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
                                      DialogButtons buttons, DialogIcon icon) {
   if (!initVideo()) return DialogAnswer::NotShown;
   MessageDialog dialog(textSjis, buttons, icon);
-  int scale = window_ ? scale_ : chooseScale();
-  int w = dialog.width() * scale, h = dialog.height() * scale;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (window_) {
-    int mx, my, mw, mh;
-    SDL_GetWindowPosition(window_, &mx, &my);
-    SDL_GetWindowSize(window_, &mw, &mh);
-    x = mx + (mw - w) / 2;
-    y = my + (mh - h) / 2;
-  }
   DialogWindow d;
   std::string caption = sjisToUtf8(captionSjis);
-  d.window = SDL_CreateWindow(caption.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  d.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              dialog.width(), dialog.height(),
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  int scale = window_ ? scale_ : d.window ? chooseScale(d.window) : 1;
   if (d.window) {
+    int w = dialog.width() * scale, h = dialog.height() * scale;
+    SDL_SetWindowSize(d.window, w, h);
+    if (window_) {
+      // Over the middle of the main window; before it exists, over the middle of the screen.
+      int mx, my, mw, mh;
+      SDL_GetWindowPosition(window_, &mx, &my);
+      SDL_GetWindowSize(window_, &mw, &mh);
+      SDL_SetWindowPosition(d.window, mx + (mw - w) / 2, my + (mh - h) / 2);
+    } else {
+      SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
   }

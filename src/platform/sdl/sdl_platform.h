@@ -83,7 +83,8 @@ class SdlPlatform : public Platform {
   bool overBar(int imageY) const;
   void render();
   void resizeForMode();
-  int chooseScale() const;
+  // The whole scale the window shows the picture at on its screen.
+  int chooseScale(SDL_Window* window) const;
 
   void trackMenu(int popup, bool fromKeyboard);
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/window_manager.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
 #include "resources/window_icon.h"
 
@@ -17,14 +17,11 @@ constexpr int kIconSize = 64;
 
 }  // namespace
 
-int SdlPlatform::chooseScale() const {
-  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-  if (display < 0) display = 0;
-  float ddpi = 0, hdpi = 0, vdpi = 0;
-  int scale = 1;
-  if (SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
-    scale = std::clamp(static_cast<int>(hdpi / 96.0f + 0.05f), 1, 4);
+int SdlPlatform::chooseScale(SDL_Window* window) const {
+  int scale = desktopScale(window);
+  int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
   SDL_Rect usable;
+  // A doubled picture that does not fit the screen is shown at the next smaller scale.
   if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
     while (scale > 1 && (pictureWidth_ * scale > usable.w ||
                          (pictureHeight_ + MenuBar::kHeight) * scale > usable.h))
@@ -43,12 +40,12 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   menuAttached_ = true;
   fullScreen_ = false;
   titleUtf8_ = sjisToUtf8(titleSjis);
-  scale_ = chooseScale();
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             clientWidth * scale_, (clientHeight + MenuBar::kHeight) * scale_,
-                             SDL_WINDOW_HIDDEN);
+                             clientWidth, clientHeight + MenuBar::kHeight, SDL_WINDOW_HIDDEN);
   if (!window_) return false;
+  scale_ = chooseScale(window_);
+  resizeForMode();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {

@@ -1,0 +1,70 @@
+// The X desktop's conventions: the window manager's check window, GDK_SCALE, Xft.dpi and the
+// screen's physical size; SDL's display DPI elsewhere.
+#include "platform/sdl/x11_desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavrin {
+namespace {
+
+Display* x11Display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+int scaleForDpi(double dpi) {
+  if (!(dpi > 0)) return 1;
+  int scale = static_cast<int>(std::floor(dpi / 96.0 + 0.05));
+  return scale < 1 ? 1 : scale > 4 ? 4 : scale;
+}
+
+}  // namespace
+
+bool hasWindowManager(SDL_Window* window) {
+  Display* display = x11Display(window);
+  if (!display) return true;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type;
+  int format;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                  XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+               items == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+int desktopScale(SDL_Window* window) {
+  Display* display = x11Display(window);
+  if (!display) {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return SDL_GetDisplayDPI(index < 0 ? 0 : index, &ddpi, &hdpi, &vdpi) == 0 ? scaleForDpi(hdpi) : 1;
+  }
+  // The desktop's own word first, as the toolkits take it.
+  if (const char* gdk = std::getenv("GDK_SCALE")) {
+    int scale = std::atoi(gdk);
+    if (scale >= 1) return scale > 4 ? 4 : scale;
+  }
+  if (const char* resources = XResourceManagerString(display)) {
+    for (const char* line = resources; line && *line;) {
+      if (std::strncmp(line, "Xft.dpi:", 8) == 0) return scaleForDpi(std::atof(line + 8));
+      line = std::strchr(line, '\n');
+      if (line) ++line;
+    }
+  }
+  int screen = DefaultScreen(display);
+  int millimetres = DisplayWidthMM(display, screen);
+  return millimetres > 0 ? scaleForDpi(DisplayWidth(display, screen) * 25.4 / millimetres) : 1;
+}
+
+}  // namespace tavrin

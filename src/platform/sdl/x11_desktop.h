@@ -1,0 +1,14 @@
+// What the desktop around a window says: whether a window manager runs, and its scale factor.
+#pragma once
+
+struct SDL_Window;
+
+namespace tavrin {
+
+// True also on displays that are not X (the compositor always manages windows there).
+bool hasWindowManager(SDL_Window* window);
+
+// The desktop's whole scale factor for the window's screen (2 on a doubled desktop), at least 1.
+int desktopScale(SDL_Window* window);
+
+}  // namespace tavrin
