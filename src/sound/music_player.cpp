@@ -9,7 +9,7 @@ namespace tavrin {
 namespace {
 
 // The synthesiser's own output level; the master volume is applied by the mixer on top of it.
-constexpr double kSynthGain = 0.4;
+constexpr double kSynthGain = 1.0;
 
 void silenceSynthLog() {
   // The system keeps no log: the synthesiser's messages would only go to the terminal.

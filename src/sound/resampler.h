@@ -10,7 +10,7 @@ namespace tavrin {
 class Resampler {
  public:
   // Taps on each side of the interpolation point, and the number of tabulated sub-sample phases.
-  static constexpr int kHalfTaps = 16;
+  static constexpr int kHalfTaps = 32;
   static constexpr int kTaps = kHalfTaps * 2;
   static constexpr int kPhaseBits = 8;
   static constexpr int kPhases = 1 << kPhaseBits;

@@ -191,8 +191,8 @@ std::vector<uint8_t> midiFile(const std::vector<MidiNote>& notes, uint32_t endTi
   putNumber(track, endTick > tick ? endTick - tick : 0);
   track.insert(track.end(), {0xFF, 0x2F, 0x00});
 
-  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};
-  out.insert(out.end(), {'M', 'T', 'r', 'k'});
+  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                              'M', 'T', 'r', 'k'};
   putBe32(out, static_cast<uint32_t>(track.size()));
   out.insert(out.end(), track.begin(), track.end());
   return out;
