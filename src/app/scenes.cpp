@@ -1,24 +1,88 @@
-// The scene functions and the return-to-title question.
+// The scene functions (boot, title, waiting at the title, new game, idle) and the
+// return-to-title question.
+#include <cstdlib>
+#include <ctime>
+
 #include "app/application.h"
 #include "app/task.h"
+#include "graphics/display_service.h"
+#include "input/input_service.h"
+#include "menus/title_screen.h"
+#include "resources/menu_resource.h"
+#include "presentation/background.h"
+#include "presentation/text_window.h"
 #include "resources/texts.h"
+#include "script/game_scene.h"
+#include "sound/audio_service.h"
 
 namespace tavrin {
+namespace {
 
-void bootScene(Application* application) { (void)application; }
+// Every scene change destroys the tasks of the previous scene at once.
+void clearScene() {
+  TaskList::killRange(0x2000, 0xEEEE);
+  TaskList::runUpdates();
+}
 
-void titleScene(Application* application) { (void)application; }
+void enableGameItems(Application* application, bool enabled) {
+  for (int id : kGameOnlyMenuItems) application->platform->enableMenuItem(id, enabled);
+}
 
-void titleWaitScene(Application* application) { (void)application; }
+// Builds a running game: the game scene on the first script, its background and text window.
+GameScene* buildGame() {
+  clearScene();
+  GameScene* game = TaskList::add(new GameScene, text::kTaskGameScene, 0x3000, 0xC000, nullptr);
+  game->loadScript("Dat/Scr/000.dat");
+  game->enterHistory();
+  game->background =
+      TaskList::add(new Background("Dat/Img/Black.bmp"), text::kTaskBackground, 0x4000, 0x3000, game);
+  game->textWindow = TaskList::add(new TextWindow, text::kTaskTextWindow, 0xC000, 0xD000, game);
+  return game;
+}
 
-void newGameScene(Application* application) { (void)application; }
+}  // namespace
+
+void bootScene(Application* application) {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  application->display =
+      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+  if (application->system.fullScreen == 1) application->display->enterFullScreen();
+  application->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+  application->audio = TaskList::add(new AudioService, text::kTaskAudio, 0x1000, 0xE000, nullptr);
+  application->audio->init();
+  application->switchScene(titleScene);
+}
+
+void titleScene(Application* application) {
+  clearScene();
+  TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, 0x3000, 0x3000, nullptr);
+  application->switchScene(titleWaitScene);
+  TaskList::add(new TitleMenu, text::kTaskTitleMenu, 0x8000, 0x8000, title);
+  enableGameItems(application, false);
+}
+
+void titleWaitScene(Application* application) {
+  if (application->input->quickLoadRequest != 1) return;
+  buildGame();
+  // The quick save is restored here once saved games exist.
+  application->switchScene(idleScene);
+  enableGameItems(application, true);
+}
+
+void newGameScene(Application* application) {
+  buildGame();
+  application->switchScene(idleScene);
+  enableGameItems(application, true);
+}
 
 void idleScene(Application*) {}
 
 void Application::returnToTitle() {
-  DialogAnswer a = messageBox(text::kAskReturnToTitle, DialogButtons::YesNoCancel, DialogIcon::None);
+  DialogAnswer a =
+      messageBox(text::kAskReturnToTitle, DialogButtons::YesNoCancel, DialogIcon::None);
   if (a == DialogAnswer::Cancel) return;
   if (a != DialogAnswer::No) saveSystemData();
+  if (audio) audio->stopMusic();
   switchScene(titleScene);
 }
 

@@ -1,0 +1,210 @@
+// The pictures of the transitions, frame by frame, against the blend arithmetic; shake, flashes,
+// snow, and the return to the title when command 16's effect ends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/application.h"
+#include "app/task.h"
+#include "presentation/background.h"
+#include "resources/texts.h"
+#include "script/game_scene.h"
+#include "support/game_fixtures.h"
+#include "support/harness.h"
+
+namespace tavrin {
+namespace {
+
+using namespace testing;
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+
+int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+int mix(int to, int from, int level) {  // from + trunc((to − from) × level / 256)
+  if (level > 255) level = 255;
+  return from + (to - from) * level / 256;
+}
+
+uint32_t mixPixel(uint32_t to, uint32_t from, int level) {
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16}) out |= static_cast<uint32_t>(mix(channel(to, shift), channel(from, shift), level)) << shift;
+  return out;
+}
+
+class TransitionTest : public ::testing::Test {
+ protected:
+  TransitionTest() {
+    writeGameFolder();
+    writeSolidBmp("Dat/Img/Red.bmp", 640, 480, kRed);
+    writeSolidBmp("Dat/Img/Blue.bmp", 640, 480, kBlue);
+    startServices();
+  }
+  void start(std::string_view script) {
+    writeScript("Dat/Scr/000.dat", script);
+    game = startNewGame();
+  }
+  // One frame, then the paint it asked for; the picture at (x, y) without its alpha byte.
+  uint32_t frameAndLook(int x = 100, int y = 100) {
+    h.frame();
+    h.pump();
+    return h.platform.pixel(x, y) & 0xFFFFFF;
+  }
+  Harness h;
+  GameScene* game = nullptr;
+};
+
+TEST_F(TransitionTest, CrossfadeLevels32To224ThenThePlainPicture) {
+  start("@bg Dat/Img/Red.bmp\n@bg Dat/Img/Blue.bmp crossfade\nnext\n");
+  EXPECT_EQ(frameAndLook(), kRed);
+  for (int f = 1; f <= 7; ++f) EXPECT_EQ(frameAndLook(), mixPixel(kBlue, kRed, 32 * f)) << f;
+  EXPECT_EQ(frameAndLook(), kBlue);
+  EXPECT_EQ(game->state, Step);
+  h.frame();
+  EXPECT_EQ(game->state, Reveal);  // the script goes on in the ninth frame
+}
+
+TEST_F(TransitionTest, ThroughBlackAndThroughWhite) {
+  for (auto [effect, colour] : {std::pair{"fadeblack", kBlackColor}, {"fadewhite", kWhiteColor}}) {
+    start(std::string("@bg Dat/Img/Red.bmp\n@scene Dat/Img/Blue.bmp keep ") + effect + "\n");
+    frameAndLook();
+    for (int f = 1; f <= 23; ++f) {
+      uint32_t expected = f <= 8    ? mixPixel(kRed, colour, 32 * (8 - f))
+                          : f <= 16 ? colour
+                                    : mixPixel(kBlue, colour, 32 * (f - 16));
+      EXPECT_EQ(frameAndLook(), expected) << effect << " frame " << f;
+    }
+    EXPECT_EQ(frameAndLook(), kBlue) << effect;
+  }
+}
+
+TEST_F(TransitionTest, NegativeFlashOfTheWholePicture) {
+  start("@bg Dat/Img/Red.bmp\n@screenfx negative\n");
+  frameAndLook();
+  const uint32_t negative = 0x00FFFF;
+  for (int f = 1; f <= 31; ++f) {
+    uint32_t expected = f <= 8    ? mixPixel(kRed, negative, 32 * (8 - f))
+                        : f <= 24 ? negative
+                                  : mixPixel(kRed, negative, 32 * (f - 24));
+    EXPECT_EQ(frameAndLook(), expected) << f;
+  }
+  EXPECT_EQ(frameAndLook(), kRed);
+}
+
+TEST_F(TransitionTest, BackgroundFlashAndNegativeLeaveCharactersAlone) {
+  start("@bg Dat/Img/Red.bmp\n@bgfx flash\n@bgfx negative\n");
+  frameAndLook();
+  for (int f = 1; f <= 7; ++f) EXPECT_EQ(frameAndLook(), mixPixel(kRed, kWhiteColor, 32 * f)) << f;
+  EXPECT_EQ(frameAndLook(), kRed);
+  frameAndLook();  // the negative flash starts: f = 1
+  for (int f = 2; f <= 31; ++f) {
+    uint32_t expected = f <= 8    ? mixPixel(kRed, 0x00FFFF, 32 * (8 - f))
+                        : f <= 24 ? 0x00FFFF
+                                  : mixPixel(kRed, 0x00FFFF, 32 * (f - 24));
+    EXPECT_EQ(frameAndLook(), expected) << f;
+  }
+}
+
+TEST_F(TransitionTest, ClockWipeRevealsWedgeByWedge) {
+  start("@bg Dat/Img/Red.bmp\n@bg Dat/Img/Blue.bmp clockwipe\n");
+  frameAndLook();
+  // Step 0 covers the wedge from straight up clockwise; the left half stays old for a while.
+  EXPECT_EQ(frameAndLook(330, 20), kBlue);
+  EXPECT_EQ(h.platform.pixel(100, 240) & 0xFFFFFF, kRed);
+  for (int f = 2; f <= 31; ++f) frameAndLook();
+  EXPECT_EQ(h.platform.pixel(100, 240) & 0xFFFFFF, kBlue);
+  EXPECT_EQ(frameAndLook(), kBlue);
+  EXPECT_EQ(game->state, Step);
+}
+
+TEST_F(TransitionTest, WaveWipeIsTheSameInEveryPaint) {
+  start("@bg Dat/Img/Red.bmp\n@plain black keep wavedown\n");
+  frameAndLook();
+  for (int f = 1; f <= 5; ++f) frameAndLook();
+  std::vector<uint32_t> first = h.platform.frame;
+  app->requestRepaint();
+  h.pump();
+  EXPECT_EQ(h.platform.frame, first);
+  // Old picture below, new above: some of each.
+  EXPECT_EQ(h.platform.pixel(100, 0) & 0xFFFFFF, kBlackColor);
+  EXPECT_EQ(h.platform.pixel(100, 479) & 0xFFFFFF, kRed);
+}
+
+TEST_F(TransitionTest, ShakeMovesThePictureWithinEightPixels) {
+  start("@bg Dat/Img/Red.bmp\n@screenfx shake\n");
+  frameAndLook();
+  for (int f = 1; f <= 7; ++f) {
+    frameAndLook();
+    // The middle of the screen stays covered whatever the offset.
+    EXPECT_EQ(h.platform.pixel(320, 240) & 0xFFFFFF, kRed) << f;
+  }
+  EXPECT_EQ(frameAndLook(), kRed);
+  EXPECT_EQ(game->state, Step);
+}
+
+TEST_F(TransitionTest, TheEndCommandReturnsToTheTitleWhenItsEffectEnds) {
+  start("@bg Dat/Img/Red.bmp\n@title white crossfade\n");
+  app->nextScene = nullptr;
+  h.frame();
+  for (int f = 1; f <= 7; ++f) {
+    h.frame();
+    EXPECT_EQ(app->nextScene, nullptr) << f;
+  }
+  h.frame();
+  EXPECT_EQ(app->nextScene, titleScene);
+}
+
+TEST_F(TransitionTest, TheEndCommandWithoutEffectReturnsAtOnce) {
+  start("@title black\n");
+  app->nextScene = nullptr;
+  h.frame();
+  EXPECT_EQ(app->nextScene, titleScene);
+}
+
+int countFlakes() {
+  int n = 0;
+  for (Task* t = TaskList::head(); t; t = t->next)
+    if (std::strcmp(t->name, text::kTaskSnowflake) == 0 && !t->killed()) ++n;
+  return n;
+}
+
+TEST_F(TransitionTest, SnowStartsWithSixteenFlakesAndStops) {
+  start("@snow on\n@nop\n@snow off\n@nop\n");
+  h.frame();
+  EXPECT_EQ(game->command, kNoCommand);  // its one frame is over with the same update pass
+  EXPECT_EQ(countFlakes(), 16);
+  EXPECT_EQ(game->background->snowMode, 4);
+  h.frame(2);
+  h.frame();
+  EXPECT_EQ(countFlakes(), 0);
+  EXPECT_EQ(game->background->snowMode, 0);
+}
+
+TEST_F(TransitionTest, FlakesRespawnAtTheTopAndSway) {
+  start("@snow on\n@nop\n");
+  h.frame();
+  Snowflake* flake = game->background->flakes[0];
+  ASSERT_NE(flake, nullptr);
+  flake->y = 7680 - flake->dy;
+  int dx = flake->dx, dy = flake->dy;
+  h.frame();
+  EXPECT_EQ(flake->y, -512);
+  EXPECT_EQ(flake->dx, dx);
+  EXPECT_EQ(flake->dy, dy);
+  EXPECT_GE(flake->kind, 0);
+  EXPECT_LT(flake->kind, 4);
+  EXPECT_GE(flake->x, -32 * 16);
+  EXPECT_LT(flake->x, 672 * 16);
+
+  const int sway[32] = {0, 0, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 2, 2, 1, 0,
+                        0, 0, -1, -2, -2, -3, -3, -3, -3, -3, -3, -3, -2, -2, -1, 0};
+  for (int p = 0; p < 64; ++p) {
+    flake->phase = p;
+    EXPECT_EQ(flake->sway(), sway[p % 32]) << p;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
