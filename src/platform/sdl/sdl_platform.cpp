@@ -122,6 +122,15 @@ void SdlPlatform::translate(const SDL_Event& e) {
       if (!window_ || e.window.windowID != windowId_) return;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+          // The frame's size is known once the window manager has framed the window: place it
+          // again then, so that the caption counts as at start.
+          if (!framePlaced_) {
+            int top = 0;
+            if (SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+              framePlaced_ = true;
+              centreWindow();
+            }
+          }
           invalid_ = true;
           render();
           break;

@@ -115,6 +115,7 @@ class SdlPlatform : public Platform {
   bool inDialog_ = false;
   bool fullScreen_ = false;
   bool menuAttached_ = true;
+  bool framePlaced_ = false;  // placed again once the frame's size was known
   MenuBar menuBar_;
   std::vector<void*> controllers_;
 

@@ -39,6 +39,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   menuBar_.layout(clientWidth);
   menuAttached_ = true;
   fullScreen_ = false;
+  framePlaced_ = false;
   titleUtf8_ = sjisToUtf8(titleSjis);
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -63,7 +64,6 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   centreWindow();
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
-  centreWindow();  // again, now that the frame's size is known
   reportedActive_ = true;
   push(MessageType::Create);
   invalid_ = true;
