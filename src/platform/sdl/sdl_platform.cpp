@@ -112,7 +112,10 @@ void SdlPlatform::pumpEvents() {
 }
 
 void SdlPlatform::serviceBackground() {
-  if (lock_.pollShowRequest()) restoreWindow();
+  if (lock_.pollShowRequest()) {
+    restoreWindow();
+    if (dialogWindow_) SDL_RaiseWindow(dialogWindow_);  // an open box stays above its window
+  }
   if (movie_.isOpen() && movie_.renderFrame()) render();
 }
 
@@ -138,13 +141,13 @@ void SdlPlatform::translate(const SDL_Event& e) {
           render();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!inDialog_ && !reportedActive_) {
+          if (!dialogWindow_ && !reportedActive_) {
             reportedActive_ = true;
             push(MessageType::Activate, 1);
           }
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (!inDialog_ && reportedActive_) {
+          if (!dialogWindow_ && reportedActive_) {
             reportedActive_ = false;
             push(MessageType::Activate, 0);
           }

@@ -112,7 +112,7 @@ class SdlPlatform : public Platform {
   bool invalid_ = false;
   bool keys_[4] = {};
   bool reportedActive_ = true;
-  bool inDialog_ = false;
+  SDL_Window* dialogWindow_ = nullptr;  // the open message box
   bool fullScreen_ = false;
   bool menuAttached_ = true;
   bool framePlaced_ = false;  // placed again once the frame's size was known
