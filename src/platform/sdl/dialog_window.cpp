@@ -131,8 +131,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   SDL_HideWindow(d.window);
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    raise();
   }
   return dialog.answer();
 }

@@ -272,7 +272,6 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
       continue;
     }
     MenuBar::Outcome outcome;
-    bool ours = true;
     int x = 0, y = 0;
     switch (e.type) {
       case SDL_MOUSEMOTION:
@@ -295,17 +294,14 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
         if (int key = virtualKeyForKeycode(e.key.keysym.sym)) push(MessageType::KeyUp, static_cast<uint64_t>(key));
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          menuBar_.close();
+        // Losing the focus or the close box ends the menu; the window hears of them as ever.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE)
           outcome.done = true;
-        }
-        ours = false;
+        translate(e);
         break;
       default:
-        ours = false;
         break;
     }
-    if (!ours && e.type == SDL_WINDOWEVENT) translate(e);
     if (outcome.done) {
       command = outcome.command;
       menuBar_.close();

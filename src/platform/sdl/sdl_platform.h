@@ -83,6 +83,7 @@ class SdlPlatform : public Platform {
   bool overBar(int imageY) const;
   void render();
   void resizeForMode();
+  void raise();  // to the top, with the keyboard
   // The whole scale the window shows the picture at on its screen.
   int chooseScale(SDL_Window* window) const;
 
