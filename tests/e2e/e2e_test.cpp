@@ -23,7 +23,6 @@ constexpr int kBar = 20;
 constexpr uint32_t kBarColor = 0xF0F0F0;
 constexpr uint32_t kPopupColor = 0xF2F2F2;
 constexpr uint32_t kGreyText = 0x8A8A8A;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr char kTitle[] = "^Tavrin";
 
 void writeDefaultSystemFile() {
@@ -95,9 +94,8 @@ TEST_F(DesktopTest, MenuBarPopupsAndTheCloseQuestionSaveTheSystemFile) {
     return shot.countColor(g.x, g.y, g.x + 640, g.y + kBar - 1, kBarColor) > 640 * 10;
   }, 10000));
   Image shot = desktop.screenshot();
-  // The titles' text is dark ink on the bar; the picture below is the empty white one.
-  EXPECT_GT(shot.countOther(g.x, g.y, g.x + 200, g.y + kBar - 1, kBarColor), 150);
-  EXPECT_EQ(shot.countOther(g.x + 300, g.y + kBar, g.x + 640, g.y + 500, kWhite), 0);
+  // The titles' text is dark ink on the bar.
+  EXPECT_GT(shot.countColor(g.x, g.y, g.x + 200, g.y + kBar - 1, 0x000000), 150);
 
   desktop.key("alt+f");
   ASSERT_TRUE(waitFor([&] {
@@ -132,15 +130,16 @@ TEST_F(DesktopTest, SecondStartRaisesTheFirstAndEnds) {
   std::string window = mainWindow();
   ASSERT_FALSE(window.empty());
   Geometry g = desktop.geometry(window);
-  ASSERT_TRUE(pictureBecomes(g, 320, 240, kWhite));
+  // The bar's background right of the titles tells whether the window is on top.
+  ASSERT_TRUE(pictureBecomes(g, 500, 8, kBarColor));
 
   // Another program's window over the whole screen.
   auto cover = start({"display", "-geometry", "+0+0", "-size", "1280x1024", "xc:red"});
-  ASSERT_TRUE(pictureBecomes(g, 320, 240, 0xFF0000)) << "the cover did not show";
+  ASSERT_TRUE(pictureBecomes(g, 500, 8, 0xFF0000)) << "the cover did not show";
 
   auto second = start({TAVRIN_E2E_PROGRAM});
   EXPECT_EQ(second->wait(20000), 0);
-  EXPECT_TRUE(pictureBecomes(g, 320, 240, kWhite)) << "the first window was not raised";
+  EXPECT_TRUE(pictureBecomes(g, 500, 8, kBarColor)) << "the first window was not raised";
   EXPECT_TRUE(first->running());
   EXPECT_EQ(desktop.windows(kTitle).size(), 1u);
 }

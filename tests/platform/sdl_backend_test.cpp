@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/key_map.h"
@@ -222,6 +228,22 @@ TEST_F(SdlBackendTest, AltLetterOpensThePopupAndAltF4Closes) {
   EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(SdlBackendTest, ControllerButtonsAreKeys) {
+  for (auto [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_START, true},
+                              std::pair{SDL_CONTROLLER_BUTTON_START, false},
+                              std::pair{SDL_CONTROLLER_BUTTON_Y, true}}) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    SDL_PushEvent(&e);
+  }
+  auto got = messages();
+  ASSERT_EQ(got.size(), 2u);  // Y means nothing
+  EXPECT_EQ(got[0].type, MessageType::KeyDown);
+  EXPECT_EQ(got[0].wParam, static_cast<uint64_t>(vk::F8));
+  EXPECT_EQ(got[1].type, MessageType::KeyUp);
+}
+
 TEST_F(SdlBackendTest, DestroyQueuesDestroyAndQuitFollows) {
   platform.destroyMainWindow();
   EXPECT_FALSE(platform.hasMainWindow());
@@ -250,6 +272,44 @@ TEST_F(SdlBackendTest, TheDummySoundDeviceOpensAndSilenceFollowsInactivity) {
   int after = source.calls.load();
   SDL_Delay(100);
   EXPECT_EQ(source.calls.load(), after);
+}
+
+TEST(NoDisplayTest, BoxesAreNotShownAndNoWindowOpens) {
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  SdlPlatform platform;
+  EXPECT_EQ(platform.messageBox(text::kSystemFileCreated, text::kProductTitle, DialogButtons::Ok,
+                                DialogIcon::Information),
+            DialogAnswer::NotShown);
+  EXPECT_FALSE(platform.createMainWindow(text::kProductTitle, 640, 480, loadMenuResource()));
+  PlatformMessage m;
+  EXPECT_FALSE(platform.peekMessage(m));
+}
+
+TEST(OpenUrlTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
+  char name[] = "/tmp/tavrin-url-XXXXXX";
+  ASSERT_NE(::mkdtemp(name), nullptr);
+  std::string dir = name;
+  // An opener of our own on the search path writes down what it was given.
+  std::string opener = dir + "/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << dir << "/args\"\n";
+  ::chmod(opener.c_str(), 0755);
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir + ":" + path).c_str(), 1);
+  std::string url = "https://example.invalid/?a=1;touch pwned&b=$(id)";
+  SdlPlatform platform;
+  platform.openUrl(url);
+  std::string args;
+  for (int i = 0; i < 100 && args.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(dir + "/args");
+    std::getline(in, args);
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(args, "1|" + url);
+  struct stat st;
+  EXPECT_NE(::stat((dir + "/pwned").c_str(), &st), 0);
+  EXPECT_NE(::stat("pwned", &st), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(InstanceLockTest, TheSecondTakerAsksTheFirst) {

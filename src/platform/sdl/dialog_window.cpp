@@ -70,7 +70,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     dy = wy / scale;
   };
 
-  inDialog_ = true;
+  dialogWindow_ = d.window;
   SDL_ShowWindow(d.window);
   SDL_RaiseWindow(d.window);
   SDL_SetWindowInputFocus(d.window);
@@ -127,12 +127,11 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     serviceBackground();
     if (redraw && !dialog.answered()) show();
   }
-  inDialog_ = false;
+  dialogWindow_ = nullptr;
   SDL_HideWindow(d.window);
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    raise();
   }
   return dialog.answer();
 }

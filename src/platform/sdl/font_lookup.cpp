@@ -45,7 +45,7 @@ std::string FontLookup::lookUp(const std::string& faceUtf8) {
     file = match(named);
   }
   if (file.empty()) {
-    // fontconfig knows no alias for the Windows gothic names; take what stands in for them.
+    // fontconfig has no alias for the gothic face the texts name; take what stands in for it.
     FcPattern* gothic = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:spacing=mono"));
     if (gothic) file = match(gothic);
   }

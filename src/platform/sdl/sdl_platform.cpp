@@ -112,7 +112,10 @@ void SdlPlatform::pumpEvents() {
 }
 
 void SdlPlatform::serviceBackground() {
-  if (lock_.pollShowRequest()) restoreWindow();
+  if (lock_.pollShowRequest()) {
+    restoreWindow();
+    if (dialogWindow_) SDL_RaiseWindow(dialogWindow_);  // an open box stays above its window
+  }
   if (movie_.isOpen() && movie_.renderFrame()) render();
 }
 
@@ -122,6 +125,15 @@ void SdlPlatform::translate(const SDL_Event& e) {
       if (!window_ || e.window.windowID != windowId_) return;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+          // The frame's size is known once the window manager has framed the window: place it
+          // again then, so that the caption counts as at start.
+          if (!framePlaced_) {
+            int top = 0;
+            if (SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+              framePlaced_ = true;
+              centreWindow();
+            }
+          }
           invalid_ = true;
           render();
           break;
@@ -129,13 +141,13 @@ void SdlPlatform::translate(const SDL_Event& e) {
           render();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!inDialog_ && !reportedActive_) {
+          if (!dialogWindow_ && !reportedActive_) {
             reportedActive_ = true;
             push(MessageType::Activate, 1);
           }
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (!inDialog_ && reportedActive_) {
+          if (!dialogWindow_ && reportedActive_) {
             reportedActive_ = false;
             push(MessageType::Activate, 0);
           }
@@ -260,7 +272,6 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
       continue;
     }
     MenuBar::Outcome outcome;
-    bool ours = true;
     int x = 0, y = 0;
     switch (e.type) {
       case SDL_MOUSEMOTION:
@@ -283,17 +294,14 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
         if (int key = virtualKeyForKeycode(e.key.keysym.sym)) push(MessageType::KeyUp, static_cast<uint64_t>(key));
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          menuBar_.close();
+        // Losing the focus or the close box ends the menu; the window hears of them as ever.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE)
           outcome.done = true;
-        }
-        ours = false;
+        translate(e);
         break;
       default:
-        ours = false;
         break;
     }
-    if (!ours && e.type == SDL_WINDOWEVENT) translate(e);
     if (outcome.done) {
       command = outcome.command;
       menuBar_.close();

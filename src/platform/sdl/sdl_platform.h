@@ -83,6 +83,7 @@ class SdlPlatform : public Platform {
   bool overBar(int imageY) const;
   void render();
   void resizeForMode();
+  void raise();  // to the top, with the keyboard
   // The whole scale the window shows the picture at on its screen.
   int chooseScale(SDL_Window* window) const;
 
@@ -112,9 +113,10 @@ class SdlPlatform : public Platform {
   bool invalid_ = false;
   bool keys_[4] = {};
   bool reportedActive_ = true;
-  bool inDialog_ = false;
+  SDL_Window* dialogWindow_ = nullptr;  // the open message box
   bool fullScreen_ = false;
   bool menuAttached_ = true;
+  bool framePlaced_ = false;  // placed again once the frame's size was known
   MenuBar menuBar_;
   std::vector<void*> controllers_;
 

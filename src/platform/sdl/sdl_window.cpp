@@ -34,11 +34,12 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   if (window_ || clientWidth <= 0 || clientHeight <= 0 || !initVideo()) return false;
   pictureWidth_ = clientWidth;
   pictureHeight_ = clientHeight;
-  picture_.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);  // white, as the class brush
+  picture_.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);  // white until the first paint
   menuBar_.setModel(menu);
   menuBar_.layout(clientWidth);
   menuAttached_ = true;
   fullScreen_ = false;
+  framePlaced_ = false;
   titleUtf8_ = sjisToUtf8(titleSjis);
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -62,8 +63,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   }
   centreWindow();
   SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  centreWindow();  // again, now that the frame's size is known
+  raise();
   reportedActive_ = true;
   push(MessageType::Create);
   invalid_ = true;
@@ -219,7 +219,7 @@ void SdlPlatform::setFullScreen(bool on) {
     if (on) {
       SDL_SetWindowSize(window_, screen.w, screen.h);
       SDL_SetWindowPosition(window_, screen.x, screen.y);
-      SDL_RaiseWindow(window_);
+      raise();
     }
   }
   if (!on) resizeForMode();
@@ -243,7 +243,13 @@ void SdlPlatform::minimizeWindow() {
 void SdlPlatform::restoreWindow() {
   if (!window_) return;
   SDL_RestoreWindow(window_);
+  raise();
+}
+
+void SdlPlatform::raise() {
   SDL_RaiseWindow(window_);
+  // Without a window manager nobody hands out the keyboard: take it.
+  if (!hasWindowManager(window_)) SDL_SetWindowInputFocus(window_);
 }
 
 }  // namespace tavrin
