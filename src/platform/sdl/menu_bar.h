@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/rect.h"
 #include "platform/platform.h"
-#include "platform/text_rasteriser.h"
+#include "platform/sdl/paint.h"
 
 namespace tavrin {
 
@@ -39,9 +38,9 @@ class MenuBar {
 
   int titleAt(int x, int y) const;  // -1 when not over a title
   int itemAt(int x, int y) const;   // item of the open popup, -1 when none
-  Rect titleRect(int popup) const;
-  Rect popupRect() const;  // the open popup's rectangle, empty when closed
-  Rect itemRect(int item) const;
+  Box titleRect(int popup) const;
+  Box popupRect() const;  // the open popup's rectangle, empty when closed
+  Box itemRect(int item) const;
   // The popup whose title has that mnemonic, -1 when none.
   int popupForMnemonic(int virtualKey) const;
 
@@ -83,8 +82,8 @@ class MenuBar {
   int hot_ = -1;
   int hoverTitle_ = -1;
   // The open popup's geometry.
-  Rect popup_;
-  std::vector<Rect> items_;
+  Box popup_;
+  std::vector<Box> items_;
   std::vector<MenuLabel> labels_;
   int hintColumn_ = 0;  // right edge of the hints, from the popup's left
 };

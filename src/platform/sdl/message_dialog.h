@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/rect.h"
 #include "platform/platform.h"
-#include "platform/text_rasteriser.h"
+#include "platform/sdl/paint.h"
 
 namespace tavrin {
 
@@ -21,7 +20,7 @@ class MessageDialog {
   int height() const { return height_; }
   const std::vector<std::string>& lines() const { return lines_; }
   const std::vector<DialogAnswer>& buttons() const { return answers_; }
-  Rect buttonRect(int index) const;
+  Box buttonRect(int index) const;
   int focus() const { return focus_; }
 
   // Each returns true once the dialog is answered; answer() then tells how.
