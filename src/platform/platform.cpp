@@ -14,6 +14,28 @@ MenuItem* MenuModel::find(int id) {
 
 const MenuItem* MenuModel::find(int id) const { return const_cast<MenuModel*>(this)->find(id); }
 
+void KeyState::apply(const PlatformMessage& m) {
+  switch (m.type) {
+    case MessageType::KeyDown:
+    case MessageType::SysKeyDown:
+    case MessageType::KeyUp: {
+      bool down = m.type != MessageType::KeyUp;
+      if (m.wParam == vk::Shift) set(ModifierKey::Shift, down);
+      if (m.wParam == vk::Control) set(ModifierKey::Ctrl, down);
+      if (m.wParam == vk::Menu) set(ModifierKey::Alt, down);
+      break;
+    }
+    case MessageType::LeftButtonDown:
+      set(ModifierKey::LeftButton, true);
+      break;
+    case MessageType::LeftButtonUp:
+      set(ModifierKey::LeftButton, false);
+      break;
+    default:
+      break;
+  }
+}
+
 Platform::Platform()
     : text_(std::make_unique<TextRasteriser>(
           [this](const std::string& face) { return fontFileFor(face); })) {}

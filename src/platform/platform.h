@@ -74,6 +74,18 @@ inline int64_t packMousePosition(int x, int y) {
 
 enum class ModifierKey : uint8_t { Shift, Ctrl, Alt, LeftButton };
 
+// Shift, Ctrl, Alt and the left button as of the messages handled so far: backends apply each
+// message as it leaves their queue.
+class KeyState {
+ public:
+  void apply(const PlatformMessage& message);
+  bool isDown(ModifierKey key) const { return down_[static_cast<int>(key)]; }
+  void set(ModifierKey key, bool down) { down_[static_cast<int>(key)] = down; }
+
+ private:
+  bool down_[4] = {};
+};
+
 enum class DialogButtons : uint8_t { Ok, YesNo, YesNoCancel };
 enum class DialogIcon : uint8_t { None, Information, Warning, Stop };
 enum class DialogAnswer : uint8_t { Ok, Yes, No, Cancel, NotShown };

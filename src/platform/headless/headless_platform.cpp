@@ -36,28 +36,8 @@ bool HeadlessPlatform::peekMessage(PlatformMessage& out) {
   if (!queue_.empty()) {
     out = queue_.front();
     queue_.pop_front();
-    switch (out.type) {
-      case MessageType::KeyDown:
-      case MessageType::SysKeyDown:
-      case MessageType::KeyUp: {
-        bool down = out.type != MessageType::KeyUp;
-        if (out.wParam == vk::Shift) keys_[static_cast<int>(ModifierKey::Shift)] = down;
-        if (out.wParam == vk::Control) keys_[static_cast<int>(ModifierKey::Ctrl)] = down;
-        if (out.wParam == vk::Menu) keys_[static_cast<int>(ModifierKey::Alt)] = down;
-        break;
-      }
-      case MessageType::LeftButtonDown:
-        keys_[static_cast<int>(ModifierKey::LeftButton)] = true;
-        break;
-      case MessageType::LeftButtonUp:
-        keys_[static_cast<int>(ModifierKey::LeftButton)] = false;
-        break;
-      case MessageType::Activate:
-        active_ = out.wParam == 1;
-        break;
-      default:
-        break;
-    }
+    keys_.apply(out);
+    if (out.type == MessageType::Activate) active_ = out.wParam == 1;
     return true;
   }
   if (window_ && invalid_) {
@@ -106,7 +86,7 @@ DialogAnswer HeadlessPlatform::messageBox(const std::string& textSjis,
   return a;
 }
 
-bool HeadlessPlatform::isKeyDown(ModifierKey key) const { return keys_[static_cast<int>(key)]; }
+bool HeadlessPlatform::isKeyDown(ModifierKey key) const { return keys_.isDown(key); }
 
 bool HeadlessPlatform::activateOtherInstance() {
   if (!otherInstanceRunning) return false;

@@ -70,7 +70,7 @@ class HeadlessPlatform : public Platform {
   void queueWheel(int delta);
   void queueActivate(bool active);
   void queueClose();
-  void setKey(ModifierKey key, bool down) { keys_[static_cast<int>(key)] = down; }
+  void setKey(ModifierKey key, bool down) { keys_.set(key, down); }
   size_t queuedMessages() const { return queue_.size(); }
   bool isInvalid() const { return invalid_; }
 
@@ -121,7 +121,7 @@ class HeadlessPlatform : public Platform {
   bool menuAttached_ = false;
   bool active_ = true;
   MenuModel menu_;
-  bool keys_[4] = {};
+  KeyState keys_;
   int64_t clock_ = 0;
   AudioSource* audioSource_ = nullptr;
   bool movieOpen_ = false;

@@ -79,28 +79,8 @@ void SdlPlatform::waitMessage() {
 void SdlPlatform::postQuit(int exitCode) { push(MessageType::Quit, static_cast<uint64_t>(exitCode)); }
 
 void SdlPlatform::applyState(const PlatformMessage& m) {
-  switch (m.type) {
-    case MessageType::KeyDown:
-    case MessageType::SysKeyDown:
-    case MessageType::KeyUp: {
-      bool down = m.type != MessageType::KeyUp;
-      if (m.wParam == vk::Shift) keys_[static_cast<int>(ModifierKey::Shift)] = down;
-      if (m.wParam == vk::Control) keys_[static_cast<int>(ModifierKey::Ctrl)] = down;
-      if (m.wParam == vk::Menu) keys_[static_cast<int>(ModifierKey::Alt)] = down;
-      break;
-    }
-    case MessageType::LeftButtonDown:
-      keys_[static_cast<int>(ModifierKey::LeftButton)] = true;
-      break;
-    case MessageType::LeftButtonUp:
-      keys_[static_cast<int>(ModifierKey::LeftButton)] = false;
-      break;
-    case MessageType::Activate:
-      audio_.setActive(m.wParam == 1);
-      break;
-    default:
-      break;
-  }
+  keys_.apply(m);
+  if (m.type == MessageType::Activate) audio_.setActive(m.wParam == 1);
 }
 
 void SdlPlatform::pumpEvents() {

@@ -49,7 +49,7 @@ class SdlPlatform : public Platform {
   const MenuModel& menu() const override { return menuBar_.model(); }
   DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
                           DialogButtons buttons, DialogIcon icon) override;
-  bool isKeyDown(ModifierKey key) const override { return keys_[static_cast<int>(key)]; }
+  bool isKeyDown(ModifierKey key) const override { return keys_.isDown(key); }
   int64_t counter() override;
   int64_t counterFrequency() const override;
   void yield() override;
@@ -111,7 +111,7 @@ class SdlPlatform : public Platform {
   // Messages and state
   std::deque<PlatformMessage> queue_;
   bool invalid_ = false;
-  bool keys_[4] = {};
+  KeyState keys_;
   bool reportedActive_ = true;
   SDL_Window* dialogWindow_ = nullptr;  // the open message box
   bool fullScreen_ = false;
