@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "app/application.h"
@@ -47,7 +48,15 @@ bool SoundBuffer::load(const char* path) {
   Mixer* mixer = currentDevice();
   if (!mixer) return false;
   release();
+  try {
+    return loadFile(path, *mixer);
+  } catch (const std::bad_alloc&) {
+    release();
+    return false;
+  }
+}
 
+bool SoundBuffer::loadFile(const char* path, const Mixer& mixer) {
   std::vector<uint8_t> file;
   if (!path || !readWholeFile(path, file)) return false;
   WaveChunks chunks;
@@ -55,10 +64,10 @@ bool SoundBuffer::load(const char* path) {
   if (!findWaveChunks(file, chunks) || !decodeWave(chunks, sound)) return false;
 
   Resampler resampler;
-  resampler.configure(sound.sampleRate, mixer->sampleRate());
-  const PcmFormat format{mixer->sampleRate(), 2};
+  resampler.configure(sound.sampleRate, mixer.sampleRate());
+  const PcmFormat format{mixer.sampleRate(), 2};
   const int64_t frames = resampler.outputFrames(static_cast<int64_t>(sound.frames()));
-  if (frames > INT32_MAX) return false;
+  if (frames > static_cast<int64_t>(mixer.sampleRate()) * kMaxSeconds) return false;
   if (!createBuffer(format, static_cast<size_t>(frames) * format.blockAlign())) return false;
 
   size_t consumed = 0;

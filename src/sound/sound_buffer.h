@@ -47,6 +47,10 @@ class SoundBuffer : public Task {
 
   std::unique_ptr<Voice> buffer;
   std::list<SoundBuffer*>::iterator listEntry;
+
+ private:
+  // Everything after the device check and the release; throws only when memory runs out.
+  bool loadFile(const char* path, const Mixer& mixer);
 };
 
 }  // namespace tavrin

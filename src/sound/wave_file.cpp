@@ -2,6 +2,7 @@
 #include "sound/wave_file.h"
 
 #include <cstring>
+#include <memory>
 
 #include "sound/sndfile_memory.h"
 
@@ -86,19 +87,20 @@ bool decodeWave(const WaveChunks& chunks, DecodedSound& out) {
   memory.append(std::span<const uint8_t>(dataHead + 1 - pad, 8 + pad));
   memory.append(chunks.samples);
   SF_INFO info;
-  SNDFILE* file = memory.open(info);
-  if (!file) return false;
+  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(memory.open(info), &sf_close);
+  if (!file || info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) return false;
 
+  const size_t maxFrames = static_cast<size_t>(info.samplerate) * kMaxSeconds;
   constexpr int kBlock = 4096;
   std::vector<float> block(static_cast<size_t>(kBlock) * info.channels);
   for (;;) {
-    const sf_count_t got = sf_readf_float(file, block.data(), kBlock);
+    const sf_count_t got = sf_readf_float(file.get(), block.data(), kBlock);
     if (got <= 0) break;
     const size_t at = out.stereo.size();
+    if (at / 2 + static_cast<size_t>(got) > maxFrames) return false;
     out.stereo.resize(at + static_cast<size_t>(got) * 2);
     toStereo(block.data(), info.channels, static_cast<int>(got), out.stereo.data() + at);
   }
-  sf_close(file);
   out.sampleRate = info.samplerate;
   return out.frames() > 0;
 }

@@ -25,8 +25,15 @@ struct DecodedSound {
   size_t frames() const { return stereo.size() / 2; }
 };
 
+// The sounds a channel takes: rates a sound device can play, and no longer than an hour, so that
+// a file lying about its rate or length cannot make the system take all memory.
+inline constexpr int kMinSampleRate = 100;
+inline constexpr int kMaxSampleRate = 384000;
+inline constexpr int kMaxSeconds = 3600;
+
 // Decodes the samples of whatever codec the format names to float, with libsndfile reading
-// exactly these two chunks. False when the codec is unknown or nothing decodes.
+// exactly these two chunks. False when the codec is unknown, nothing decodes, or the sound is
+// outside the limits above.
 bool decodeWave(const WaveChunks& chunks, DecodedSound& out);
 
 }  // namespace tavrin

@@ -124,6 +124,7 @@ TEST_F(SoundBufferTest, FailedLoadEmptiesTheChannel) {
       {"form smaller than its chunks", riffFile("WAVE", {{"fmt ", fmt}, {"data", data}}, 4)},
       {"unknown codec", riffFile("WAVE", {{"fmt ", unknownCodec}, {"data", data}})},
       {"fmt too short", riffFile("WAVE", {{"fmt ", {1, 0, 2, 0}}, {"data", data}})},
+      {"rate no device plays", riffFile("WAVE", {{"fmt ", pcmFormat(2, 50, 16)}, {"data", data}})},
       {"no samples", riffFile("WAVE", {{"fmt ", fmt}, {"data", {}}})},
   };
   writeTone("tone.wav");
