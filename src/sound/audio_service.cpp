@@ -1,6 +1,8 @@
 // The audio service's lifecycle and its music operations.
 #include "sound/audio_service.h"
 
+#include <new>
+
 #include "app/application.h"
 #include "sound/sound_buffer.h"
 
@@ -60,9 +62,12 @@ bool AudioService::setMusicVolume(int32_t volume) {
 bool AudioService::loadMusic(const char* path) {
   if (!loader || !performance) return false;
   unloadMusic();
-  segment = loader->loadObjectFromFile(path);
-  if (!segment) return false;
-  if (performance->download(*segment)) return true;
+  try {
+    segment = loader->loadObjectFromFile(path);
+    if (segment && performance->download(*segment)) return true;
+  } catch (const std::bad_alloc&) {
+    // A file too large for memory is one that cannot be loaded.
+  }
   unloadMusic();
   return false;
 }

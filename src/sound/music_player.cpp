@@ -27,20 +27,28 @@ bool MusicPlayer::startSynth() {
   if (synth_) return true;
   silenceSynthLog();
   settings_ = new_fluid_settings();
-  if (!settings_) return false;
-  fluid_settings_setnum(settings_, "synth.sample-rate", mixer_.sampleRate());
-  fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
-  // One thread drives it, under the mixer's music slot: no locking, no worker threads.
-  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-  fluid_settings_setint(settings_, "synth.lock-memory", 0);
-  synth_ = new_fluid_synth(settings_);
-  if (synth_ && fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
+  // A device rate the synthesiser cannot run at would play every piece at the wrong pitch and
+  // tempo; then there is no MIDI music at all.
+  if (settings_ &&
+      fluid_settings_setnum(settings_, "synth.sample-rate", mixer_.sampleRate()) != FLUID_FAILED) {
+    fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
+    // One thread at a time drives it, handed over by the mixer's music slot: no locking inside,
+    // no worker threads.
+    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ && fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
+  }
+  stopSynth();
+  return false;
+}
+
+void MusicPlayer::stopSynth() {
   if (synth_) delete_fluid_synth(synth_);
-  delete_fluid_settings(settings_);
+  if (settings_) delete_fluid_settings(settings_);
   synth_ = nullptr;
   settings_ = nullptr;
-  return false;
 }
 
 bool MusicPlayer::download(const MusicPiece& piece) {
@@ -85,10 +93,7 @@ void MusicPlayer::setMasterVolume(int32_t volume) { mixer_.setMusicVolume(volume
 
 void MusicPlayer::closeDown() {
   drop();
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
-  synth_ = nullptr;
-  settings_ = nullptr;
+  stopSynth();
 }
 
 }  // namespace tavrin

@@ -34,6 +34,7 @@ class MusicPlayer {
 
  private:
   bool startSynth();
+  void stopSynth();
   // Takes the stream out of the mixer and frees it.
   void drop();
 

@@ -239,5 +239,13 @@ TEST_F(MidiMusicTest, MidiRestartsFromItsBeginning) {
   EXPECT_TRUE(silent(render(1000)));
 }
 
+TEST_F(MidiMusicTest, DeviceRateTheSynthesiserCannotRunAtLoadsNoMidi) {
+  h.platform.audioSampleRate = 192000;
+  ASSERT_TRUE(audio->init());
+  EXPECT_FALSE(audio->loadAndPlayMusic("Dat/Bgm/note.mid"));
+  writePcm16("tone.wav", ramp(4800));
+  EXPECT_TRUE(audio->loadAndPlayMusic("tone.wav"));
+}
+
 }  // namespace
 }  // namespace tavrin::testing
