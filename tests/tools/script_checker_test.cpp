@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -237,18 +239,48 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
   }
 }
 
-TEST(DemoGame, PassesTheCheck) {
 #ifdef TAVRIN_DEMO_GAME
-  ASSERT_TRUE(std::filesystem::exists(TAVRIN_DEMO_GAME "/Dat/Scr/000.dat"))
-      << "build the demo_game target first";
+TEST(DemoGame, PassesTheCheck) {
+  ASSERT_TRUE(std::filesystem::exists(TAVRIN_DEMO_GAME "/Dat/Scr/000.dat")) << "build the demo_game target first";
   CheckReport report = checkGameFolder(TAVRIN_DEMO_GAME);
   EXPECT_EQ(report.errors(), 0) << dump(report.findings);
-  EXPECT_EQ(report.warnings(), 0) << dump(report.findings);
-  EXPECT_GE(report.scripts, 5);
-#else
-  GTEST_SKIP() << "the demo game is not built (TAVRIN_DEMO is off)";
-#endif
+  // The one warning is wanted: the demo shows that a movie with effect 0 plays nothing.
+  for (const Finding& f : report.findings)
+    EXPECT_NE(f.text.find("never played"), std::string::npos) << formatFinding(f);
+  EXPECT_GE(report.scripts, 9);
 }
+
+TEST(DemoGame, UsesEveryCommandAndEveryEffect) {
+  std::set<std::pair<int, int>> used;
+  for (const auto& entry : std::filesystem::directory_iterator(TAVRIN_DEMO_GAME "/Dat/Scr")) {
+    ScriptFile file;
+    ASSERT_TRUE(readScriptFile(Harness::readFile(entry.path().string()), file));
+    RecordWalker walker(file.body);
+    for (ScriptRecord r; walker.next(r);) {
+      CommandRecord c;
+      if (r.kind == RecordKind::Command && decodeCommand(std::span(file.body).subspan(r.offset, r.size), c))
+        used.insert({c.number, c.effect});
+    }
+  }
+  for (int n = 0; n <= cmd::Choice; ++n) {
+    if (n == cmd::StoryDate || n == cmd::Choice) {
+      // Any value (non-zero for the choice): the date is used with and without its wait.
+      if (n == cmd::StoryDate) {
+        EXPECT_TRUE(used.count({n, 0})) << "date without a wait";
+      }
+      EXPECT_TRUE(used.count({n, 1})) << "command " << n << " with effect 1";
+      continue;
+    }
+    for (int e = 0; e < 255; ++e) {
+      if (isListedEffect(static_cast<uint8_t>(n), static_cast<uint8_t>(e))) {
+        EXPECT_TRUE(used.count({n, e})) << "command " << n << " effect " << e << " is not used";
+      }
+    }
+  }
+}
+#else
+TEST(DemoGame, PassesTheCheck) { GTEST_SKIP() << "the demo game is not built (TAVRIN_DEMO is off)"; }
+#endif
 
 }  // namespace
 }  // namespace tavrin

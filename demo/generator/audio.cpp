@@ -1,0 +1,655 @@
+// The demo's sounds: chimes and noises for the system, effects for the story, babbling voices
+// made of formants, and the two pieces of music as Standard MIDI Files.
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "sound.h"
+
+namespace tavrin::demo {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// ---- building blocks --------------------------------------------------------------------------
+
+struct Biquad {
+  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  static Biquad bandpass(float rate, float freq, float q) {
+    float w = 2 * kPi * freq / rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = alpha / a0;
+    f.b2 = -alpha / a0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+  }
+  static Biquad lowpass(float rate, float freq, float q = 0.707f) {
+    float w = 2 * kPi * freq / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = (1 - c) / 2 / a0;
+    f.b1 = (1 - c) / a0;
+    f.b2 = (1 - c) / 2 / a0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+  }
+  static Biquad highpass(float rate, float freq, float q = 0.707f) {
+    float w = 2 * kPi * freq / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = (1 + c) / 2 / a0;
+    f.b1 = -(1 + c) / a0;
+    f.b2 = (1 + c) / 2 / a0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+  }
+  // Takes another filter's coefficients and keeps this one's state, for sweeping filters.
+  void retune(const Biquad& f) {
+    b0 = f.b0;
+    b1 = f.b1;
+    b2 = f.b2;
+    a1 = f.a1;
+    a2 = f.a2;
+  }
+  float operator()(float x) {
+    float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+float noise(Random& r) { return r.uniform(-1, 1); }
+
+// A bell: inharmonic partials that die away, the higher ones sooner.
+void bell(std::vector<float>& out, float rate, float at, float freq, float length, float gain) {
+  const float ratios[] = {1.0f, 2.0f, 2.76f, 4.07f, 5.43f};
+  const float amps[] = {1.0f, 0.5f, 0.35f, 0.18f, 0.1f};
+  size_t start = static_cast<size_t>(at * rate), n = static_cast<size_t>(length * rate);
+  if (out.size() < start + n) out.resize(start + n);
+  for (size_t i = 0; i < n; ++i) {
+    float t = i / rate, v = 0;
+    for (int k = 0; k < 5; ++k) v += amps[k] * std::sin(2 * kPi * freq * ratios[k] * t) * std::exp(-t * (2.5f + 3 * k) / length);
+    float attack = std::min(1.0f, t * 400);
+    out[start + i] += v * gain * attack;
+  }
+}
+
+// A small room: a few feedback delays and all-passes mixed under the dry sound.
+std::vector<float> reverb(const std::vector<float>& dry, float rate, float wet, float tail = 0.8f) {
+  std::vector<float> out(dry.size() + static_cast<size_t>(tail * rate), 0);
+  std::copy(dry.begin(), dry.end(), out.begin());
+  const float combs[] = {0.0297f, 0.0371f, 0.0411f, 0.0437f};
+  std::vector<float> sum(out.size(), 0);
+  for (float d : combs) {
+    size_t delay = static_cast<size_t>(d * rate);
+    float fb = std::pow(0.001f, d / tail);
+    std::vector<float> buf(out.size(), 0);
+    for (size_t i = 0; i < out.size(); ++i) {
+      float in = i < dry.size() ? dry[i] : 0;
+      buf[i] = in + (i >= delay ? buf[i - delay] * fb : 0);
+      sum[i] += buf[i] * 0.25f;
+    }
+  }
+  for (float d : {0.005f, 0.0017f}) {
+    size_t delay = static_cast<size_t>(d * rate);
+    std::vector<float> buf(sum.size(), 0);
+    for (size_t i = 0; i < sum.size(); ++i) {
+      float delayed = i >= delay ? buf[i - delay] : 0;
+      buf[i] = sum[i] + delayed * 0.5f;
+      sum[i] = delayed - buf[i] * 0.5f;
+    }
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i] += sum[i] * wet;
+  return out;
+}
+
+void normalise(std::vector<float>& s, float peak) {
+  float m = 0;
+  for (float v : s) m = std::max(m, std::fabs(v));
+  if (m > 0)
+    for (float& v : s) v *= peak / m;
+}
+
+void fadeEdges(std::vector<float>& s, float rate, float seconds = 0.01f) {
+  size_t n = std::min(s.size() / 2, static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < n; ++i) {
+    float k = static_cast<float>(i) / n;
+    s[i] *= k;
+    s[s.size() - 1 - i] *= k;
+  }
+}
+
+// ---- system sounds and effects ------------------------------------------------------------------
+
+std::vector<float> saveChime(float rate) {
+  std::vector<float> s;
+  bell(s, rate, 0, 1046.5f, 0.9f, 0.5f);   // C6
+  bell(s, rate, 0.09f, 1568, 1.1f, 0.45f); // G6
+  return reverb(s, rate, 0.35f);
+}
+
+std::vector<float> loadChime(float rate) {
+  std::vector<float> s;
+  bell(s, rate, 0, 1568, 0.8f, 0.45f);
+  bell(s, rate, 0.1f, 1174.7f, 1.0f, 0.45f);  // D6
+  return reverb(s, rate, 0.35f);
+}
+
+// A soft puff: band-passed noise sweeping down.
+std::vector<float> windowPuff(float rate) {
+  Random r(5);
+  size_t n = static_cast<size_t>(0.28f * rate);
+  std::vector<float> s(n);
+  Biquad f;
+  for (size_t i = 0; i < n; ++i) {
+    float t = i / static_cast<float>(n);
+    if (i % 32 == 0) f.retune(Biquad::bandpass(rate, 2600 - 1800 * t, 1.2f));
+    s[i] = f(noise(r)) * std::sin(kPi * t) * (1 - t);
+  }
+  return s;
+}
+
+// A page turned over: a rustle and a light flap.
+std::vector<float> pageTurn(float rate, uint32_t seed) {
+  Random r(seed);
+  size_t n = static_cast<size_t>(0.35f * rate);
+  std::vector<float> s(n);
+  Biquad hp = Biquad::highpass(rate, 1800), lp = Biquad::lowpass(rate, 7000);
+  for (size_t i = 0; i < n; ++i) {
+    float t = i / static_cast<float>(n);
+    float env = std::exp(-std::pow((t - 0.35f) / 0.18f, 2.0f)) + 0.6f * std::exp(-std::pow((t - 0.72f) / 0.06f, 2.0f));
+    float grain = r.uniform() < 0.3f ? 1.0f : 0.4f;
+    s[i] = lp(hp(noise(r))) * env * grain;
+  }
+  return s;
+}
+
+// Footsteps in fresh snow: crunchy bursts of filtered crackle.
+std::vector<float> snowSteps(float rate) {
+  Random r(9);
+  std::vector<float> s(static_cast<size_t>(2.2f * rate), 0);
+  Biquad lp = Biquad::lowpass(rate, 3500), hp = Biquad::highpass(rate, 300);
+  for (int step = 0; step < 4; ++step) {
+    size_t start = static_cast<size_t>((0.1f + step * 0.5f) * rate), n = static_cast<size_t>(0.22f * rate);
+    for (size_t i = 0; i < n; ++i) {
+      float t = i / static_cast<float>(n);
+      float crackle = r.uniform() < 0.08f + 0.2f * (1 - t) ? noise(r) * 2 : noise(r) * 0.3f;
+      s[start + i] += hp(lp(crackle)) * std::pow(1 - t, 1.5f) * std::min(1.0f, t * 30) * (step % 2 ? 0.85f : 1);
+    }
+  }
+  return s;
+}
+
+// The little bell over a shop door.
+std::vector<float> doorBell(float rate) {
+  std::vector<float> s;
+  Random r(13);
+  for (int k = 0; k < 7; ++k) bell(s, rate, k * 0.055f + r.uniform(0, 0.02f), 2637 * r.uniform(0.98f, 1.02f), 0.7f, 0.25f);
+  return reverb(s, rate, 0.3f);
+}
+
+// The bells of the festival tower, far away.
+std::vector<float> towerBell(float rate) {
+  std::vector<float> s;
+  bell(s, rate, 0, 392, 3.2f, 0.6f);
+  bell(s, rate, 1.1f, 329.6f, 3.2f, 0.55f);
+  bell(s, rate, 2.2f, 261.6f, 3.6f, 0.6f);
+  return reverb(s, rate, 0.6f, 1.6f);
+}
+
+std::vector<float> wind(float rate) {
+  Random r(17);
+  size_t n = static_cast<size_t>(4 * rate);
+  std::vector<float> s(n);
+  Biquad f;
+  for (size_t i = 0; i < n; ++i) {
+    float t = i / rate;
+    if (i % 64 == 0) f.retune(Biquad::bandpass(rate, 500 + 350 * std::sin(t * 1.3f) + 200 * std::sin(t * 3.1f), 2.5f));
+    s[i] = f(noise(r)) * (0.5f + 0.5f * std::sin(t * 1.1f)) * std::min(1.0f, t) * std::min(1.0f, (4 - t));
+  }
+  return s;
+}
+
+std::vector<float> sparkle(float rate) {
+  std::vector<float> s;
+  const float notes[] = {2093, 2637, 3136, 3951, 4186};
+  for (int k = 0; k < 5; ++k) bell(s, rate, k * 0.07f, notes[k], 0.6f, 0.25f);
+  return reverb(s, rate, 0.45f);
+}
+
+std::vector<float> bookClose(float rate) {
+  Random r(19);
+  size_t n = static_cast<size_t>(0.3f * rate);
+  std::vector<float> s(n);
+  Biquad lp = Biquad::lowpass(rate, 900);
+  for (size_t i = 0; i < n; ++i) {
+    float t = i / rate;
+    s[i] = lp(noise(r)) * std::exp(-t * 30) * 2 + std::sin(2 * kPi * 95 * t) * std::exp(-t * 25) * 0.6f;
+  }
+  return s;
+}
+
+// ---- voices ----------------------------------------------------------------------------------------
+
+struct Formants {
+  float f1, f2, f3;
+};
+
+Formants vowel(char v) {
+  switch (v) {
+    case 'a': return {850, 1400, 2900};
+    case 'i': return {330, 2600, 3300};
+    case 'u': return {380, 1500, 2600};
+    case 'e': return {520, 2150, 2950};
+    case 'o': return {520, 900, 2800};
+    default: return {300, 1200, 2700};  // the murmur of ん
+  }
+}
+
+struct Voice {
+  float pitch;   // Hz at the start of a phrase
+  float breath;  // 0–1
+  float speed;   // morae a second
+};
+
+// Babbles the morae of a romaji line with the character's voice: vowels through three
+// resonators on a buzzing source, consonants as bursts and hisses, ',' a pause, '!' a lift,
+// '?' a rise at the end, '-' a long vowel.
+std::vector<float> babble(const std::string& line, const Voice& v, float rate, uint32_t seed) {
+  Random r(seed);
+  struct Mora {
+    std::string consonant;
+    char vowel;
+    float length;
+    float lift;
+  };
+  std::vector<Mora> morae;
+  bool question = !line.empty() && line.back() == '?';
+  for (size_t i = 0; i < line.size();) {
+    char c = line[i];
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    if (c == ',' || c == '.') {
+      morae.push_back({"", ' ', 0.22f, 0});
+      ++i;
+      continue;
+    }
+    if (c == '!' || c == '?') {
+      if (!morae.empty()) morae.back().lift += c == '!' ? 0.25f : 0;
+      ++i;
+      continue;
+    }
+    if (c == '-') {
+      if (!morae.empty()) morae.back().length += 0.7f;
+      ++i;
+      continue;
+    }
+    std::string cons;
+    while (i < line.size() && std::string("aiueo ,.!?-").find(line[i]) == std::string::npos) {
+      if (line[i] == 'n' && (i + 1 == line.size() || std::string("aiueoy").find(line[i + 1]) == std::string::npos)) break;
+      cons += line[i++];
+    }
+    if (cons.empty() && i < line.size() && line[i] == 'n') {
+      morae.push_back({"n", 'N', 0.8f, 0});
+      ++i;
+      continue;
+    }
+    if (i >= line.size()) break;
+    morae.push_back({cons, line[i++], 1, 0});
+  }
+  float moraSeconds = 1 / v.speed;
+  float total = 0.1f;
+  for (const Mora& m : morae) total += m.length * moraSeconds;
+  std::vector<float> out(static_cast<size_t>((total + 0.3f) * rate), 0);
+  Biquad res[3];
+  Biquad hiss = Biquad::highpass(rate, 4200), burst = Biquad::bandpass(rate, 2500, 1.5f);
+  Biquad tilt = Biquad::lowpass(rate, 2800);
+  float phase = 0, t0 = 0.05f;
+  Formants current = vowel('a');
+  size_t index = static_cast<size_t>(t0 * rate);
+  float elapsed = 0;
+  for (size_t m = 0; m < morae.size(); ++m) {
+    const Mora& mo = morae[m];
+    size_t n = static_cast<size_t>(mo.length * moraSeconds * rate);
+    Formants target = vowel(mo.vowel);
+    const std::string& c = mo.consonant;
+    bool silent = mo.vowel == ' ';
+    bool stop = !c.empty() && std::string("ktpgdb").find(c[0]) != std::string::npos;
+    bool fricative = !c.empty() && (c[0] == 's' || c == "sh" || c[0] == 'z' || c[0] == 'f' || c == "ch" || c == "ts");
+    bool nasal = c == "n" || c == "m" || mo.vowel == 'N';
+    bool breathy = c == "h";
+    float consonantEnd = stop ? 0.18f : fricative ? 0.35f : breathy ? 0.3f : nasal ? 0.3f : 0.12f;
+    for (size_t i = 0; i < n && index + i < out.size(); ++i) {
+      float u = static_cast<float>(i) / n;
+      float time = elapsed + u * mo.length * moraSeconds;
+      // The pitch falls across the phrase, with a little vibrato and jitter.
+      float progress = time / total;
+      float f0 = v.pitch * (1.12f - 0.22f * progress + mo.lift * (1 - u) * 0.6f +
+                            (question ? 0.35f * std::max(0.0f, progress - 0.8f) / 0.2f : 0)) *
+                 (1 + 0.012f * std::sin(time * 2 * kPi * 5.5f)) * (1 + r.uniform(-0.004f, 0.004f));
+      phase += f0 / rate;
+      if (phase >= 1) phase -= 1;
+      float source = (2 * phase - 1) - 0.3f * std::sin(2 * kPi * phase);
+      source = tilt(source) + v.breath * noise(r) * 0.4f;
+      // Glide the formants toward the vowel.
+      float k = std::min(1.0f, u / 0.35f);
+      Formants f{current.f1 + (target.f1 - current.f1) * k, current.f2 + (target.f2 - current.f2) * k,
+                 current.f3 + (target.f3 - current.f3) * k};
+      if (nasal && u < consonantEnd) f = {260, 1300, 2700};
+      if (i % 32 == 0) {
+        const float bw[] = {90, 110, 170};
+        const float fs[] = {f.f1, f.f2, f.f3};
+        for (int j = 0; j < 3; ++j) res[j].retune(Biquad::bandpass(rate, fs[j], fs[j] / bw[j]));
+      }
+      float voiced = res[0](source) * 1.0f + res[1](source) * 0.6f + res[2](source) * 0.25f;
+      float amp = silent ? 0 : std::min(1.0f, u * 12) * std::min(1.0f, (1 - u) * 8);
+      float sample = 0;
+      if (u < consonantEnd && !c.empty()) {
+        float cu = u / consonantEnd;
+        if (stop) {
+          sample = cu < 0.5f ? 0 : burst(noise(r)) * (1 - cu) * 1.6f + voiced * (c[0] >= 'b' && c[0] <= 'g' ? 0.3f : 0);
+        } else if (fricative) {
+          sample = hiss(noise(r)) * std::sin(kPi * cu) * 0.9f;
+        } else if (breathy) {
+          sample = voiced * 0.15f + res[1](noise(r)) * 0.5f;
+        } else {
+          sample = voiced * (nasal ? 0.45f : 0.7f);
+        }
+      } else {
+        sample = voiced * amp;
+      }
+      out[index + i] += sample;
+    }
+    if (!silent) current = target;
+    index += n;
+    elapsed += mo.length * moraSeconds;
+  }
+  Biquad clean = Biquad::highpass(rate, 120);
+  for (float& s : out) s = clean(s);
+  normalise(out, 0.8f);
+  out = reverb(out, rate, 0.12f, 0.4f);
+  normalise(out, 0.85f);
+  fadeEdges(out, rate, 0.02f);
+  return out;
+}
+
+// ---- music ---------------------------------------------------------------------------------------
+
+// Note names: "C4" … "B5", with '#' or 'b'; "-" is a rest.
+int noteNumber(const std::string& name) {
+  if (name == "-") return -1;
+  const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  int n = base[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#') n++, i++;
+  else if (name[i] == 'b') n--, i++;
+  return 12 * (name[i] - '0' + 1) + n;
+}
+
+void putVar(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t bytes[5];
+  int n = 0;
+  bytes[n++] = v & 0x7F;
+  while ((v >>= 7)) bytes[n++] = 0x80 | (v & 0x7F);
+  while (n) out.push_back(bytes[--n]);
+}
+
+struct Event {
+  uint32_t tick;
+  std::vector<uint8_t> bytes;
+};
+
+class Track {
+ public:
+  explicit Track(uint8_t channel) : channel_(channel) {}
+  void program(uint8_t p, uint8_t volume, uint8_t pan = 64, uint8_t reverb = 70) {
+    events_.push_back({0, {static_cast<uint8_t>(0xC0 | channel_), p}});
+    events_.push_back({0, {static_cast<uint8_t>(0xB0 | channel_), 7, volume}});
+    events_.push_back({0, {static_cast<uint8_t>(0xB0 | channel_), 10, pan}});
+    events_.push_back({0, {static_cast<uint8_t>(0xB0 | channel_), 91, reverb}});
+  }
+  void note(uint32_t tick, int key, uint32_t length, uint8_t velocity) {
+    if (key < 0) return;
+    events_.push_back({tick, {static_cast<uint8_t>(0x90 | channel_), static_cast<uint8_t>(key), velocity}});
+    events_.push_back({tick + length - 10, {static_cast<uint8_t>(0x80 | channel_), static_cast<uint8_t>(key), 0}});
+  }
+  std::vector<uint8_t> chunk(const std::vector<Event>& meta) const {
+    std::vector<Event> all = meta;
+    all.insert(all.end(), events_.begin(), events_.end());
+    std::stable_sort(all.begin(), all.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+    std::vector<uint8_t> body;
+    uint32_t now = 0;
+    for (const Event& e : all) {
+      putVar(body, e.tick - now);
+      now = e.tick;
+      body.insert(body.end(), e.bytes.begin(), e.bytes.end());
+    }
+    body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<uint8_t> out = {'M', 'T', 'r', 'k'};
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(body.size() >> s));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  }
+
+ private:
+  uint8_t channel_;
+  std::vector<Event> events_;
+};
+
+constexpr uint32_t kQuarter = 480;
+
+// A melody written as "note:quarters" pairs, e.g. "A4:1 C5:1 F5:2".
+void melody(Track& t, uint32_t start, const std::string& notes, uint8_t velocity) {
+  uint32_t tick = start;
+  size_t i = 0;
+  while (i < notes.size()) {
+    size_t end = notes.find(' ', i);
+    std::string item = notes.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    i = end == std::string::npos ? notes.size() : end + 1;
+    if (item.empty()) continue;
+    size_t colon = item.find(':');
+    float beats = std::stof(item.substr(colon + 1));
+    uint32_t length = static_cast<uint32_t>(beats * kQuarter);
+    t.note(tick, noteNumber(item.substr(0, colon)), length, velocity);
+    tick += length;
+  }
+}
+
+struct Chord {
+  std::vector<std::string> notes;  // bass first
+};
+
+// Broken chords in eighths (bass, fifth, octave, tenth…) and held strings.
+void accompany(Track& piano, Track& strings, uint32_t start, const std::vector<Chord>& bars, bool arpeggio) {
+  for (size_t b = 0; b < bars.size(); ++b) {
+    uint32_t bar = start + static_cast<uint32_t>(b) * 4 * kQuarter;
+    const auto& n = bars[b].notes;
+    if (arpeggio) {
+      const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
+      for (int k = 0; k < 8; ++k)
+        piano.note(bar + k * kQuarter / 2, noteNumber(n[order[k] % n.size()]), k == 7 ? kQuarter / 2 : kQuarter,
+                   k == 0 ? 70 : 52);
+    } else {
+      for (size_t k = 0; k < n.size(); ++k) piano.note(bar, noteNumber(n[k]), 4 * kQuarter, k == 0 ? 64 : 50);
+    }
+    for (size_t k = 1; k < n.size(); ++k) strings.note(bar, noteNumber(n[k]) + 12, 4 * kQuarter, 48);
+  }
+}
+
+std::vector<uint8_t> midiFile(int bpm, std::vector<Track>& tracks, uint32_t length) {
+  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(tracks.size()),
+                              static_cast<uint8_t>(kQuarter >> 8), static_cast<uint8_t>(kQuarter & 0xFF)};
+  uint32_t tempo = 60000000 / bpm;
+  std::vector<Event> meta = {{0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
+                                  static_cast<uint8_t>(tempo)}},
+                             {0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}},
+                             {length, {0xFF, 0x01, 0x00}}};  // the loop ends after the last bar
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    std::vector<uint8_t> c = tracks[k].chunk(k == 0 ? meta : std::vector<Event>{{length, {0xFF, 0x01, 0x00}}});
+    out.insert(out.end(), c.begin(), c.end());
+  }
+  return out;
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool writeSound(const std::string& path, const std::vector<float>& samples, int rate, int channels, int format) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+    return false;
+  }
+  sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
+  bool ok = sf_writef_float(f, samples.data(), frames) == frames;
+  return sf_close(f) == 0 && ok;
+}
+
+std::vector<float> stereo(const std::vector<float>& mono, float spread) {
+  std::vector<float> out(mono.size() * 2);
+  size_t delay = static_cast<size_t>(spread);
+  for (size_t i = 0; i < mono.size(); ++i) {
+    out[2 * i] = mono[i];
+    out[2 * i + 1] = i >= delay ? mono[i - delay] : 0;
+  }
+  return out;
+}
+
+std::vector<float> musicBox(float rate, float seconds) {
+  // The opening bars of the theme, as a music box would play them.
+  const char* notes[] = {"A4", "C5", "F5", "E5", "D5", "C5", "D5", "F5", "A5", "G5", "F5", "E5"};
+  const float beats[] = {1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2};
+  std::vector<float> s;
+  float t = 0.3f, beat = 60.0f / 84;
+  for (int i = 0; i < 12 && t < seconds; ++i) {
+    float f = 440 * std::pow(2.0f, (noteNumber(notes[i]) - 69) / 12.0f);
+    bell(s, rate, t, f, 1.6f, 0.35f);
+    if (i % 3 == 0) bell(s, rate, t, f / 2, 1.8f, 0.18f);
+    t += beats[i] * beat;
+  }
+  s.resize(static_cast<size_t>(seconds * rate));
+  std::vector<float> out = reverb(s, rate, 0.5f, 1.2f);
+  out.resize(static_cast<size_t>(seconds * rate));
+  return out;
+}
+
+bool makeSounds(const std::string& game) {
+  const int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  ::mkdir((game + "/Dat").c_str(), 0755);
+  ::mkdir((game + "/Dat/Sud").c_str(), 0755);
+  ::mkdir((game + "/Voice").c_str(), 0755);
+  const float hi = 44100, lo = 22050;
+  auto finish = [](std::vector<float> s, float rate, float peak) {
+    normalise(s, peak);
+    fadeEdges(s, rate, 0.005f);
+    return s;
+  };
+  std::string sud = game + "/Dat/Sud/";
+  bool ok = true;
+  ok &= writeSound(sud + "Save.wav", stereo(finish(saveChime(hi), hi, 0.7f), 12), 44100, 2, pcm16);
+  ok &= writeSound(sud + "Load.wav", finish(loadChime(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+  ok &= writeSound(sud + "WinDel.wav", finish(windowPuff(lo), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ULAW);
+  ok &= writeSound(sud + "Log.wav", finish(pageTurn(lo, 3), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM);
+  ok &= writeSound(sud + "se_steps.wav", finish(snowSteps(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ALAW);
+  ok &= writeSound(sud + "se_doorbell.wav", stereo(finish(doorBell(hi), hi, 0.6f), 18), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_bell.wav", stereo(finish(towerBell(hi), hi, 0.7f), 30), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_wind.wav", finish(wind(8000), 8000, 0.6f), 8000, 1, SF_FORMAT_WAV | SF_FORMAT_GSM610);
+  ok &= writeSound(sud + "se_sparkle.wav", stereo(finish(sparkle(hi), hi, 0.6f), 24), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_book.wav", finish(bookClose(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+  ok &= writeSound(sud + "se_page.wav", finish(pageTurn(lo, 21), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+
+  const Voice yuki{300, 0.08f, 8.5f}, shino{235, 0.18f, 7};
+  const struct {
+    const char* file;
+    const char* line;
+    bool isYuki;
+  } lines[] = {
+      {"yuki01", "haruku-n! ohayo-", true},
+      {"yuki02", "ne, kyo-wa, issho ni kaero-?", true},
+      {"yuki03", "e-? honto ni?", true},
+      {"yuki04", "yatta-! arigato-!", true},
+      {"yuki05", "...un. chotto dake, samishii kana", true},
+      {"yuki06", "zutto, issho da yo", true},
+      {"shino01", "a... haruki kun", false},
+      {"shino02", "kore, yonde kureru?", false},
+      {"shino03", "...arigato-. ureshii", false},
+      {"shino04", "yuki, kirei desu ne", false},
+  };
+  uint32_t seed = 100;
+  for (const auto& l : lines) {
+    std::vector<float> v = babble(l.line, l.isYuki ? yuki : shino, lo, seed++);
+    int format = (seed % 2) ? (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ok &= writeSound(game + "/Voice/" + l.file + ".wav", v, 22050, 1, format);
+  }
+  return ok;
+}
+
+bool makeMusic(const std::string& game) {
+  ::mkdir((game + "/Bgm").c_str(), 0755);
+  bool ok = true;
+  {
+    // The theme: a music box over broken piano chords and soft strings, F major, 16 bars.
+    Track box(0), piano(1), strings(2);
+    box.program(10, 127, 70, 80);
+    piano.program(0, 110, 56, 60);
+    strings.program(48, 84, 64, 90);
+    const std::vector<Chord> bars = {
+        {{"F2", "C3", "F3", "A3"}}, {{"E2", "C3", "G3", "C4"}}, {{"D2", "A2", "D3", "F3"}}, {{"A2", "E3", "A3", "C4"}},
+        {{"Bb1", "F2", "Bb2", "D3"}}, {{"A1", "F2", "A2", "C3"}}, {{"G2", "D3", "F3", "Bb3"}}, {{"C2", "G2", "Bb2", "E3"}},
+        {{"F2", "C3", "F3", "A3"}}, {{"E2", "C3", "G3", "C4"}}, {{"D2", "A2", "D3", "F3"}}, {{"Bb1", "F2", "Bb2", "D3"}},
+        {{"G2", "D3", "G3", "Bb3"}}, {{"C2", "G2", "C3", "E3"}}, {{"F2", "C3", "F3", "A3"}}, {{"F2", "C3", "F3", "C4"}}};
+    accompany(piano, strings, 0, bars, true);
+    melody(box, 0,
+           "A4:1 C5:1 F5:2 E5:1 D5:1 C5:2 D5:1 F5:1 A5:2 G5:1 F5:1 E5:2 "
+           "D5:1 F5:1 Bb5:1 A5:1 A5:1 G5:1 F5:2 G5:1 A5:1 Bb5:1 G5:1 A5:2 G5:2 "
+           "F5:1 A4:1 C5:1 F5:1 E5:3 C5:1 D5:1 E5:1 F5:1 A5:1 G5:2 F5:1 D5:1 "
+           "Bb4:1 D5:1 G5:1 F5:1 E5:1 D5:1 C5:1 E5:1 F5:4 -:4",
+           108);
+    std::vector<Track> tracks = {box, piano, strings};
+    ok &= writeFile(game + "/Bgm/yukiakari.mid", midiFile(84, tracks, 16 * 4 * kQuarter));
+  }
+  {
+    // The night: a flute over slow piano and strings, A minor into C, 16 bars.
+    Track flute(0), piano(1), strings(2);
+    flute.program(73, 120, 60, 90);
+    piano.program(0, 104, 68, 70);
+    strings.program(49, 84, 64, 100);
+    const std::vector<Chord> half = {{{"A2", "E3", "A3", "C4"}}, {{"F2", "C3", "F3", "A3"}}, {{"C3", "G3", "C4", "E4"}},
+                                     {{"G2", "D3", "G3", "B3"}}, {{"A2", "E3", "A3", "C4"}}, {{"F2", "C3", "F3", "A3"}},
+                                     {{"G2", "D3", "G3", "B3"}}, {{"C3", "G3", "C4", "E4"}}};
+    std::vector<Chord> bars = half;
+    bars.insert(bars.end(), half.begin(), half.end());
+    accompany(piano, strings, 0, bars, true);
+    const char* tune =
+        "A4:1 C5:1 E5:2 F5:1 E5:1 C5:2 E5:1 G5:1 C6:2 B5:1 A5:1 G5:2 "
+        "A5:1 G5:1 E5:1 C5:1 D5:1 F5:1 A5:2 G5:1 F5:1 D5:1 B4:1 C5:4 ";
+    melody(flute, 0, std::string(tune) + tune, 100);
+    std::vector<Track> tracks = {flute, piano, strings};
+    ok &= writeFile(game + "/Bgm/hoshizora.mid", midiFile(66, tracks, 16 * 4 * kQuarter));
+  }
+  return ok;
+}
+
+}  // namespace tavrin::demo
