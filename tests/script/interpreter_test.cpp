@@ -20,25 +20,10 @@ namespace {
 
 using namespace testing;
 
-class GameTest : public ::testing::Test {
+class GameTest : public GameFixture {
  protected:
-  GameTest() {
-    writeGameFolder();
-    startServices();
-  }
-  GameScene& start(std::string_view script) {
-    writeScript("Dat/Scr/000.dat", script);
-    game = startNewGame();
-    return *game;
-  }
   TextWindow& window() { return *game->textWindow; }
   std::string line(int k) { return window().lines[k]; }
-  double loudness(int frames = 4800) {
-    std::vector<float> out = h.platform.renderAudio(frames);
-    return rms(out, 0, 0, static_cast<size_t>(frames));
-  }
-  Harness h;
-  GameScene* game = nullptr;
 };
 
 TEST_F(GameTest, OneRecordPerFrameAndTheTextTypesInTheFrameThatReachesIt) {
@@ -275,12 +260,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScript{"negative length", {0xF0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
                       // A command cut before its terminator runs into the end of the body.
                       BrokenScript{"cut command", {3, 0, 0, 0, 0, 0, 0, 0, 0 ^ 3, 12 ^ 3, 0 ^ 3}}),
-    [](const auto& info) {
-      std::string s = info.param.what;
-      for (char& c : s)
-        if (c == ' ') c = '_';
-      return s;
-    });
+    [](const auto& info) { return testName(info.param.what); });
+
+struct MovieCase {
+  const char* what;
+  const char* command;
+  bool fileExists;
+  int ctrlFrom;  // the frame from which Ctrl is held; 0: never
+  bool opened;
+  int endFrame;  // the frame whose update ends the command
+};
+
+void PrintTo(const MovieCase& m, std::ostream* os) { *os << m.what; }
+
+class MovieTest : public GameTest, public ::testing::WithParamInterface<MovieCase> {};
+
+TEST_P(MovieTest, TheSceneWaitsForTheMovieUnlessSkippingCutsItShort) {
+  const MovieCase& m = GetParam();
+  if (m.fileExists) Harness::writeFile("Mov/op.mpg", {1, 2, 3});
+  h.platform.movieFrames = 5;
+  app->system.skipReadOnly = 0;  // Ctrl skips unread text too
+  app->system.textSpeed = 0;
+  start(std::string(m.command) + "\nafter\n");
+  for (int frame = 1; frame <= m.endFrame; ++frame) {
+    if (frame == m.ctrlFrom) h.platform.setKey(ModifierKey::Ctrl, true);
+    h.frame();
+    EXPECT_EQ(game->state, frame < m.endFrame ? EffectWait : Step) << "frame " << frame;
+  }
+  EXPECT_EQ(game->command, kNoCommand);
+  EXPECT_EQ(h.platform.moviePath.empty(), !m.opened);
+  EXPECT_FALSE(h.platform.movieOpen());  // closed when it ends
+  h.frame();
+  EXPECT_EQ(line(0), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movies, MovieTest,
+    ::testing::Values(
+        MovieCase{"full plays to its end", "@movie Mov/op.mpg full", true, 0, true, 5},
+        MovieCase{"full is not cut by skipping", "@movie Mov/op.mpg full", true, 2, true, 5},
+        MovieCase{"skippable plays to its end", "@movie Mov/op.mpg skippable", true, 0, true, 5},
+        MovieCase{"skippable is cut by skipping", "@movie Mov/op.mpg skippable", true, 3, true, 3},
+        MovieCase{"not played while skipping", "@movie Mov/op.mpg skippable", true, 1, false, 1},
+        MovieCase{"not played without effect", "@movie Mov/op.mpg", true, 0, false, 1},
+        MovieCase{"a missing file ends at once", "@movie Mov/none.mpg full", false, 0, false, 1}),
+    [](const auto& info) { return testName(info.param.what); });
 
 TEST_F(GameTest, AnEffectWithoutAnEndIsOverAtOnce) {
   start("@raw 00 00 07 61 00 ff\n@raw 00 0b 05 ff\nnext\n");

@@ -21,39 +21,12 @@ using namespace testing;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 
-int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
-
-int mix(int to, int from, int level) {  // from + trunc((to − from) × level / 256)
-  if (level > 255) level = 255;
-  return from + (to - from) * level / 256;
-}
-
-uint32_t mixPixel(uint32_t to, uint32_t from, int level) {
-  uint32_t out = 0;
-  for (int shift : {0, 8, 16}) out |= static_cast<uint32_t>(mix(channel(to, shift), channel(from, shift), level)) << shift;
-  return out;
-}
-
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public GameFixture {
  protected:
   TransitionTest() {
-    writeGameFolder();
     writeSolidBmp("Dat/Img/Red.bmp", 640, 480, kRed);
     writeSolidBmp("Dat/Img/Blue.bmp", 640, 480, kBlue);
-    startServices();
   }
-  void start(std::string_view script) {
-    writeScript("Dat/Scr/000.dat", script);
-    game = startNewGame();
-  }
-  // One frame, then the paint it asked for; the picture at (x, y) without its alpha byte.
-  uint32_t frameAndLook(int x = 100, int y = 100) {
-    h.frame();
-    h.pump();
-    return h.platform.pixel(x, y) & 0xFFFFFF;
-  }
-  Harness h;
-  GameScene* game = nullptr;
 };
 
 TEST_F(TransitionTest, CrossfadeLevels32To224ThenThePlainPicture) {
@@ -163,22 +136,15 @@ TEST_F(TransitionTest, TheEndCommandWithoutEffectReturnsAtOnce) {
   EXPECT_EQ(app->nextScene, titleScene);
 }
 
-int countFlakes() {
-  int n = 0;
-  for (Task* t = TaskList::head(); t; t = t->next)
-    if (std::strcmp(t->name, text::kTaskSnowflake) == 0 && !t->killed()) ++n;
-  return n;
-}
-
 TEST_F(TransitionTest, SnowStartsWithSixteenFlakesAndStops) {
   start("@snow on\n@nop\n@snow off\n@nop\n");
   h.frame();
   EXPECT_EQ(game->command, kNoCommand);  // its one frame is over with the same update pass
-  EXPECT_EQ(countFlakes(), 16);
+  EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 16);
   EXPECT_EQ(game->background->snowMode, 4);
   h.frame(2);
   h.frame();
-  EXPECT_EQ(countFlakes(), 0);
+  EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 0);
   EXPECT_EQ(game->background->snowMode, 0);
 }
 

@@ -1,8 +1,6 @@
 // The game-folder fixtures: solid images, silent system sounds, compiled scripts, services.
 #include "support/game_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 
 #include "app/application.h"
@@ -13,7 +11,6 @@
 #include "script/game_scene.h"
 #include "script_compiler.h"
 #include "sound/audio_service.h"
-#include "support/harness.h"
 #include "support/image_fixtures.h"
 #include "support/sound_fixtures.h"
 
@@ -59,9 +56,87 @@ Task* findTask(const char* name) {
   return nullptr;
 }
 
+int countLiveTasks(const char* name) {
+  int n = 0;
+  for (Task* t = TaskList::head(); t; t = t->next)
+    if (std::strcmp(t->name, name) == 0 && !t->killed()) ++n;
+  return n;
+}
+
 GameScene* startNewGame() {
   newGameScene(app);
   return static_cast<GameScene*>(findTask(text::kTaskGameScene));
+}
+
+uint32_t mixPixel(uint32_t to, uint32_t from, int level) {
+  if (level > 255) level = 255;
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16}) {
+    int t = static_cast<int>((to >> shift) & 0xFF), f = static_cast<int>((from >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(f + (t - f) * level / 256) << shift;
+  }
+  return out;
+}
+
+uint32_t negativePixel(uint32_t rgb) { return ~rgb & 0xFFFFFF; }
+
+std::string testName(std::string_view what) {
+  std::string s(what);
+  for (char& c : s)
+    if (c == ' ') c = '_';
+  return s;
+}
+
+GameFixture::GameFixture() {
+  writeGameFolder();
+  startServices();
+}
+
+GameScene& GameFixture::start(std::string_view script) {
+  writeScript("Dat/Scr/000.dat", script);
+  game = startNewGame();
+  return *game;
+}
+
+uint32_t GameFixture::look(int x, int y) {
+  h.pump();
+  return h.platform.pixel(x, y) & 0xFFFFFF;
+}
+
+uint32_t GameFixture::frameAndLook(int x, int y) {
+  h.frame();
+  return look(x, y);
+}
+
+namespace {
+
+// The first and last of n positions whose pixel holds exactly this colour.
+template <typename PixelAt>
+std::pair<int, int> spanOf(int n, uint32_t rgb, PixelAt pixelAt) {
+  std::pair<int, int> span{-1, -1};
+  for (int i = 0; i < n; ++i)
+    if ((pixelAt(i) & 0xFFFFFF) == rgb) {
+      if (span.first < 0) span.first = i;
+      span.second = i;
+    }
+  return span;
+}
+
+}  // namespace
+
+std::pair<int, int> GameFixture::rowSpan(int y, uint32_t rgb) {
+  h.pump();
+  return spanOf(h.platform.frameWidth, rgb, [&](int x) { return h.platform.pixel(x, y); });
+}
+
+std::pair<int, int> GameFixture::columnSpan(int x, uint32_t rgb) {
+  h.pump();
+  return spanOf(h.platform.frameHeight, rgb, [&](int y) { return h.platform.pixel(x, y); });
+}
+
+double GameFixture::loudness(int frames) {
+  std::vector<float> out = h.platform.renderAudio(frames);
+  return rms(out, 0, 0, static_cast<size_t>(frames));
 }
 
 }  // namespace tavrin::testing

@@ -3,9 +3,14 @@
 // services and game tasks built the way the scene functions build them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "support/harness.h"
 
 namespace tavrin {
 class GameScene;
@@ -20,7 +25,7 @@ inline constexpr uint32_t kWhiteColor = 0xFFFFFF;
 
 // Writes the fixed images and the four system sounds into the working directory.
 void writeGameFolder();
-// A 640×480 BMP of one colour.
+// A BMP of one colour.
 void writeSolidBmp(const std::string& path, int width, int height, uint32_t rgb);
 // Compiles script source text into a script file; the test fails on a compile error.
 void writeScript(const std::string& path, std::string_view source);
@@ -31,5 +36,36 @@ void startServices();
 GameScene* startNewGame();
 // The first task of the update list with this name, or null.
 Task* findTask(const char* name);
+// Tasks of this name that are not marked for destruction.
+int countLiveTasks(const char* name);
+
+// The blends' arithmetic on 0x00RRGGBB colours: each channel from + trunc((to − from) × level /
+// 256), the level capped at 255.
+uint32_t mixPixel(uint32_t to, uint32_t from, int level);
+uint32_t negativePixel(uint32_t rgb);
+
+// A case's description as a test name: spaces become underscores.
+std::string testName(std::string_view what);
+
+// A running game on the headless backend: the game folder, the services, and a new game on a
+// script of the test's own.
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture();
+  GameScene& start(std::string_view script);
+  // The presented picture at (x, y) without its alpha byte, after a paint if one is due.
+  uint32_t look(int x, int y);
+  // One frame, then the paint it asked for.
+  uint32_t frameAndLook(int x = 100, int y = 100);
+  // Columns [first, last] of row y, or rows of column x, that hold exactly this colour; −1, −1
+  // when none does.
+  std::pair<int, int> rowSpan(int y, uint32_t rgb);
+  std::pair<int, int> columnSpan(int x, uint32_t rgb);
+  // The level of the next frames of the audio mix (left channel).
+  double loudness(int frames = 4800);
+
+  Harness h;
+  GameScene* game = nullptr;
+};
 
 }  // namespace tavrin::testing
