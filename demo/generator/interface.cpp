@@ -104,7 +104,6 @@ void textWindow(const Output& out) {
 // One 16×16 cell of the mark strip drawn into the strip picture at (cx, cy) = its centre.
 void markCells(const Output& out) {
   Picture p(64, 48, 6);
-  p.fill(solid(rgb(kKey)));
   auto triangle = [](float cx, float cy, float s) {
     return Path{{cx - s, cy - s * 0.6f}, {cx + s, cy - s * 0.6f}, {cx, cy + s * 0.8f}};
   };
@@ -250,7 +249,6 @@ void pageTabs(const Output& out) {
   for (int page = 0; page < 5; ++page) {
     for (bool hover : {false, true}) {
       Picture p(64, 32, 4);
-      p.fill(solid(rgb(kKey)));
       if (hover) tab(p, *out.font, 0, page, rgb(0x8FB4F0), rgb(0xFFFFFF), rgb(0xE8F1FF));
       else tab(p, *out.font, 0, page, rgb(0xF2F6FF), rgb(0x1A2C58), rgb(0xFFFFFF));
       // The tab's bottom edge opens into the page below it.
@@ -385,7 +383,6 @@ void optionScreen(const Output& out) {
 // A button plate with its label; the width of the plate is the button's hit width.
 void button(const Output& out, const std::string& file, int w, int h, int plateWidth, const char* label, int cell) {
   Picture p(w, h, 4);
-  p.fill(solid(rgb(kKey)));
   p.fillShape(roundRect(0.5f, 0.5f, plateWidth - 1, h - 1, h / 3.0f), solid(kInk));
   p.fillShape(roundRect(1.5f, 1.5f, plateWidth - 3, h - 3, h / 3.5f),
               linear({0, 0}, {0, static_cast<float>(h)}, {{0, rgb(0xF4F8FF)}, {1, rgb(0xBCD2F4)}}));
@@ -401,7 +398,6 @@ void optionParts(const Output& out) {
   button(out, "OptEndGame.bmp", 150, 16, 150, "ゲームを終了する", 14);
 
   Picture mark(32, 32, 6);
-  mark.fill(solid(rgb(kKey)));
   mark.fillShape(ellipse(16, 16, 12.5f, 12.5f), solid(kInk));
   mark.fillShape(ellipse(16, 16, 11, 11), radial({13, 12}, 14, {{0, rgb(0xFFF6D0)}, {0.6f, rgb(0xFFC860)}, {1, rgb(0xE08A30)}}));
   mark.fillShape(snowCrystal(16, 16, 7.5f, 1.5f), solid(rgb(0xFFFFFF)));

@@ -50,7 +50,7 @@ bool makeMovie(const std::string& game, const std::string& ffmpeg, TextRasterise
   Picture town = nightTown(3, true);
   std::vector<uint32_t> base = town.pixels();
   Picture logo(W, H, 1);
-  drawTitleLogo(logo, font, 320, 150, 1);
+  drawTitleLogo(logo, font, 320, 72, 1);
   std::vector<uint32_t> logoPixels = logo.pixels();
 
   std::vector<std::string> args = {ffmpeg, "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "bgra",

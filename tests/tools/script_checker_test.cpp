@@ -278,6 +278,24 @@ TEST(DemoGame, UsesEveryCommandAndEveryEffect) {
     }
   }
 }
+// Colour-keyed pictures must be surrounded by the exact key: a green off by one bit shows.
+TEST(DemoGame, KeyedPicturesHavePureGreenAroundThem) {
+  const char* keyed[] = {"TextStart", "TextHomeS", "Next", "IconQSave", "IconOpt", "Page3", "Page5Opt",
+                         "Select", "OptSave", "OptLoad", "OptEndGame", "yuki_normal", "shino_book"};
+  for (const char* name : keyed) {
+    std::vector<uint8_t> b = Harness::readFile(std::string(TAVRIN_DEMO_GAME "/Dat/Img/") + name + ".bmp");
+    ASSERT_GE(b.size(), 54u) << name;
+    auto le32 = [&](size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    uint32_t offset = le32(10), width = le32(18), height = le32(22), stride = (width * 3 + 3) / 4 * 4;
+    for (uint32_t row : {0u, height - 1}) {
+      for (uint32_t col : {0u, width - 1}) {
+        size_t at = offset + row * stride + col * 3;
+        ASSERT_LT(at + 2, b.size()) << name;
+        EXPECT_EQ((b[at + 2] << 16) | (b[at + 1] << 8) | b[at], 0x00FF00) << name << " corner " << row << "," << col;
+      }
+    }
+  }
+}
 #else
 TEST(DemoGame, PassesTheCheck) { GTEST_SKIP() << "the demo game is not built (TAVRIN_DEMO is off)"; }
 #endif
