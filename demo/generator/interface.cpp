@@ -97,11 +97,10 @@ void textWindow(const Output& out) {
   float xs[] = {24, 40, 53};
   float rs[] = {7, 5, 3.5f};
   for (int i = 0; i < 3; ++i) p.fillShape(snowCrystal(xs[i], 25, rs[i], 1.3f), solid(rgb(0xE8F1FF, 0.9f)));
-  // The corner under the click-wait mark (610, 126 here) stays plain.
   out.tga("Dat/Img/TextWin.tga", p.pixels(), 640, 150);
 }
 
-// One 16×16 cell of the mark strip drawn into the strip picture at (cx, cy) = its centre.
+// The click-wait marks: one strip of 4 × 3 cells of 16×16.
 void markCells(const Output& out) {
   Picture p(64, 48, 6);
   auto triangle = [](float cx, float cy, float s) {
