@@ -16,8 +16,13 @@ struct Output {
   mutable bool failed = false;  // a file could not be written
 
   // Writes the picture under the game folder (and its preview). Paths are relative, ASCII.
-  void bmp(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const;
-  void tga(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const;
+  void bmp(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
+    write(path, pixels, w, h, false);
+  }
+  void tga(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
+    write(path, pixels, w, h, true);
+  }
+  void write(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h, bool tgaFile) const;
 };
 
 // The fixed pictures of the system: title items, text window, marks, icons, snow, plain and

@@ -30,22 +30,15 @@ std::string previewName(const std::string& path) {
 
 }  // namespace
 
-void Output::bmp(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
+void Output::write(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h,
+                   bool tgaFile) const {
   makeFolders(game, path);
-  if (!writeBmp(game + "/" + path, pixels, w, h)) {
+  bool ok = tgaFile ? writeTga(game + "/" + path, pixels, w, h) : writeBmp(game + "/" + path, pixels, w, h);
+  if (!ok) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     failed = true;
   }
-  if (!preview.empty()) writePreview(preview + "/" + previewName(path), pixels, w, h, false);
-}
-
-void Output::tga(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
-  makeFolders(game, path);
-  if (!writeTga(game + "/" + path, pixels, w, h)) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    failed = true;
-  }
-  if (!preview.empty()) writePreview(preview + "/" + previewName(path), pixels, w, h, true);
+  if (!preview.empty()) writePreview(preview + "/" + previewName(path), pixels, w, h, tgaFile);
 }
 
 }  // namespace tavrin::demo
