@@ -102,7 +102,10 @@ TEST_P(PlacementTest, EachFrameDrawsThePictureWhereTheEffectPutsIt) {
     EXPECT_EQ(game->state, f < p.frames ? EffectWait : Step) << "frame " << f;
   }
   EXPECT_EQ(game->command, kNoCommand);
-  h.frame();  // a removal shows at the next recomposition
+  if (p.endPosition != -9999) {  // a removal shows only at the next recomposition
+    EXPECT_EQ(p.vertical ? pictureY() : pictureX(), p.endPosition);
+  }
+  h.frame();
   EXPECT_EQ(p.vertical ? pictureY() : pictureX(), p.endPosition);
 }
 
@@ -177,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
               },
               kChr}),
     [](const auto& info) { return testName(info.param.what); });
+
+TEST_F(CharacterTest, AMoveSetsTheNewLeftEdgeAndTheWayBack) {
+  startWith("@show 0 Dat/Img/Chr.bmp 320\n", "@move 0 480 linear");
+  h.frame();
+  EXPECT_EQ(slot(0)->x, 224);
+  EXPECT_EQ(slot(0)->moveDelta, -160);
+  EXPECT_EQ(slot(0)->effect, 8);
+}
 
 TEST_F(CharacterTest, RemovingWithoutEffectEmptiesTheSlotAndThePictureGoesAtTheNextPaint) {
   startWith("@show 0 Dat/Img/Chr.bmp 320\n", "@remove 0");
