@@ -53,6 +53,36 @@ class TextWindowTest : public GameFixture {
   }
 };
 
+TEST_F(TextWindowTest, InputWhileTypingCompletesTheMessageWithoutAdvancing) {
+  struct Row {
+    const char* what;
+    int x, y;  // a left click there; x < 0: a right click
+    int32_t state;
+    bool hideSound;
+  };
+  for (Row r : {Row{"click", 300, 200, ClickWait, false}, Row{"right click", -1, 0, Hidden, true},
+                Row{"hide icon", 598, 348, Hidden, true}}) {
+    app->system.textSpeed = 2;
+    start("Hello\n\nnext\n");
+    h.frame();
+    ASSERT_STREQ(window().lines[0], "H") << r.what;
+    loudness(48000);  // let earlier sounds end
+    if (r.x < 0) {
+      h.platform.queueRightButton();
+    } else {
+      h.clickAt(r.x, r.y);
+      EXPECT_STREQ(window().lines[0], "H") << r.what;  // the press shows in the next frame
+    }
+    h.frame();
+    EXPECT_STREQ(window().lines[0], "Hello") << r.what;
+    EXPECT_EQ(game->state, r.state) << r.what;
+    EXPECT_EQ(loudness() > 0.001, r.hideSound) << r.what;
+    h.frame(3);
+    EXPECT_EQ(game->messageIndex, 0) << r.what;
+    EXPECT_STREQ(window().lines[0], "Hello") << r.what;
+  }
+}
+
 TEST_F(TextWindowTest, TheHoveredIconIsOpaqueOnePixelHigherAndNamesItselfInTheLabel) {
   showMessage("Hello");
   Surface* bar = window().iconBarBackground;  // the bar as it was before the icons

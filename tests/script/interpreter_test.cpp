@@ -200,21 +200,28 @@ TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
   EXPECT_EQ(game->pos, game->scriptLength);
 }
 
-TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedTo) {
-  start("@date 12 24 wait\n@raw 00 12 00 0d 28 ff\nx\n");  // month 13, day 40
+TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedToWithoutTheWindow) {
+  app->system.textSpeed = 0;
+  start("before\n@date 12 24 wait\n@raw 00 12 00 0d 28 ff\nx\n");  // month 13, day 40
   h.frame();
+  h.pump();
+  EXPECT_NE(h.platform.pixel(300, 450), h.platform.pixel(300, 200));
+  h.clickAt(300, 200);
+  h.frame(2);
   EXPECT_EQ(game->storyMonth, 12);
   EXPECT_EQ(game->storyDay, 24);
   EXPECT_EQ(game->state, EffectWait);
   h.frame(3);
   EXPECT_EQ(game->state, EffectWait);
-  h.clickAt(10, 10);
+  h.pump();
+  EXPECT_EQ(h.platform.pixel(300, 450), h.platform.pixel(300, 200));  // no window while it waits
+  h.platform.queueRightButton();
   h.frame();
   EXPECT_EQ(game->state, Step);
   h.frame();
   EXPECT_EQ(game->storyMonth, 0);  // out of range
   EXPECT_EQ(game->storyDay, 0);
-  EXPECT_EQ(game->state, Step);
+  EXPECT_EQ(game->state, Step);  // no wait without an effect
 }
 
 TEST_F(GameTest, MusicAndVoices) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -67,17 +68,38 @@ TEST_F(TransitionTest, NegativeFlashOfTheWholePicture) {
 }
 
 TEST_F(TransitionTest, BackgroundFlashAndNegativeLeaveCharactersAlone) {
-  start("@bg Dat/Img/Red.bmp\n@bgfx flash\n@bgfx negative\n");
-  frameAndLook();
-  for (int f = 1; f <= 7; ++f) EXPECT_EQ(frameAndLook(), mixPixel(kRed, kWhiteColor, 32 * f)) << f;
-  EXPECT_EQ(frameAndLook(), kRed);
-  frameAndLook();  // the negative flash starts: f = 1
-  for (int f = 2; f <= 31; ++f) {
-    uint32_t expected = f <= 8    ? mixPixel(kRed, 0x00FFFF, 32 * (8 - f))
-                        : f <= 24 ? 0x00FFFF
-                                  : mixPixel(kRed, 0x00FFFF, 32 * (f - 24));
-    EXPECT_EQ(frameAndLook(), expected) << f;
+  writeSolidBmp("Dat/Img/Chr.bmp", 512, 512, kBlue);  // spans columns 64 to 575
+  start("@bg Dat/Img/Red.bmp\n@show 0 Dat/Img/Chr.bmp 320\n@bgfx flash\n@bgfx negative\n");
+  h.frame(2);
+  auto lookBoth = [&](uint32_t background) {
+    EXPECT_EQ(frameAndLook(600, 100), background);
+    EXPECT_EQ(look(300, 100), kBlue);
+  };
+  for (int f = 1; f <= 7; ++f) lookBoth(mixPixel(kRed, kWhiteColor, 32 * f));
+  lookBoth(kRed);
+  for (int f = 1; f <= 31; ++f)
+    lookBoth(f <= 8    ? mixPixel(kRed, 0x00FFFF, 32 * (8 - f))
+             : f <= 24 ? 0x00FFFF
+                       : mixPixel(kRed, 0x00FFFF, 32 * (f - 24)));
+  lookBoth(kRed);
+}
+
+TEST_F(TransitionTest, ThePlainBackgroundIsWhiteForAnyColourByteButZero) {
+  for (auto [colour, image] : {std::pair{"00", "Dat/Img/Black.bmp"}, {"07", "Dat/Img/White.bmp"}}) {
+    start(std::string("@bg Dat/Img/Red.bmp\n@raw 00 02 00 ") + colour + " 01 ff\n@nop\n");
+    h.frame(2);
+    EXPECT_STREQ(game->background->imageName, image) << colour;
+    EXPECT_EQ(look(100, 100), std::string(colour) == "00" ? kBlackColor : kWhiteColor);
   }
+}
+
+TEST_F(TransitionTest, BehindAnOverlayTheSceneIsDimmedToLevel102) {
+  start("@bg Dat/Img/Red.bmp\n@nop\n");
+  h.frame();
+  game->state = Overlay;
+  game->redraw = 1;
+  app->requestRepaint();
+  EXPECT_EQ(look(100, 100), mixPixel(kRed, kBlackColor, 102));
 }
 
 TEST_F(TransitionTest, ClockWipeRevealsWedgeByWedge) {
@@ -136,16 +158,19 @@ TEST_F(TransitionTest, TheEndCommandWithoutEffectReturnsAtOnce) {
   EXPECT_EQ(app->nextScene, titleScene);
 }
 
-TEST_F(TransitionTest, SnowStartsWithSixteenFlakesAndStops) {
-  start("@snow on\n@nop\n@snow off\n@nop\n");
-  h.frame();
-  EXPECT_EQ(game->command, kNoCommand);  // its one frame is over with the same update pass
-  EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 16);
-  EXPECT_EQ(game->background->snowMode, 4);
-  h.frame(2);
-  h.frame();
-  EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 0);
-  EXPECT_EQ(game->background->snowMode, 0);
+TEST_F(TransitionTest, SnowStartsWithSixteenFlakesAndStopsAlsoWhileSkipping) {
+  app->system.skipReadOnly = 0;
+  for (bool ctrl : {false, true}) {
+    h.platform.setKey(ModifierKey::Ctrl, ctrl);
+    start("@snow on\n@nop\n@snow off\n@nop\n");
+    h.frame();
+    EXPECT_EQ(game->command, kNoCommand);  // its one frame is over with the same update pass
+    EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 16) << ctrl;
+    EXPECT_EQ(game->background->snowMode, 4);
+    h.frame(2);
+    EXPECT_EQ(countLiveTasks(text::kTaskSnowflake), 0) << ctrl;
+    EXPECT_EQ(game->background->snowMode, 0);
+  }
 }
 
 TEST_F(TransitionTest, FlakesRespawnAtTheTopAndSway) {
