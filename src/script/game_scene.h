@@ -56,6 +56,10 @@ class GameScene : public Task {
   // The player's controls.
   void controls();
 
+  // Saved games.
+  void saveGame(const char* path);
+  void loadGame(const char* path);
+
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
 
