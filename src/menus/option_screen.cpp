@@ -68,8 +68,8 @@ OptionScreen::OptionScreen(int32_t fadeFrames) : fadeFrames(fadeFrames) {
 }
 
 OptionScreen::~OptionScreen() {
-  for (Surface* s : {background, calendar, mark, saveButton, loadButton, closeButton, titleButton,
-                     quitButton})
+  for (Surface* s :
+       {background, calendar, mark, saveButton, loadButton, closeButton, titleButton, quitButton})
     killTask(s);
 }
 
