@@ -13,6 +13,7 @@ class Application;
 class DisplayService;
 class InputService;
 class AudioService;
+class GameScene;
 
 using SceneFunction = void (*)(Application*);
 
@@ -83,5 +84,12 @@ void titleScene(Application* application);
 void titleWaitScene(Application* application);
 void newGameScene(Application* application);
 void idleScene(Application* application);
+
+// Builds a running game in place of whatever runs: every task of the scene is destroyed at once,
+// then the game scene, its background and its text window are made. With a script the game starts
+// at its beginning; with null the game scene holds no script yet, for a saved game to fill in.
+GameScene* buildGame(const char* firstScript);
+// Greys or enables the menu items that only work while a game runs.
+void enableGameItems(Application* application, bool enabled);
 
 }  // namespace tavrin

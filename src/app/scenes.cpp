@@ -19,29 +19,32 @@
 namespace tavrin {
 namespace {
 
+constexpr char kFirstScript[] = "Dat/Scr/000.dat";
+
 // Every scene change destroys the tasks of the previous scene at once.
 void clearScene() {
   TaskList::killRange(0x2000, 0xEEEE);
   TaskList::runUpdates();
 }
 
+}  // namespace
+
 void enableGameItems(Application* application, bool enabled) {
   for (int id : kGameOnlyMenuItems) application->platform->enableMenuItem(id, enabled);
 }
 
-// Builds a running game: the game scene on the first script, its background and text window.
-GameScene* buildGame() {
+GameScene* buildGame(const char* firstScript) {
   clearScene();
   GameScene* game = TaskList::add(new GameScene, text::kTaskGameScene, 0x3000, 0xC000, nullptr);
-  game->loadScript("Dat/Scr/000.dat");
-  game->enterHistory();
+  if (firstScript) {
+    game->loadScript(firstScript);
+    game->enterHistory();
+  }
   game->background =
       TaskList::add(new Background("Dat/Img/Black.bmp"), text::kTaskBackground, 0x4000, 0x3000, game);
   game->textWindow = TaskList::add(new TextWindow, text::kTaskTextWindow, 0xC000, 0xD000, game);
   return game;
 }
-
-}  // namespace
 
 void bootScene(Application* application) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -64,13 +67,13 @@ void titleScene(Application* application) {
 
 void titleWaitScene(Application* application) {
   if (application->input->quickLoadRequest != 1) return;
-  buildGame()->loadGame(slotFileName(0).c_str());
+  buildGame(kFirstScript)->loadGame(slotFileName(0).c_str());
   application->switchScene(idleScene);
   enableGameItems(application, true);
 }
 
 void newGameScene(Application* application) {
-  buildGame();
+  buildGame(kFirstScript);
   application->switchScene(idleScene);
   enableGameItems(application, true);
 }

@@ -27,6 +27,13 @@ class OptionScreen : public Task {
   Surface* titleButton = nullptr;
   Surface* quitButton = nullptr;
   int32_t fadeFrames = 0;
+
+ private:
+  GameScene& scene() const;
+  // Kills the screen; the message that was shown waits for a click again.
+  void close();
+  // A save (1) or load (0) screen over this one, which sleeps while it is open.
+  void openSaveLoad(uint8_t saveMode);
 };
 
 }  // namespace tavrin

@@ -35,6 +35,8 @@ class SaveLoadScreen : public Task {
   // Takes a save file's header into a slot: dates, the thumbnail's pixels and the text.
   static void readSlotHeader(SlotInfo& target, const std::vector<uint8_t>& file);
   void drawSlot(int k);
+  // The number of slot k on the shown page: 0 for the quick-save slot, else page × 12 + k.
+  int slotNumber(int k) const;
 
   Surface* background = nullptr;
   Surface* slotHighlight = nullptr;

@@ -9,6 +9,7 @@
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
+#include "menus/save_load_screen.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
 
@@ -67,8 +68,10 @@ void TitleScreen::update() {
           app->switchScene(newGameScene);
           break;
         case 2:
-          // The load screen arrives with the save and load screens; until then the title
-          // simply fades back in.
+          // While the load screen is open the title sleeps in white; it fades in again once
+          // the screen closes, unless a loaded game has replaced it.
+          TaskList::add(new SaveLoadScreen(0), text::kTaskLoadScreen, 0xC300, 0xD300,
+                        static_cast<Task*>(this));
           choice = 0;
           break;
         case 3:
