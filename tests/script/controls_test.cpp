@@ -6,6 +6,7 @@
 #include "input/input_service.h"
 #include "menus/option_screen.h"
 #include "menus/save_load_screen.h"
+#include "presentation/background.h"
 #include "presentation/backlog.h"
 #include "presentation/text_window.h"
 #include "resources/texts.h"
