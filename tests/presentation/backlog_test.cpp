@@ -14,7 +14,6 @@
 #include "presentation/text_window.h"
 #include "resources/texts.h"
 #include "script/game_scene.h"
-#include "sound/sound_buffer.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"
 #include "support/sound_fixtures.h"
@@ -29,30 +28,6 @@ using Entries = std::vector<std::string>;
 constexpr uint32_t kNoVoicePixel = 0xCCCC00;
 constexpr uint32_t kVoicePixel = 0x00CC00;
 constexpr uint32_t kHoveredPixel = 0x99FF99;
-
-// Opens the backlog as the game scene does on the player's command: inside the update pass,
-// after the game scene and before the text window.
-class BacklogOpener : public Task {
- public:
-  explicit BacklogOpener(GameScene& game) : game_(game) {}
-  void update() override {
-    if (!armed) return;
-    armed = false;
-    game_.backlogSound->play(app->system.soundVolume);
-    game_.state = BacklogOpening;
-    app->requestRepaint();
-    game_.redraw = 1;
-    backlog = TaskList::add(new Backlog(game_.messageIndex, game_), text::kTaskBacklog, 0xC100,
-                            0xD100, &game_);
-    backlog->sleep += 1;
-    for (int i = 0; i < 3; ++i) backlog->scrollOlder();
-  }
-  bool armed = false;
-  Backlog* backlog = nullptr;
-
- private:
-  GameScene& game_;
-};
 
 // Messages m0, m1, … of one line each.
 std::string messages(const char* prefix, int count) {
@@ -76,10 +51,6 @@ class BacklogTest : public GameFixture {
  protected:
   BacklogTest() { app->system.textSpeed = 0; }
 
-  void begin(std::string_view script) {
-    start(script);
-    opener = TaskList::add(new BacklogOpener(*game), "opener", 0x3000, 0x3000, nullptr);
-  }
   // Clicks on through the story until message n of the script is shown whole.
   void advanceTo(const char* scriptName, int n) {
     for (int frame = 0; frame < 400; ++frame) {
@@ -91,16 +62,18 @@ class BacklogTest : public GameFixture {
     }
     FAIL() << "message " << n << " of " << scriptName << " never shown";
   }
+  // Page Up, as the player opens it.
   Backlog& open() {
-    opener->armed = true;
-    h.frame();
+    key(vk::Prior);
     EXPECT_EQ(game->state, Overlay);
-    return *opener->backlog;
+    backlog = static_cast<Backlog*>(findTask(text::kTaskBacklog));
+    EXPECT_NE(backlog, nullptr);
+    return *backlog;
   }
   // The first line of each entry.
   Entries shown() {
     Entries e;
-    for (auto& entry : opener->backlog->lines) e.emplace_back(entry[0]);
+    for (auto& entry : backlog->lines) e.emplace_back(entry[0]);
     return e;
   }
   bool isOpen() { return countLiveTasks(text::kTaskBacklog) == 1; }
@@ -118,11 +91,11 @@ class BacklogTest : public GameFixture {
   }
   int countInEntry(int a, uint32_t rgb) { return count(7, 10 + 118 * a, 560, 10 + 118 * a + 108, rgb); }
 
-  BacklogOpener* opener = nullptr;
+  Backlog* backlog = nullptr;
 };
 
 TEST_F(BacklogTest, OpensWithTheShownMessageAtTheBottomWhileTheGameSleeps) {
-  begin(messages("m", 8));
+  start(messages("m", 8));
   advanceTo("Dat/Scr/000.dat", 5);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"m2", "m3", "m4", "m5"}));
@@ -140,7 +113,7 @@ TEST_F(BacklogTest, OpensWithTheShownMessageAtTheBottomWhileTheGameSleeps) {
 }
 
 TEST_F(BacklogTest, OnTheFirstMessageOfTheGameOnlyEntryZeroIsFilledAndScrollingBackStops) {
-  begin(messages("m", 3));
+  start(messages("m", 3));
   advanceTo("Dat/Scr/000.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"m0", "", "", ""}));
@@ -158,7 +131,7 @@ TEST_F(BacklogTest, OnTheFirstMessageOfTheGameOnlyEntryZeroIsFilledAndScrollingB
 
 TEST_F(BacklogTest, ScrollsBackIntoTheScriptBeforeAJumpAndForwardAgainToTheSameEntries) {
   writeScript("Dat/Scr/001.dat", messages("b", 3));
-  begin(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
+  start(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
   advanceTo("Dat/Scr/001.dat", 1);
   Backlog& b = open();
   const Entries opened{"a2", "a3", "b0", "b1"};
@@ -182,7 +155,7 @@ TEST_F(BacklogTest, AScriptWithoutMessagesInTheHistoryIsPassedThroughBothWays) {
   // 001 only leads on: stepping back from 002 continues with the last messages of 000.
   writeScript("Dat/Scr/001.dat", "@nop\n@jump Dat/Scr/002.dat\n");
   writeScript("Dat/Scr/002.dat", messages("c", 2));
-  begin(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
+  start(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
   advanceTo("Dat/Scr/002.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a1", "a2", "a3", "c0"}));
@@ -224,7 +197,7 @@ TEST_F(BacklogTest, AnUnreadableHistoryEndsTheWayBackWithoutReadingOutside) {
   for (const Row& r : rows) {
     writeScript("Dat/Scr/001.dat", "c0\n@jump Dat/Scr/002.dat\n");
     writeScript("Dat/Scr/002.dat", messages("b", 2));
-    begin(messages("a", 2) + "@jump Dat/Scr/001.dat\n");
+    start(messages("a", 2) + "@jump Dat/Scr/001.dat\n");
     advanceTo("Dat/Scr/002.dat", 1);
     ASSERT_EQ(game->historyCount, 3);
     r.damage();
@@ -252,7 +225,7 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
       {"quick load key", [this] { key(vk::F7); }},
   };
   for (const Row& r : rows) {
-    begin(messages("m", 8));
+    start(messages("m", 8));
     advanceTo("Dat/Scr/000.dat", 5);
     open();
     h.frame();
@@ -273,7 +246,7 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
 }
 
 TEST_F(BacklogTest, PageKeysMoveFourMessagesAndTheButtonRepeatsWhileHeld) {
-  begin(messages("m", 40));
+  start(messages("m", 40));
   advanceTo("Dat/Scr/000.dat", 35);
   Backlog& b = open();
   ASSERT_EQ(b.topMessage, 32);
@@ -331,7 +304,7 @@ TEST_F(BacklogTest, TheLastVoiceBeforeAMessageBelongsToIt) {
 TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow) {
   Harness::writeFile("Voice/quiet.wav", pcm16Wave(std::vector<float>(24000, 0.0f), 1, 48000));
   Harness::writeFile("Voice/loud.wav", pcm16Wave(sineWave(24000, 1, 48000, 660, 0.5), 1, 48000));
-  begin("m0\n\n@voice Voice/quiet.wav\n@voice Voice/loud.wav\n@nop\nm1\n\n@voice Voice/quiet.wav\nm2\n\nm3\n\nm4\n");
+  start("m0\n\n@voice Voice/quiet.wav\n@voice Voice/loud.wav\n@nop\nm1\n\n@voice Voice/quiet.wav\nm2\n\nm3\n\nm4\n");
   advanceTo("Dat/Scr/000.dat", 3);
   open();
   ASSERT_EQ(shown(), (Entries{"m0", "m1", "m2", "m3"}));
@@ -393,7 +366,7 @@ TEST_F(BacklogTest, AMessageIsSplitIntoFourZeroTerminatedLinesOfAtMost63Bytes) {
 }
 
 TEST_F(BacklogTest, ShadowsAndButtonsLightUpUnderTheMouse) {
-  begin("@bg Dat/Img/White.bmp\n" + messages("m", 6));
+  start("@bg Dat/Img/White.bmp\n" + messages("m", 6));
   advanceTo("Dat/Scr/000.dat", 4);
   open();
   struct Button {
