@@ -13,6 +13,7 @@
 #include "presentation/text_window.h"
 #include "resources/texts.h"
 #include "script/game_scene.h"
+#include "script/save_file.h"
 #include "sound/audio_service.h"
 
 namespace tavrin {
@@ -66,8 +67,7 @@ void titleScene(Application* application) {
 
 void titleWaitScene(Application* application) {
   if (application->input->quickLoadRequest != 1) return;
-  buildGame(kFirstScript);
-  // The quick save is restored here once saved games exist.
+  buildGame(kFirstScript)->loadGame(slotFileName(0).c_str());
   application->switchScene(idleScene);
   enableGameItems(application, true);
 }

@@ -19,9 +19,14 @@ class Backlog : public Task {
   void update() override;
   void draw() override;
 
+  // A script named in the history that cannot be read (missing, or cut short of its length)
+  // loads as an empty one.
   void loadHistoryScript();
+  // Positions in script; past the last record (scriptLength) when the file has no such message.
   int32_t findText(int32_t n) const;
   int32_t findVoice(int32_t n) const;
+  // At most four lines of at most 63 bytes are kept, each zero-terminated; a two-byte character
+  // that would not fit whole is left out.
   void splitLines(int32_t position, char (&entry)[4][64]) const;
   void fillEntry(int entry, int32_t n);
   void scrollOlder();
@@ -36,6 +41,12 @@ class Backlog : public Task {
   char voices[4][256] = {};
 
  private:
+  // The body and message count of history entry index; false when it cannot be read.
+  bool readHistoryScript(int32_t index, std::vector<uint8_t>& body, int32_t& messages) const;
+  void copyEntry(int to, int from);
+  void close();
+  void requestRepaint();
+
   GameScene& scene_;
 };
 

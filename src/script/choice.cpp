@@ -64,7 +64,20 @@ void GameScene::openChoice() {
 
 void GameScene::choiceWait() {
   InputService& input = *app->input;
-  if (input.cancel) {
+  if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
+  if (input.quickLoadRequest || (input.click && input.hitTest(518, 340, 534, 356))) {
+    killTask(choiceSurface);  // the load itself follows with the commands
+    choiceSurface = nullptr;
+  }
+  if (commands(true)) {
+    // A screen or the backlog opened over the choice: its record runs again afterwards.
+    if (choiceSurface) {
+      command = kNoCommand;
+      pos = choiceRecordPos;
+      killTask(choiceSurface);
+      choiceSurface = nullptr;
+    }
+  } else if (input.cancel) {
     pos = choiceRecordPos;
     command = kNoCommand;
     killTask(choiceSurface);

@@ -102,11 +102,7 @@ void GameScene::update() {
       }
       break;
     case Hidden:
-      if (app->input->click) {
-        state = ClickWait;
-        app->requestRepaint();
-        redraw = 1;
-      }
+      hiddenWindow();
       break;
     default:
       break;

@@ -14,6 +14,7 @@ class SoundBuffer;
 class Background;
 class CharacterSprite;
 class TextWindow;
+class OptionScreen;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -55,6 +56,9 @@ class GameScene : public Task {
 
   // The player's controls.
   void controls();
+  bool commands(bool iconsActive);
+  void jumpToChoice();
+  void hiddenWindow();
 
   // Saved games.
   void saveGame(const char* path);
@@ -62,6 +66,8 @@ class GameScene : public Task {
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
+  void quickSave();
+  OptionScreen* openOptionScreen(int32_t fadeFrames);
 
   // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
   uint8_t scriptByte(int32_t offset = 0) const;

@@ -21,6 +21,7 @@ using namespace testing;
 constexpr uint32_t kChr = 0x0000FF;   // the character picture
 constexpr uint32_t kChr2 = 0x00C040;  // the picture a change puts in its place
 constexpr uint8_t kSeed = 0x40;
+constexpr int kGone = -9999;  // no pixel of the picture on screen
 
 // The background is numbered, so a capture that lands one pixel off shows in the blends.
 uint32_t backgroundAt(int x, int y) {
@@ -44,13 +45,14 @@ class CharacterTest : public GameFixture {
   // The left edge of the character picture on screen row 200 (also when it is cut at the left).
   int pictureX() {
     auto [first, last] = rowSpan(200, kChr);
-    if (first < 0) return -9999;
+    if (first < 0) return kGone;
     return first == 0 ? last - 511 : first;
   }
-  // The top edge of the picture in screen column 320.
+  // The top edge of the picture in screen column 320; −32 for any edge from −32 to 0, where the
+  // bottom row is the screen's.
   int pictureY() {
     auto [first, last] = columnSpan(320, kChr);
-    if (first < 0) return -9999;
+    if (first < 0) return kGone;
     return first == 0 ? last - 511 : first;
   }
   CharacterSprite* slot(int i) { return game->characters[i]; }
@@ -81,7 +83,7 @@ struct Placement {
   bool vertical;                         // the top edge moves, not the left
   std::vector<std::pair<int, int>> at;  // effect frame → left (or top) edge
   int frames;                            // the frame on which the command ends
-  int endPosition;                       // after the next step; -9999: the picture is gone
+  int endPosition;                       // after the next step; kGone: the picture is gone
 };
 
 void PrintTo(const Placement& p, std::ostream* os) { *os << p.what; }
@@ -102,7 +104,7 @@ TEST_P(PlacementTest, EachFrameDrawsThePictureWhereTheEffectPutsIt) {
     EXPECT_EQ(game->state, f < p.frames ? EffectWait : Step) << "frame " << f;
   }
   EXPECT_EQ(game->command, kNoCommand);
-  if (p.endPosition != -9999) {  // a removal shows only at the next recomposition
+  if (p.endPosition != kGone) {  // a removal shows only at the next recomposition
     EXPECT_EQ(p.vertical ? pictureY() : pictureX(), p.endPosition);
   }
   h.frame();
@@ -130,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"move speeding up", "@show 0 Dat/Img/Chr.bmp 320\n", "@move 0 480 ease-in",
                   false, {{1, 65}, {8, 111}, {15, 209}}, 16, 224},
         Placement{"remove to the left", "@show 0 Dat/Img/Chr.bmp 320\n", "@remove 0 to-left",
-                  false, {{1, 28}, {15, -476}}, 16, -9999},
+                  false, {{1, 28}, {15, -476}}, 16, kGone},
         Placement{"remove to below", "@show 0 Dat/Img/Chr.bmp 320\n", "@remove 0 to-below", true,
-                  {{2, 32}, {15, 448}}, 16, -9999},
+                  {{2, 32}, {15, 448}}, 16, kGone},
         Placement{"remove to the centre", "@show 0 Dat/Img/Chr.bmp 480\n",
-                  "@remove 0 to-center", false, {{1, 204}, {4, 144}, {7, 84}}, 16, -9999}),
+                  "@remove 0 to-center", false, {{1, 204}, {4, 144}, {7, 84}}, 16, kGone}),
     [](const auto& info) { return testName(info.param.what); });
 
 struct Blend {

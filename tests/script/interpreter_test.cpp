@@ -92,8 +92,13 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
     if (i == 5) continue;  // the hide icon hides
     h.clickAt(500 + 18 * i + 8, 348);
     h.frame();
-    EXPECT_EQ(game->state, ClickWait) << "icon " << i;
     EXPECT_EQ(game->messageIndex, 0) << "icon " << i;
+    if (game->state != ClickWait) {  // the backlog or the option screen opened: close it
+      h.frame(10);                     // after the option screen's fade-in
+      h.platform.queueKey(vk::Escape);
+      h.frame(2);
+    }
+    EXPECT_EQ(game->state, ClickWait) << "icon " << i;
   }
   EXPECT_FALSE(game->isRead());
   h.clickAt(300, 200);

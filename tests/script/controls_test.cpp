@@ -1,0 +1,148 @@
+// The player's controls: skip and auto modes, the icons that toggle them, the hidden window's
+// commands, the screens over the game, and the jump through read text to the next choice.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "input/input_service.h"
+#include "menus/option_screen.h"
+#include "menus/save_load_screen.h"
+#include "presentation/background.h"
+#include "presentation/backlog.h"
+#include "presentation/text_window.h"
+#include "resources/texts.h"
+#include "script/game_scene.h"
+#include "support/game_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+using namespace testing;
+
+class ControlsTest : public GameFixture {
+ protected:
+  ControlsTest() { app->system.textSpeed = 0; }
+  void clickIcon(int i) {
+    h.clickAt(500 + 18 * i + 8, 348);
+    h.frame();
+  }
+  std::string line(int k) { return game->textWindow->lines[k]; }
+};
+
+TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
+  start("one\n\ntwo\n\nthree\n\nfour\n");
+  app->system.markRead(0, 0);
+  app->system.markRead(0, 1);
+  h.frame();
+  h.platform.queueKey(vk::F3);
+  h.frame();
+  EXPECT_EQ(game->skipMode, 1);
+  h.frame(6);
+  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->skipMode, 0);  // message 2 is unread
+  EXPECT_EQ(line(0), "three");
+  EXPECT_EQ(game->state, ClickWait);
+}
+
+TEST_F(ControlsTest, TheSkipAndAutoIconsToggleAndTheirClickDoesNotAdvance) {
+  start("one\n\ntwo\n");
+  h.frame();
+  clickIcon(4);
+  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->messageIndex, 0);
+  h.platform.queueKey(vk::F3);  // F3 only turns it on
+  h.frame();
+  EXPECT_EQ(game->skipMode, 0);  // the unread message stopped it at once
+  clickIcon(3);
+  EXPECT_EQ(game->autoMode, 1);
+  clickIcon(3);
+  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->messageIndex, 0);
+  h.platform.queueKey(vk::F2);
+  h.frame();
+  EXPECT_EQ(game->autoMode, 1);
+  h.platform.queueKey(vk::F2);
+  h.frame();
+  EXPECT_EQ(game->autoMode, 1);
+}
+
+TEST_F(ControlsTest, TheBacklogOpensFromAShownMessageButNotInStep) {
+  start("@nop\none\n\ntwo\n");
+  h.platform.queueKey(vk::Prior);
+  h.frame();  // the first step: state was Step, nothing opens
+  EXPECT_EQ(findTask(text::kTaskBacklog), nullptr);
+  h.frame();
+  ASSERT_EQ(game->state, ClickWait);
+  h.platform.queueKey(vk::Prior);
+  h.frame();
+  EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
+  EXPECT_EQ(game->state, Overlay);  // the text window moved it on
+}
+
+TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
+  start("one\n");
+  h.frame();
+  h.platform.queueRightButton();
+  h.frame();
+  ASSERT_EQ(game->state, Hidden);
+  h.platform.queueKey(vk::F5, true);
+  h.frame();
+  auto* option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
+  auto* save = static_cast<SaveLoadScreen*>(findTask(text::kTaskSaveScreen));
+  ASSERT_NE(option, nullptr);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(option->fadeFrames, 0);
+  EXPECT_EQ(save->owner, option);
+  EXPECT_EQ(option->owner, game);
+  // Closing both shows the window again, waiting for a click.
+  h.platform.queueRightButton();
+  h.frame(2);
+  h.platform.queueRightButton();
+  h.frame(2);
+  EXPECT_EQ(findTask(text::kTaskOption), nullptr);
+  EXPECT_EQ(game->state, ClickWait);
+}
+
+TEST_F(ControlsTest, CancelFromTheHiddenWindowOpensTheOptionScreen) {
+  start("one\n");
+  h.frame();
+  h.platform.queueRightButton();
+  h.frame();
+  h.platform.queueRightButton();
+  h.frame();
+  EXPECT_EQ(game->state, MenuFromHidden);
+  auto* option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
+  ASSERT_NE(option, nullptr);
+  EXPECT_GT(option->fadeFrames, 0);
+}
+
+TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
+  start(
+      "one\n\ntwo\n\n@bg Dat/Img/White.bmp crossfade\nthree\n\n@nop\n"
+      "@choice\n  a Dat/Scr/001.dat\n@end\n");
+  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  h.frame();
+  h.platform.dialogAnswers = {DialogAnswer::Yes};
+  h.platform.queueKey(vk::F3, true);
+  h.frame();
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kAskJumpToChoice);
+  EXPECT_EQ(game->state, Step);
+  EXPECT_STREQ(game->background->imageName, "Dat/Img/White.bmp");  // changes happen on the way
+  EXPECT_EQ(line(0), "three");  // the last read message stays in the window
+  h.frame(2);                   // @nop, then the choice
+  EXPECT_EQ(game->command, 20);
+  EXPECT_NE(game->choiceSurface, nullptr);
+}
+
+TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {
+  start("one\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
+  h.frame();
+  h.platform.dialogAnswers = {DialogAnswer::Yes};
+  h.platform.queueKey(vk::F3, true);
+  h.frame();
+  EXPECT_EQ(game->state, ClickWait);
+  EXPECT_EQ(game->messageIndex, 0);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,208 @@
+// Saved games: the file's layout byte by byte, the scramble key, a save and load round trip,
+// missing, cut and unwritable files, and the quick save and load keys.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "app/application.h"
+#include "graphics/surface.h"
+#include "presentation/background.h"
+#include "presentation/character_sprite.h"
+#include "presentation/text_window.h"
+#include "resources/texts.h"
+#include "script/game_scene.h"
+#include "script/save_file.h"
+#include "sound/audio_service.h"
+#include "support/game_fixtures.h"
+#include "support/sound_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+using namespace testing;
+
+int32_t i32At(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                              (static_cast<uint32_t>(b[at + 3]) << 24));
+}
+
+std::string unscrambled(const std::vector<uint8_t>& b, size_t at, size_t n, uint8_t key) {
+  std::string s;
+  for (size_t i = 0; i < n && (b[at + i] ^ key) != 0; ++i) s.push_back(static_cast<char>(b[at + i] ^ key));
+  return s;
+}
+
+class SaveTest : public GameFixture {
+ protected:
+  SaveTest() {
+    writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xFF0000);
+    writeSolidBmp("Dat/Img/Chara.bmp", 512, 512, 0x00FF00);
+    Harness::writeFile("Bgm/a.wav", pcm16Wave(sineWave(48000, 2, 48000, 440, 0.5), 2, 48000));
+    app->system.textSpeed = 0;
+  }
+  // Plays until the message numbered `message` waits for a click.
+  void playTo(int message) {
+    for (int guard = 0; guard < 400; ++guard) {
+      h.frame();
+      if (game->state == ClickWait && game->messageIndex == message) return;
+      if (game->state == ClickWait) {
+        h.clickAt(300, 200);
+      }
+    }
+    FAIL() << "message " << message << " never came";
+  }
+  static constexpr const char* kStory =
+      "@music Bgm/a.wav\n@bg Dat/Img/Red.bmp\n@snow on\n@date 12 24\n"
+      "@show 2 Dat/Img/Chara.bmp 320\n@show 9 Dat/Img/Chara.bmp 100\nfirst\n\nsecond\nline two\n\nthird\n";
+};
+
+TEST_F(SaveTest, TheFileHoldsEveryFieldAtItsOffset) {
+  start(kStory);
+  playTo(1);
+  game->saveGame("Sav/05.sav");
+  std::vector<uint8_t> b = Harness::readFile("Sav/05.sav");
+  const uint8_t key = 1;  // the low byte of message index 1
+  size_t history = std::strlen("Dat/Scr/000.dat") + 1;
+  ASSERT_EQ(b.size(), 77335u + 256 + 257 + (14 + 2 * 261) + 8 + history);
+  EXPECT_EQ(b[0], 12);
+  EXPECT_EQ(b[1], 24);
+  EXPECT_GE(i32At(b, 2), 1);
+  EXPECT_LE(i32At(b, 2), 12);
+  // The thumbnail is the scene scaled down: red above the text window, in the file's pixel order.
+  EXPECT_EQ(b[18 + 4 * (119 * 160 + 0) + 2], 0xFF);  // top-left pixel's red byte
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818])), "second");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818 + 64])), "line two");
+  EXPECT_EQ(i32At(b, 77074), 1);
+  EXPECT_EQ(unscrambled(b, 77078, 256, key), "Dat/Scr/000.dat");
+  EXPECT_EQ(b[77334], 1);
+  EXPECT_EQ(unscrambled(b, 77335, 256, key), "Bgm/a.wav");
+  EXPECT_EQ(unscrambled(b, 77591, 256, key), "Dat/Img/Red.bmp");
+  EXPECT_EQ(b[77847] ^ key, 4);  // snow
+  size_t at = 77848;
+  for (int slot = 0; slot < 16; ++slot) {
+    bool present = slot == 2 || slot == 9;
+    ASSERT_EQ(b[at], present ? 1 : 0) << slot;
+    ++at;
+    if (!present) continue;
+    EXPECT_EQ(unscrambled(b, at, 256, key), "Dat/Img/Chara.bmp");
+    EXPECT_EQ(i32At(b, at + 256), slot == 2 ? 64 : -156);
+    at += 260;
+  }
+  EXPECT_EQ(i32At(b, at), static_cast<int32_t>(history));
+  EXPECT_EQ(i32At(b, at + 4), 1);
+  EXPECT_EQ(unscrambled(b, at + 8, history, key), "Dat/Scr/000.dat");
+  EXPECT_TRUE(Harness::fileExists("Sav/System.sav"));
+}
+
+TEST_F(SaveTest, AMessageIndexOfAMultipleOf256StoresNamesInClear) {
+  start("x\n");
+  h.frame();
+  game->messageIndex = 512;
+  game->saveGame("Sav/01.sav");
+  std::vector<uint8_t> b = Harness::readFile("Sav/01.sav");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[77078])), "Dat/Scr/000.dat");
+  EXPECT_EQ(b[77334], 0);  // no music: the flag and no path
+  EXPECT_EQ(b.size(), 77335u + 257 + 16 + 8 + 16);
+}
+
+TEST_F(SaveTest, LoadingRestoresTheSceneAndShowsTheSavedMessageAgain) {
+  start(kStory);
+  playTo(1);
+  game->saveGame("Sav/00.sav");
+  playTo(2);
+  app->audio->stopMusic();
+
+  // A fresh game loads the save, as the title's quick load does.
+  GameScene* fresh = startNewGame();
+  game = fresh;
+  fresh->loadGame("Sav/00.sav");
+  EXPECT_EQ(fresh->messageIndex, 1);
+  EXPECT_EQ(fresh->storyMonth, 12);
+  EXPECT_EQ(fresh->storyDay, 24);
+  EXPECT_EQ(fresh->musicOn, 1);
+  EXPECT_STREQ(fresh->musicName, "Bgm/a.wav");
+  EXPECT_STREQ(fresh->background->imageName, "Dat/Img/Red.bmp");
+  EXPECT_EQ(fresh->background->snowMode, 4);
+  ASSERT_NE(fresh->characters[2], nullptr);
+  ASSERT_NE(fresh->characters[9], nullptr);
+  EXPECT_EQ(fresh->characters[2]->x, 64);
+  EXPECT_EQ(fresh->characters[9]->x, -156);
+  EXPECT_EQ(fresh->characters[0], nullptr);
+  EXPECT_EQ(fresh->historyCount, 1);
+  EXPECT_EQ(fresh->state, Step);
+  EXPECT_EQ(fresh->command, kNoCommand);
+  h.frame();
+  EXPECT_STREQ(fresh->textWindow->lines[0], "second");
+  EXPECT_GT(loudness(), 0.05);  // the music plays again
+}
+
+TEST_F(SaveTest, LoadingWithoutMusicStopsItAndAMissingFileChangesNothing) {
+  start("@music Bgm/a.wav\nx\n");
+  playTo(0);
+  game->musicOn = 0;
+  game->saveGame("Sav/02.sav");
+  game->musicOn = 1;
+  game->loadGame("Sav/02.sav");
+  EXPECT_EQ(game->musicOn, 0);
+  h.platform.renderAudio(48000);
+  EXPECT_LT(loudness(), 1e-6);
+
+  game->messageIndex = 7;
+  game->loadGame("Sav/59.sav");
+  EXPECT_EQ(game->messageIndex, 7);
+}
+
+TEST_F(SaveTest, ACutOrLyingFileLoadsWithinItsBytes) {
+  start(kStory);
+  playTo(1);
+  game->saveGame("Sav/03.sav");
+  std::vector<uint8_t> whole = Harness::readFile("Sav/03.sav");
+  for (size_t cut : {size_t(0), size_t(10), size_t(77074), size_t(77400), whole.size() - 5}) {
+    Harness::writeFile("Sav/04.sav", std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
+    game->loadGame("Sav/04.sav");
+    EXPECT_EQ(game->state, Step) << cut;
+  }
+  // A history length far beyond the file.
+  std::vector<uint8_t> lying = whole;
+  size_t historyAt = whole.size() - 8 - 16;
+  lying[historyAt + 3] = 0x7F;
+  Harness::writeFile("Sav/04.sav", lying);
+  game->loadGame("Sav/04.sav");
+  EXPECT_LE(static_cast<size_t>(game->historyLength), game->history.size());
+}
+
+TEST_F(SaveTest, AFailedSaveTellsAndKeepsTheOldFile) {
+  start("x\n");
+  h.frame();
+  game->saveGame("Sav/06.sav");
+  std::vector<uint8_t> before = Harness::readFile("Sav/06.sav");
+  ::mkdir("Sav/06.sav.new", 0755);  // the new file cannot be written
+  h.platform.dialogs.clear();
+  std::remove("Sav/System.sav");
+  game->messageIndex = 3;
+  game->saveGame("Sav/06.sav");
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
+  EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::Ok);
+  EXPECT_EQ(Harness::readFile("Sav/06.sav"), before);
+  EXPECT_FALSE(Harness::fileExists("Sav/System.sav"));  // nothing else written
+}
+
+TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
+  start("one\n\ntwo\n\nthree\n");
+  playTo(0);
+  h.platform.queueKey(vk::F5);
+  h.frame(2);
+  ASSERT_TRUE(Harness::fileExists("Sav/00.sav"));
+  playTo(2);
+  h.platform.queueKey(vk::F7);
+  h.frame(2);
+  EXPECT_EQ(game->messageIndex, 0);
+  h.frame(2);
+  EXPECT_STREQ(game->textWindow->lines[0], "one");
+}
+
+}  // namespace
+}  // namespace tavrin
