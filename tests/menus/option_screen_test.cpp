@@ -25,9 +25,9 @@ class OptionScreenTest : public ScreenFixture {
  protected:
   OptionScreenTest() {
     play("first message\n\nsecond message\n");
-    openOption(0);
+    openOption();
     h.platform.queueMouseMove(5, 470);  // over nothing
-    h.frame(2);
+    h.frame(8);                         // the fade-in
   }
   void click(int x, int y) {
     h.clickAt(x, y);
@@ -158,29 +158,28 @@ TEST_F(OptionScreenTest, PointedAtControlsGetAHalfMarkerAndButtonsLightUp) {
 TEST_F(OptionScreenTest, TheFadeInBlendsOverTheSceneAndIgnoresClicks) {
   TaskList::killRange(0xC100, 0xEEEE);
   h.frame();
-  openOption(8);
+  openOption();
   // The scene behind is black, so each step shows the picture at its level over black, and
   // nothing else of the screen.
   for (int level = 32; level <= 224; level += 32) {
-    h.frame();
     EXPECT_EQ(look(100, 100), mixPixel(kOptionColor, kBlackColor, level)) << level;
     EXPECT_EQ(look(437, 37), mixPixel(kOptionColor, kBlackColor, level)) << "no marker";
+    h.frame();
   }
-  h.frame();
   EXPECT_EQ(look(100, 100), kOptionColor);
   EXPECT_EQ(look(437, 37), kMarkColor);
 
   TaskList::killRange(0xC100, 0xEEEE);
   h.frame();
-  openOption(8);
+  openOption();
   h.frame(2);
   h.clickAt(600, 40);
   h.platform.queueKey(vk::Escape);
   h.frame();
-  EXPECT_EQ(option->fadeFrames, 4);
+  EXPECT_EQ(option->fadeFrames, 3);
   EXPECT_EQ(app->system.textSpeed, 2);
   EXPECT_FALSE(option->killed());
-  h.frame(4);
+  h.frame(3);
   click(600, 40);
   EXPECT_EQ(app->system.textSpeed, 0);
 }
@@ -214,8 +213,8 @@ TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForACli
     EXPECT_FALSE(optionOpen()) << c.how;
     EXPECT_EQ(game->sleep, 0) << c.how;
     EXPECT_EQ(game->messageIndex, 0) << c.how;
-    openOption(0);
-    h.frame();
+    openOption();
+    h.frame(8);
   }
 }
 

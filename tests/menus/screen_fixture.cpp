@@ -1,4 +1,4 @@
-// The menu screens' fixture files and the screens opened over a running game.
+// The menu screens' fixture files and the screens opened over a running game by its keys.
 #include "menus/screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -66,19 +66,23 @@ void ScreenFixture::play(std::string_view script) {
   ASSERT_EQ(game->state, ClickWait);
 }
 
-OptionScreen* ScreenFixture::openOption(int fadeFrames) {
-  game->state = MenuOpening;
-  app->requestRepaint();
-  game->redraw = 1;
-  option = TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, 0xC200, 0xD200, game);
+OptionScreen* ScreenFixture::openOption() {
+  h.platform.queueKey(vk::F8);
+  h.frame();
+  option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
+  EXPECT_NE(option, nullptr);
   return option;
 }
 
 SaveLoadScreen* ScreenFixture::openSaveLoad(uint8_t mode) {
-  openOption(0);
-  return TaskList::add(new SaveLoadScreen(mode),
-                       mode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen, 0xC300, 0xD300,
-                       static_cast<Task*>(option));
+  h.platform.queueKey(mode == 1 ? vk::F5 : vk::F7, true);
+  h.frame();
+  option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
+  auto* screen = static_cast<SaveLoadScreen*>(
+      findTask(mode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen));
+  EXPECT_NE(option, nullptr);
+  EXPECT_NE(screen, nullptr);
+  return screen;
 }
 
 }  // namespace tavrin::testing

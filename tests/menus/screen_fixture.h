@@ -1,6 +1,6 @@
 // The menu screens' game folder: their fixed images as solid pictures of known colours, slot
-// files written header by header, and a running game with the option screen and the save and
-// load screens opened the way the game scene opens them.
+// files written header by header, and a running game whose own keys open the option screen and
+// the save and load screens.
 #pragma once
 
 #include <cstdint>
@@ -57,11 +57,9 @@ class ScreenFixture : public GameFixture {
   ScreenFixture();
   // Starts the script and waits until its first message is shown whole.
   void play(std::string_view script);
-  // The option screen as the option command opens it (8 frames of fade-in) or as a save or load
-  // request opens it (none).
-  OptionScreen* openOption(int fadeFrames);
-  // A save (1) or load (0) screen over an option screen without fade-in, as the save and load
-  // requests open them.
+  // The option screen opened by the option key (F8), with its fade-in still to run.
+  OptionScreen* openOption();
+  // A save (1) or load (0) screen over its option screen, opened by Shift+F5 or Shift+F7.
   SaveLoadScreen* openSaveLoad(uint8_t mode);
 
   OptionScreen* option = nullptr;
