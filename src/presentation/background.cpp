@@ -67,28 +67,16 @@ Background::~Background() {
   for (Surface* s : snowImages) killTask(s);
 }
 
-// Reads the path at the scene's read position into imageName and moves past its NUL.
-static void takePath(GameScene& g, char (&field)[256]) {
-  size_t n = 0;
-  while (g.pos < g.scriptLength) {
-    uint8_t b = g.scriptByte();
-    ++g.pos;
-    if (b == 0) break;
-    if (n < 255) field[n++] = static_cast<char>(b);
-  }
-  std::memset(field + n, 0, 256 - n);
-}
-
 void Background::changeImage() {
   GameScene& g = scene();
-  takePath(g, imageName);
+  g.takeString(imageName);
   image->LoadBmp(imageName);
   if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
 }
 
 void Background::changeImageKeep() {
   GameScene& g = scene();
-  takePath(g, imageName);
+  g.takeString(imageName);
   image->LoadBmp(imageName);
   uint8_t keep = g.scriptByte();
   ++g.pos;

@@ -43,17 +43,6 @@ CharacterSprite::~CharacterSprite() {
   killTask(backImage);
 }
 
-static void takePath(GameScene& g, char (&field)[256]) {
-  size_t n = 0;
-  while (g.pos < g.scriptLength) {
-    uint8_t b = g.scriptByte();
-    ++g.pos;
-    if (b == 0) break;
-    if (n < 255) field[n++] = static_cast<char>(b);
-  }
-  std::memset(field + n, 0, 256 - n);
-}
-
 static int16_t takeX(GameScene& g) {
   auto v = static_cast<int16_t>(g.scriptByte() | (g.scriptByte(1) << 8));
   g.pos += 2;
@@ -62,7 +51,7 @@ static int16_t takeX(GameScene& g) {
 
 void CharacterSprite::show() {
   GameScene& g = scene();
-  takePath(g, imageName);
+  g.takeString(imageName);
   image->LoadBmp(imageName);
   x = takeX(g) - 256;
   if (g.effect == 1) g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
@@ -72,7 +61,7 @@ void CharacterSprite::show() {
 
 void CharacterSprite::change() {
   GameScene& g = scene();
-  takePath(g, imageName);
+  g.takeString(imageName);
   image->LoadBmp(imageName);
   if (g.effect != 0) {
     g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);

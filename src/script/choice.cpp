@@ -28,19 +28,9 @@ void GameScene::openChoice() {
   // The fields hold eight options; a record that claims more, or none, still stays inside them.
   if (choiceCount < 0) choiceCount = 0;
   if (choiceCount > 8) choiceCount = 8;
-  auto take = [this](char* field, size_t size) {
-    size_t n = 0;
-    while (pos < scriptLength) {
-      uint8_t b = scriptByte();
-      ++pos;
-      if (b == 0) break;
-      if (n + 1 < size) field[n++] = static_cast<char>(b);
-    }
-    std::memset(field + n, 0, size - n);
-  };
   for (int i = 0; i < choiceCount; ++i) {
-    take(choiceTexts[i], sizeof choiceTexts[i]);
-    take(choiceTargets[i], sizeof choiceTargets[i]);
+    takeString(choiceTexts[i]);
+    takeString(choiceTargets[i]);
   }
   killTask(choiceSurface);
   choiceSurface = nullptr;

@@ -2,6 +2,7 @@
 // surfaces, the sound channels, the history, the story date, the shown choice and the modes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +72,13 @@ class GameScene : public Task {
 
   // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
   uint8_t scriptByte(int32_t offset = 0) const;
+  // Copies the zero-terminated string at pos into a fixed field (bounded and always terminated)
+  // and moves pos past its NUL.
+  void takeString(char* field, size_t size);
+  template <size_t N>
+  void takeString(char (&field)[N]) {
+    takeString(field, N);
+  }
 
   Surface* effectSurface = nullptr;
   Surface* backSurface = nullptr;

@@ -17,28 +17,21 @@
 #include "sound/sound_buffer.h"
 
 namespace tavrin {
-namespace {
-
-// Copies the zero-terminated string at the scene's read position into a fixed field (bounded,
-// always terminated) and moves the position past its NUL.
-template <size_t N>
-void takeString(GameScene& scene, char (&field)[N]) {
-  size_t n = 0;
-  while (scene.pos < scene.scriptLength) {
-    uint8_t b = scene.scriptByte();
-    ++scene.pos;
-    if (b == 0) break;
-    if (n + 1 < N) field[n++] = static_cast<char>(b);
-  }
-  std::memset(field + n, 0, N - n);
-}
-
-}  // namespace
-
 uint8_t GameScene::scriptByte(int32_t offset) const {
   int64_t at = static_cast<int64_t>(pos) + offset;
   if (at < 0 || at >= static_cast<int64_t>(script.size())) return 0;
   return script[static_cast<size_t>(at)];
+}
+
+void GameScene::takeString(char* field, size_t size) {
+  size_t n = 0;
+  while (pos < scriptLength) {
+    uint8_t b = scriptByte();
+    ++pos;
+    if (b == 0) break;
+    if (n + 1 < size) field[n++] = static_cast<char>(b);
+  }
+  std::memset(field + n, 0, size - n);
 }
 
 void GameScene::loadScript(const char* path) {
@@ -144,7 +137,7 @@ void GameScene::step() {
       if (effect == 3) effectSurface->BlitNegative(0, 0, backSurface);
       break;
     case 12:
-      takeString(*this, musicName);
+      takeString(musicName);
       if (app->audio) app->audio->loadAndPlayMusic(musicName);
       musicOn = 1;
       break;
@@ -154,13 +147,13 @@ void GameScene::step() {
       break;
     case 14: {
       char path[256];
-      takeString(*this, path);
+      takeString(path);
       if (skipping != 1) seBuffer->loadAndPlay(path, app->system.soundVolume);
       break;
     }
     case 15: {
       char path[256];
-      takeString(*this, path);
+      takeString(path);
       if (effect == 1 || effect == 2) app->display->playMovie(path);
       break;
     }
@@ -173,7 +166,7 @@ void GameScene::step() {
       break;
     case 17: {
       char path[256];
-      takeString(*this, path);
+      takeString(path);
       loadScript(path);
       messageIndex = 0;
       enterHistory();
@@ -190,7 +183,7 @@ void GameScene::step() {
     }
     case 19: {
       char path[256];
-      takeString(*this, path);
+      takeString(path);
       if (skipping != 1) voiceBuffer->loadAndPlay(path, 1);
       break;
     }
