@@ -3,6 +3,7 @@
 // mode, the questions and the save and load screens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/application.h"
@@ -120,6 +121,12 @@ TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
     app->system.textSpeed = speed;
     h.frame();
     EXPECT_EQ(rowSpan(48, kMarkColor), std::make_pair(592 - 80 * speed, 623 - 80 * speed)) << speed;
+  }
+  // A speed no button gives (a damaged system file) puts its marker off the picture.
+  for (int32_t speed : {-1, 8, INT32_MAX, INT32_MIN}) {
+    app->system.textSpeed = speed;
+    h.frame();
+    EXPECT_EQ(rowSpan(48, kMarkColor), std::make_pair(-1, -1)) << speed;
   }
 }
 
