@@ -81,14 +81,6 @@ class BacklogTest : public GameFixture {
     h.platform.queueKey(virtualKey);
     h.frame();
   }
-  // Pixels of the box (x0, y0)–(x1, y1), bounds exclusive, that hold exactly this colour.
-  int count(int x0, int y0, int x1, int y1, uint32_t rgb) {
-    h.pump();
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += (h.platform.pixel(x, y) & 0xFFFFFF) == rgb;
-    return n;
-  }
   int countInEntry(int a, uint32_t rgb) { return count(7, 10 + 118 * a, 560, 10 + 118 * a + 108, rgb); }
 
   Backlog* backlog = nullptr;

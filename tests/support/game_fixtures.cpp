@@ -134,6 +134,14 @@ std::pair<int, int> GameFixture::columnSpan(int x, uint32_t rgb) {
   return spanOf(h.platform.frameHeight, rgb, [&](int y) { return h.platform.pixel(x, y); });
 }
 
+int GameFixture::count(int x0, int y0, int x1, int y1, uint32_t rgb) {
+  h.pump();
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += (h.platform.pixel(x, y) & 0xFFFFFF) == rgb;
+  return n;
+}
+
 double GameFixture::loudness(int frames) {
   std::vector<float> out = h.platform.renderAudio(frames);
   return rms(out, 0, 0, static_cast<size_t>(frames));

@@ -61,6 +61,9 @@ class GameFixture : public ::testing::Test {
   // when none does.
   std::pair<int, int> rowSpan(int y, uint32_t rgb);
   std::pair<int, int> columnSpan(int x, uint32_t rgb);
+  // Pixels of the box (x0, y0)–(x1, y1), bounds exclusive, that hold exactly this colour, after a
+  // paint if one is due.
+  int count(int x0, int y0, int x1, int y1, uint32_t rgb);
   // The level of the next frames of the audio mix (left channel).
   double loudness(int frames = 4800);
 
