@@ -1,4 +1,4 @@
-// The player's controls: skip and auto modes, the icons that toggle them, the hidden window's
+// The player's controls: skip and auto modes, Ctrl, the icons that toggle them, the hidden window's
 // commands, the screens over the game, and the jump through read text to the next choice.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,12 @@ class ControlsTest : public GameFixture {
     h.frame();
   }
   std::string line(int k) { return game->textWindow->lines[k]; }
+  // A right click on the shown message hides the window.
+  void hide() {
+    h.platform.queueRightButton();
+    h.frame();
+    ASSERT_EQ(game->state, Hidden);
+  }
 };
 
 TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
@@ -119,9 +125,7 @@ TEST_F(ControlsTest, TheBacklogOpensFromAShownMessageButNotInStep) {
 TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesBackAfterIt) {
   start("above\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
   h.frame();
-  h.platform.queueRightButton();
-  h.frame();
-  ASSERT_EQ(game->state, Hidden);
+  hide();
   h.platform.queueKey(vk::Prior);
   h.frame();
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
@@ -191,9 +195,7 @@ TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpe
 TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
   start("one\n");
   h.frame();
-  h.platform.queueRightButton();
-  h.frame();
-  ASSERT_EQ(game->state, Hidden);
+  hide();
   h.platform.queueKey(vk::F5, true);
   h.frame();
   auto* option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
@@ -215,8 +217,7 @@ TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
 TEST_F(ControlsTest, CancelFromTheHiddenWindowOpensTheOptionScreen) {
   start("one\n");
   h.frame();
-  h.platform.queueRightButton();
-  h.frame();
+  hide();
   h.platform.queueRightButton();
   h.frame();
   EXPECT_EQ(game->state, MenuFromHidden);
