@@ -55,18 +55,19 @@ void GameScene::openChoice() {
 void GameScene::choiceWait() {
   InputService& input = *app->input;
   if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
-  if (input.quickLoadRequest || (input.click && input.hitTest(518, 340, 534, 356))) {
-    killTask(choiceSurface);  // the load itself follows with the commands
-    choiceSurface = nullptr;
-  }
   if (commands(true)) {
-    // A screen or the backlog opened over the choice: its record runs again afterwards.
-    if (choiceSurface) {
+    if (command != 20) {
+      // A quick load replaced the game, and the choice with it.
+      killTask(choiceSurface);
+      choiceSurface = nullptr;
+    } else if (state != EffectWait) {
+      // A screen or the backlog opened over the choice: its record runs again afterwards.
       command = kNoCommand;
       pos = choiceRecordPos;
       killTask(choiceSurface);
       choiceSurface = nullptr;
     }
+    // A quick load that found no save leaves the choice waiting with its panel.
   } else if (input.cancel) {
     pos = choiceRecordPos;
     command = kNoCommand;

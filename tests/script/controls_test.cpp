@@ -1,6 +1,10 @@
-// The player's controls: skip and auto modes, the icons that toggle them, the hidden window's
+// The player's controls: skip and auto modes, Ctrl, the icons that toggle them, the hidden window's
 // commands, the screens over the game, and the jump through read text to the next choice.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "input/input_service.h"
@@ -26,6 +30,12 @@ class ControlsTest : public GameFixture {
     h.frame();
   }
   std::string line(int k) { return game->textWindow->lines[k]; }
+  // A right click on the shown message hides the window.
+  void hide() {
+    h.platform.queueRightButton();
+    h.frame();
+    ASSERT_EQ(game->state, Hidden);
+  }
 };
 
 TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
@@ -43,26 +53,60 @@ TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
   EXPECT_EQ(game->state, ClickWait);
 }
 
-TEST_F(ControlsTest, TheSkipAndAutoIconsToggleAndTheirClickDoesNotAdvance) {
-  start("one\n\ntwo\n");
+TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksDoNotAdvance) {
+  app->system.skipReadOnly = 0;  // skip mode then goes on through unread messages
+  std::string many;
+  for (int m = 0; m < 60; ++m) many += "m\n\n";
+  start(many);
   h.frame();
   clickIcon(4);
   EXPECT_EQ(game->skipMode, 1);
-  EXPECT_EQ(game->messageIndex, 0);
-  h.platform.queueKey(vk::F3);  // F3 only turns it on
+  EXPECT_EQ(game->messageIndex, 0);  // the click on the icon did not advance
+  h.frame(4);
+  EXPECT_GT(game->messageIndex, 0);
+  h.platform.queueKey(vk::F3);
   h.frame();
-  EXPECT_EQ(game->skipMode, 0);  // the unread message stopped it at once
+  EXPECT_EQ(game->skipMode, 1);
+  clickIcon(4);
+  EXPECT_EQ(game->skipMode, 0);
+  h.frame(2);
+  const int32_t stopped = game->messageIndex;
+  h.frame(4);
+  EXPECT_EQ(game->messageIndex, stopped);
+
   clickIcon(3);
   EXPECT_EQ(game->autoMode, 1);
   clickIcon(3);
   EXPECT_EQ(game->autoMode, 0);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->messageIndex, stopped);
   h.platform.queueKey(vk::F2);
   h.frame();
   EXPECT_EQ(game->autoMode, 1);
   h.platform.queueKey(vk::F2);
   h.frame();
   EXPECT_EQ(game->autoMode, 1);
+}
+
+TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesAChoice) {
+  for (uint8_t readOnly : {1, 0}) {
+    SCOPED_TRACE(readOnly);
+    app->system.skipReadOnly = readOnly;
+    start("one\n\ntwo\n\nthree\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
+    h.platform.setKey(ModifierKey::Ctrl, true);
+    h.frame(40);
+    h.platform.setKey(ModifierKey::Ctrl, false);
+    if (readOnly == 1) {
+      EXPECT_EQ(game->state, ClickWait);
+      EXPECT_EQ(game->messageIndex, 0);
+      EXPECT_FALSE(app->system.isRead(0, 0));
+      continue;
+    }
+    EXPECT_EQ(game->state, EffectWait);
+    EXPECT_EQ(game->command, 20);
+    EXPECT_NE(game->choiceSurface, nullptr);
+    EXPECT_EQ(game->messageIndex, 2);
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
+  }
 }
 
 TEST_F(ControlsTest, TheBacklogOpensFromAShownMessageButNotInStep) {
@@ -78,12 +122,80 @@ TEST_F(ControlsTest, TheBacklogOpensFromAShownMessageButNotInStep) {
   EXPECT_EQ(game->state, Overlay);  // the text window moved it on
 }
 
+TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesBackAfterIt) {
+  start("above\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
+  h.frame();
+  hide();
+  h.platform.queueKey(vk::Prior);
+  h.frame();
+  EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
+  EXPECT_EQ(game->state, Overlay);
+  h.platform.queueRightButton();
+  h.frame(2);
+  ASSERT_EQ(game->state, ClickWait);
+
+  // The backlog icon during the choice takes the panel away; the record runs again later.
+  h.clickAt(300, 250);
+  h.frame(2);
+  ASSERT_EQ(game->command, 20);
+  clickIcon(2);
+  EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
+  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->command, kNoCommand);
+  EXPECT_EQ(game->pos, game->choiceRecordPos);
+  h.platform.queueRightButton();
+  h.frame(2);
+  ASSERT_EQ(game->state, ClickWait);
+  EXPECT_EQ(line(0), "above");
+  EXPECT_EQ(game->messageIndex, 0);
+  h.clickAt(300, 250);
+  h.frame(2);
+  EXPECT_EQ(game->command, 20);
+  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
+}
+
+TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpen) {
+  struct Row {
+    const char* what;
+    int key;
+    std::function<bool()> acted;
+  };
+  const Row rows[] = {
+      {"quick save", vk::F5,
+       [] {
+         std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
+         return b.size() > 77078 && b[77074] == 1;  // saved at message 1
+       }},
+      {"quick load", vk::F7, [this] { return game->messageIndex == 0 && game->state != Overlay; }},
+      {"option screen", vk::F8, [] { return countLiveTasks(text::kTaskOption) == 2; }},
+      {"auto mode", vk::F2, [this] { return game->autoMode == 1; }},
+      {"skip mode", vk::F3, [this] { return game->skipMode == 1; }},
+      {"no backlog", vk::Prior,
+       [this] { return findTask(text::kTaskBacklog) == nullptr && game->state == Overlay; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    start("one\n\ntwo\n");
+    h.frame();
+    game->saveGame("Sav/00.sav");  // at message 0
+    h.clickAt(300, 250);
+    h.frame(2);
+    ASSERT_EQ(game->messageIndex, 1);
+    h.platform.queueKey(vk::F5, true);
+    h.frame(3);  // the option screen puts the game to sleep once; then the save screen it
+    ASSERT_NE(findTask(text::kTaskSaveScreen), nullptr);
+    ASSERT_EQ(game->state, Overlay);
+    h.platform.queueKey(r.key);
+    h.frame();
+    EXPECT_TRUE(r.acted());
+  }
+}
+
 TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
   start("one\n");
   h.frame();
-  h.platform.queueRightButton();
-  h.frame();
-  ASSERT_EQ(game->state, Hidden);
+  hide();
   h.platform.queueKey(vk::F5, true);
   h.frame();
   auto* option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
@@ -105,8 +217,7 @@ TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
 TEST_F(ControlsTest, CancelFromTheHiddenWindowOpensTheOptionScreen) {
   start("one\n");
   h.frame();
-  h.platform.queueRightButton();
-  h.frame();
+  hide();
   h.platform.queueRightButton();
   h.frame();
   EXPECT_EQ(game->state, MenuFromHidden);

@@ -1,5 +1,6 @@
 // Saved games: the file's layout byte by byte, the scramble key, a save and load round trip,
-// missing, cut and unwritable files, and the quick save and load keys.
+// missing, cut and unwritable files, the quick save and load keys in the game, during a choice
+// and on the title.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "presentation/background.h"
 #include "presentation/character_sprite.h"
 #include "presentation/text_window.h"
+#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "script/game_scene.h"
 #include "script/save_file.h"
@@ -138,6 +140,38 @@ TEST_F(SaveTest, LoadingRestoresTheSceneAndShowsTheSavedMessageAgain) {
   EXPECT_GT(loudness(), 0.05);  // the music plays again
 }
 
+TEST_F(SaveTest, AnEmptySceneReplacesALongerSaveAndLoadingItLeavesNothingOnScreen) {
+  start(kStory);
+  playTo(1);
+  game->saveGame("Sav/07.sav");
+  const size_t longer = Harness::readFile("Sav/07.sav").size();
+
+  // The same scene without music, characters or history.
+  game->removeCharacters();
+  game->musicOn = 0;
+  game->history.clear();
+  game->historyLength = game->historyCount = 0;
+  game->saveGame("Sav/07.sav");
+  std::vector<uint8_t> b = Harness::readFile("Sav/07.sav");
+  const size_t slots = 77335 + 257;
+  ASSERT_EQ(b.size(), slots + 16 + 8);  // nothing of the longer file is left
+  EXPECT_LT(b.size(), longer);
+  // Sixteen empty slots and two zero integers, none of them scrambled (K is 1 here).
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + slots, b.end()), std::vector<uint8_t>(24, 0));
+
+  // Loaded over a scene with characters, it leaves none of them.
+  start(kStory);
+  playTo(1);
+  ASSERT_NE(game->characters[2], nullptr);
+  game->loadGame("Sav/07.sav");
+  for (CharacterSprite* c : game->characters) EXPECT_EQ(c, nullptr);
+  h.frame();
+  EXPECT_EQ(countLiveTasks(text::kTaskCharacter), 0);
+  EXPECT_EQ(game->historyLength, 0);
+  EXPECT_EQ(game->historyCount, 0);
+  EXPECT_TRUE(game->history.empty());
+}
+
 TEST_F(SaveTest, LoadingWithoutMusicStopsItAndAMissingFileChangesNothing) {
   start("@music Bgm/a.wav\nx\n");
   playTo(0);
@@ -202,6 +236,155 @@ TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
   EXPECT_EQ(game->messageIndex, 0);
   h.frame(2);
   EXPECT_STREQ(game->textWindow->lines[0], "one");
+}
+
+constexpr char kChoiceStory[] =
+    "first\n\nabove\n\n@choice\n  left Dat/Scr/001.dat\n  right Dat/Scr/002.dat\n@end\n";
+
+TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) {
+  app->system.skipReadOnly = 0;  // skip mode stays on over unread messages
+  start(kChoiceStory);
+  playTo(0);
+  h.platform.queueRightButton();
+  h.frame();
+  ASSERT_EQ(game->state, Hidden);  // nothing advances while modes are on
+  loudness(48000);                 // let the hide sound end
+  game->skipMode = 1;
+  game->autoMode = 1;
+  h.platform.dialogs.clear();
+  h.platform.queueKey(vk::F7);
+  h.frame();
+  EXPECT_EQ(game->skipMode, 0);
+  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_GT(loudness(), 0.001);  // the load sound
+  EXPECT_EQ(game->state, Hidden);
+  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_STREQ(game->textWindow->lines[0], "first");
+  EXPECT_TRUE(h.platform.dialogs.empty());
+  EXPECT_FALSE(Harness::fileExists("Sav/00.sav"));
+
+  // During a choice the panel stays and the choice still waits for its answer.
+  h.clickAt(300, 200);
+  h.frame();
+  playTo(1);
+  h.clickAt(300, 200);
+  h.frame(2);
+  ASSERT_EQ(game->command, 20);
+  Task* panel = game->choiceSurface;
+  ASSERT_NE(panel, nullptr);
+  h.platform.queueKey(vk::F7);
+  h.frame();
+  EXPECT_EQ(game->choiceSurface, panel);
+  EXPECT_FALSE(panel->killed());
+  EXPECT_EQ(game->state, EffectWait);
+  EXPECT_EQ(game->command, 20);
+  EXPECT_EQ(game->messageIndex, 1);
+  h.clickAt(300, 120);  // option 1
+  h.frame();
+  EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
+}
+
+TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenTheChoice) {
+  writeScript("Dat/Scr/001.dat", "one\n");
+  start(kChoiceStory);
+  playTo(1);
+  h.clickAt(300, 200);
+  h.frame(2);
+  ASSERT_EQ(game->command, 20);
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
+  ASSERT_GT(b.size(), 77078u);
+  EXPECT_EQ(i32At(b, 77074), 1);  // the message above the choice
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818])), "above");
+
+  // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
+  Task* panel = game->choiceSurface;
+  loudness(48000);
+  h.platform.queueKey(vk::F7);
+  h.frame();
+  EXPECT_TRUE(panel->killed());
+  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_GT(loudness(), 0.001);
+  EXPECT_EQ(game->state, Step);
+  EXPECT_EQ(game->command, kNoCommand);
+  EXPECT_EQ(game->messageIndex, 1);
+  h.frame();
+  EXPECT_EQ(game->state, ClickWait);
+  EXPECT_STREQ(game->textWindow->lines[0], "above");
+  h.clickAt(300, 200);
+  h.frame(2);
+  EXPECT_EQ(game->command, 20);
+  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
+
+  // From the chosen script the same save leads back there.
+  h.clickAt(300, 90);
+  h.frame(2);
+  ASSERT_STREQ(game->textWindow->lines[0], "one");
+  h.platform.queueKey(vk::F7);
+  h.frame(2);
+  EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
+  EXPECT_STREQ(game->textWindow->lines[0], "above");
+}
+
+// F7 on the title, with the scene functions from the boot on.
+class ContinueTest : public ::testing::Test {
+ protected:
+  ContinueTest() : h(options()) {
+    writeGameFolder();
+    writeScript("Dat/Scr/000.dat", "one\n\ntwo\n\nthree\n");
+    app->system.textSpeed = 0;
+  }
+  static HarnessOptions options() {
+    HarnessOptions o;
+    o.runBootScene = true;
+    return o;
+  }
+  GameScene* game() { return static_cast<GameScene*>(findTask(text::kTaskGameScene)); }
+  bool gameItemsEnabled(bool enabled) {
+    for (int id : kGameOnlyMenuItems)
+      if (h.platform.menu().find(id)->enabled != enabled) return false;
+    return true;
+  }
+  Harness h;
+};
+
+TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems) {
+  h.frame(3);
+  ASSERT_NE(findTask(text::kTaskTitle), nullptr);
+  ASSERT_TRUE(gameItemsEnabled(false));
+  // Without a quick save it is a new game.
+  h.platform.queueKey(vk::F7);
+  h.frame();
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(findTask(text::kTaskTitle), nullptr);
+  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_TRUE(gameItemsEnabled(true));
+  h.frame();
+  ASSERT_EQ(game()->state, ClickWait);
+  EXPECT_STREQ(game()->textWindow->lines[0], "one");
+
+  h.clickAt(300, 200);
+  h.frame(2);
+  ASSERT_EQ(game()->messageIndex, 1);
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  h.platform.dialogAnswers = {DialogAnswer::No};
+  h.platform.queueKey(vk::F6);
+  h.frame(2);
+  ASSERT_NE(findTask(text::kTaskTitle), nullptr);
+  ASSERT_TRUE(gameItemsEnabled(false));
+
+  h.platform.queueKey(vk::F7);
+  h.frame();
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(game()->messageIndex, 1);
+  EXPECT_EQ(game()->historyCount, 1);  // the saved history, not the new game's added to it
+  EXPECT_TRUE(gameItemsEnabled(true));
+  h.frame();
+  EXPECT_STREQ(game()->textWindow->lines[0], "two");
 }
 
 }  // namespace
