@@ -46,7 +46,8 @@ class Reader {
   }
   void bytes(void* p, size_t n, uint8_t key = 0) {
     auto* b = static_cast<uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) b[i] = byte() ^ key;
+    // Past the end a field reads as zeros, scrambled or not: a cut name ends at the cut.
+    for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
   }
   void skip(size_t n) { at_ += n; }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
