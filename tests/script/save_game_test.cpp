@@ -198,6 +198,10 @@ TEST_F(SaveTest, ACutOrLyingFileLoadsWithinItsBytes) {
     game->loadGame("Sav/04.sav");
     EXPECT_EQ(game->state, Step) << cut;
   }
+  // A file cut inside the script's name: the name ends at the cut.
+  Harness::writeFile("Sav/04.sav", std::vector<uint8_t>(whole.begin(), whole.begin() + 77078 + 5));
+  game->loadGame("Sav/04.sav");
+  EXPECT_STREQ(game->scriptName, "Dat/S");
   // A history length far beyond the file.
   std::vector<uint8_t> lying = whole;
   size_t historyAt = whole.size() - 8 - 16;
