@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/task.h"
-#include "graphics/rect.h"
+#include "platform/rect.h"
 
 namespace tavrin {
 

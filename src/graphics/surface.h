@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/task.h"
-#include "graphics/rect.h"
+#include "platform/rect.h"
 
 namespace tavrin {
 

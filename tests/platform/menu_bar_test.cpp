@@ -40,7 +40,7 @@ class MenuBarTest : public ::testing::Test {
   }
   // The centre of an item of the open popup.
   void centre(int item, int& x, int& y) const {
-    Box r = bar.itemRect(item);
+    Rect r = bar.itemRect(item);
     x = (r.left + r.right) / 2;
     y = (r.top + r.bottom) / 2;
   }
@@ -48,7 +48,7 @@ class MenuBarTest : public ::testing::Test {
 };
 
 TEST_F(MenuBarTest, TitlesFollowEachOtherAndMnemonicsFindThem) {
-  Box file = bar.titleRect(0), view = bar.titleRect(1), mode = bar.titleRect(2);
+  Rect file = bar.titleRect(0), view = bar.titleRect(1), mode = bar.titleRect(2);
   EXPECT_EQ(file.left, 0);
   EXPECT_EQ(view.left, file.right);
   EXPECT_EQ(mode.left, view.right);
@@ -102,7 +102,7 @@ TEST_F(MenuBarTest, ItemMnemonicsChooseOnlyWhatIsEnabled) {
 }
 
 TEST_F(MenuBarTest, MouseChoosesOnReleaseOverAnEnabledItem) {
-  Box view = bar.titleRect(1);
+  Rect view = bar.titleRect(1);
   bar.open(1, false);
   EXPECT_EQ(bar.hotItem(), -1);
   EXPECT_FALSE(bar.mouseUp(view.left + 3, 5).done);  // the release of the opening click
@@ -128,12 +128,12 @@ TEST_F(MenuBarTest, GreyedItemsSeparatorsAndOutsideClicks) {
   EXPECT_TRUE(bar.isOpen());
 
   // Sliding over another title switches popups; a press on the open title or outside closes.
-  Box mode = bar.titleRect(2);
+  Rect mode = bar.titleRect(2);
   bar.mouseMove(mode.left + 2, 4);
   EXPECT_EQ(bar.openPopup(), 2);
   EXPECT_TRUE(bar.mouseDown(mode.left + 2, 4, true).done);
   bar.open(0, false);
-  Box popup = bar.popupRect();
+  Rect popup = bar.popupRect();
   MenuBar::Outcome outside = bar.mouseDown(popup.right + 10, popup.bottom + 10, true);
   EXPECT_TRUE(outside.done);
   EXPECT_EQ(outside.command, 0);
@@ -142,7 +142,7 @@ TEST_F(MenuBarTest, GreyedItemsSeparatorsAndOutsideClicks) {
 TEST_F(MenuBarTest, PopupsStayInsideANarrowCanvas) {
   bar.layout(260);
   bar.open(2, false);
-  Box popup = bar.popupRect();
+  Rect popup = bar.popupRect();
   EXPECT_EQ(popup.right, 260);  // moved left from under its title to fit
   EXPECT_LT(popup.left, bar.titleRect(2).left);
   // Items fit their texts and right-aligned hints: wider than the longest label alone.
@@ -156,19 +156,19 @@ TEST_F(MenuBarTest, DrawsTheBarThePopupTheCheckAndGreyText) {
   Canvas canvas{pixels.data(), 640, 300, false};
   bar.open(1, true);  // ウィンドウ carries the check mark
   bar.draw(text, canvas);
-  auto count = [&](const Box& r, uint32_t rgb) {
+  auto count = [&](const Rect& r, uint32_t rgb) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
         if ((pixels[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF) == rgb) ++n;
     return n;
   };
-  Box title = bar.titleRect(0);
+  Rect title = bar.titleRect(0);
   EXPECT_GT(count(title, 0x000000), 30);  // ファイル(F) in black
-  Box check = bar.itemRect(0);
+  Rect check = bar.itemRect(0);
   check.right = check.left + 22;
   EXPECT_GT(count(check, 0x000000), 10);  // the tick
-  Box unchecked = bar.itemRect(1);
+  Rect unchecked = bar.itemRect(1);
   unchecked.right = unchecked.left + 22;
   EXPECT_EQ(count(unchecked, 0x000000), 0);
 

@@ -44,7 +44,7 @@ TEST(MessageDialogTest, KeysAnswerByTheButtonSet) {
 TEST(MessageDialogTest, MouseAnswersWhenPressAndReleaseMeetOnOneButton) {
   MessageDialog d(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::Warning);
   ASSERT_EQ(d.buttons().size(), 3u);
-  Box no = d.buttonRect(1), cancel = d.buttonRect(2);
+  Rect no = d.buttonRect(1), cancel = d.buttonRect(2);
   EXPECT_LT(no.right, cancel.left);
   EXPECT_LE(cancel.right, d.width());
   EXPECT_FALSE(d.mouseDown(no.left + 2, no.top + 2));

@@ -192,7 +192,7 @@ TEST_F(SdlBackendTest, ClickingAMenuItemQueuesItsCommand) {
   layout.setModel(platform.menu());
   layout.layout(640);
   layout.open(1, false);
-  Box title = layout.titleRect(1), item = layout.itemRect(1);  // 表示 → ﾌﾙｽｸﾘｰﾝ
+  Rect title = layout.titleRect(1), item = layout.itemRect(1);  // 表示 → ﾌﾙｽｸﾘｰﾝ
   mouse(SDL_MOUSEBUTTONDOWN, title.left + 4, 5);
   mouse(SDL_MOUSEBUTTONUP, title.left + 4, 5);
   mouse(SDL_MOUSEMOTION, item.left + 20, item.top + 5);

@@ -31,7 +31,7 @@ constexpr uint32_t kPopupEdge = 0xA0A0A0;
 constexpr uint32_t kHotFill = 0x91C9F7;
 constexpr uint32_t kSeparatorLine = 0xD7D7D7;
 
-bool inside(const Box& r, int x, int y) {
+bool inside(const Rect& r, int x, int y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -123,15 +123,15 @@ int MenuBar::itemAt(int x, int y) const {
   return -1;
 }
 
-Box MenuBar::titleRect(int popup) const {
+Rect MenuBar::titleRect(int popup) const {
   if (popup < 0 || popup >= static_cast<int>(titles_.size())) return {};
   const Title& t = titles_[static_cast<size_t>(popup)];
   return {t.left, 0, t.left + t.width, kHeight};
 }
 
-Box MenuBar::popupRect() const { return popup_; }
+Rect MenuBar::popupRect() const { return popup_; }
 
-Box MenuBar::itemRect(int item) const {
+Rect MenuBar::itemRect(int item) const {
   if (item < 0 || item >= static_cast<int>(items_.size())) return {};
   return items_[static_cast<size_t>(item)];
 }
@@ -278,7 +278,7 @@ void MenuBar::draw(TextRasteriser& text, const Canvas& canvas) const {
   paint::fill(canvas, {0, kHeight - 1, canvas.width, kHeight}, kBarLine);
   for (size_t i = 0; i < titles_.size(); ++i) {
     const Title& t = titles_[i];
-    Box r{t.left, 0, t.left + t.width, kHeight - 1};
+    Rect r{t.left, 0, t.left + t.width, kHeight - 1};
     if (static_cast<int>(i) == open_) {
       paint::fill(canvas, r, kOpenFill);
       paint::frame(canvas, r, kOpenEdge);
@@ -299,7 +299,7 @@ void MenuBar::draw(TextRasteriser& text, const Canvas& canvas) const {
   paint::frame(canvas, popup_, kPopupEdge);
   const auto& items = model_.popups[static_cast<size_t>(open_)].items;
   for (size_t i = 0; i < items.size() && i < items_.size(); ++i) {
-    const Box& r = items_[i];
+    const Rect& r = items_[i];
     if (items[i].id == 0) {
       int mid = (r.top + r.bottom) / 2;
       paint::fill(canvas, {popup_.left + kTextColumn, mid, r.right - 1, mid + 1}, kSeparatorLine);

@@ -38,9 +38,9 @@ class MenuBar {
 
   int titleAt(int x, int y) const;  // -1 when not over a title
   int itemAt(int x, int y) const;   // item of the open popup, -1 when none
-  Box titleRect(int popup) const;
-  Box popupRect() const;  // the open popup's rectangle, empty when closed
-  Box itemRect(int item) const;
+  Rect titleRect(int popup) const;
+  Rect popupRect() const;  // the open popup's rectangle, empty when closed
+  Rect itemRect(int item) const;
   // The popup whose title has that mnemonic, -1 when none.
   int popupForMnemonic(int virtualKey) const;
 
@@ -82,8 +82,8 @@ class MenuBar {
   int hot_ = -1;
   int hoverTitle_ = -1;
   // The open popup's geometry.
-  Box popup_;
-  std::vector<Box> items_;
+  Rect popup_;
+  std::vector<Rect> items_;
   std::vector<MenuLabel> labels_;
   int hintColumn_ = 0;  // right edge of the hints, from the popup's left
 };

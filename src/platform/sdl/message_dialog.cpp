@@ -101,7 +101,7 @@ MessageDialog::MessageDialog(std::string_view textSjis, DialogButtons buttons, D
   height_ = kMargin + contentHeight + kMargin + kFooterHeight;
 }
 
-Box MessageDialog::buttonRect(int index) const {
+Rect MessageDialog::buttonRect(int index) const {
   if (index < 0 || index >= static_cast<int>(answers_.size())) return {};
   int right = width_ - kButtonRightMargin;
   for (int i = static_cast<int>(answers_.size()) - 1; i > index; --i)
@@ -112,7 +112,7 @@ Box MessageDialog::buttonRect(int index) const {
 
 int MessageDialog::buttonAt(int x, int y) const {
   for (int i = 0; i < static_cast<int>(answers_.size()); ++i) {
-    Box r = buttonRect(i);
+    Rect r = buttonRect(i);
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
   }
   return -1;
@@ -184,7 +184,7 @@ void MessageDialog::draw(TextRasteriser& text, const Canvas& canvas) const {
     paint::text(text, canvas, textLeft_, textTop_ + static_cast<int>(i) * kLineHeight, lines_[i], 0x000000);
 
   for (int i = 0; i < static_cast<int>(answers_.size()); ++i) {
-    Box r = buttonRect(i);
+    Rect r = buttonRect(i);
     bool pressed = i == pressed_ && i == hover_;
     uint32_t fill = pressed ? kButtonPressedFill : i == hover_ ? kButtonHoverFill : kButtonFill;
     uint32_t edge = pressed ? kPressedEdge : (i == focus_ || i == hover_) ? kFocusEdge : kButtonEdge;

@@ -20,7 +20,7 @@ class MessageDialog {
   int height() const { return height_; }
   const std::vector<std::string>& lines() const { return lines_; }
   const std::vector<DialogAnswer>& buttons() const { return answers_; }
-  Box buttonRect(int index) const;
+  Rect buttonRect(int index) const;
   int focus() const { return focus_; }
 
   // Each returns true once the dialog is answered; answer() then tells how.

@@ -8,7 +8,7 @@
 namespace tavrin::paint {
 namespace {
 
-Box clip(const Canvas& c, const Box& r) {
+Rect clip(const Canvas& c, const Rect& r) {
   return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, c.width),
           std::min(r.bottom, c.height)};
 }
@@ -20,20 +20,20 @@ uint32_t* row(const Canvas& c, int y) {
 
 }  // namespace
 
-void fill(const Canvas& canvas, const Box& rect, uint32_t rgb) {
-  Box r = clip(canvas, rect);
+void fill(const Canvas& canvas, const Rect& rect, uint32_t rgb) {
+  Rect r = clip(canvas, rect);
   for (int y = r.top; y < r.bottom; ++y) std::fill(row(canvas, y) + r.left, row(canvas, y) + r.right, 0xFF000000u | rgb);
 }
 
-void frame(const Canvas& canvas, const Box& r, uint32_t rgb) {
+void frame(const Canvas& canvas, const Rect& r, uint32_t rgb) {
   fill(canvas, {r.left, r.top, r.right, r.top + 1}, rgb);
   fill(canvas, {r.left, r.bottom - 1, r.right, r.bottom}, rgb);
   fill(canvas, {r.left, r.top, r.left + 1, r.bottom}, rgb);
   fill(canvas, {r.right - 1, r.top, r.right, r.bottom}, rgb);
 }
 
-void darken(const Canvas& canvas, const Box& rect, int alpha) {
-  Box r = clip(canvas, rect);
+void darken(const Canvas& canvas, const Rect& rect, int alpha) {
+  Rect r = clip(canvas, rect);
   int keep = 255 - std::clamp(alpha, 0, 255);
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* line = row(canvas, y);

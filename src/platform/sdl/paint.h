@@ -4,27 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/rect.h"
 #include "platform/text_rasteriser.h"
-
-namespace tavrin {
-
-// A rectangle of the backend's own drawings; right and bottom are exclusive.
-struct Box {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-};
-
-}  // namespace tavrin
 
 namespace tavrin::paint {
 
 // Every colour here is 0x00RRGGBB; pixels are written opaque.
-void fill(const Canvas& canvas, const Box& rect, uint32_t rgb);
-void frame(const Canvas& canvas, const Box& rect, uint32_t rgb);
+void fill(const Canvas& canvas, const Rect& rect, uint32_t rgb);
+void frame(const Canvas& canvas, const Rect& rect, uint32_t rgb);
 // Mixes black into the pixels by alpha/255: the soft shadow under popups.
-void darken(const Canvas& canvas, const Box& rect, int alpha);
+void darken(const Canvas& canvas, const Rect& rect, int alpha);
 void pixel(const Canvas& canvas, int x, int y, uint32_t rgb);
 // Blends rgb over a pixel with coverage 0..255 (anti-aliased icon edges).
 void blend(const Canvas& canvas, int x, int y, uint32_t rgb, int coverage);
