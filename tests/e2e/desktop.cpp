@@ -93,11 +93,18 @@ bool Process::running() {
 }
 
 int Process::wait(int timeoutMs) {
-  if (!waitFor([this] { return !running(); }, timeoutMs)) {
-    ::kill(pid_, SIGKILL);
-    waitFor([this] { return !running(); }, 5000);
-    drain();
-    return -1;
+  // Wakes as soon as output arrives, so that a child writing much (a screenshot) never waits on
+  // a full pipe between polls.
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      ::kill(pid_, SIGKILL);
+      waitFor([this] { return !running(); }, 5000);
+      drain();
+      return -1;
+    }
+    pollfd p{out_, POLLIN, 0};
+    ::poll(&p, out_ >= 0 ? 1 : 0, 10);
   }
   drain();
   return status_;

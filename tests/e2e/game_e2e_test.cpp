@@ -16,11 +16,18 @@ namespace {
 
 constexpr int kBar = 20;
 constexpr char kTitle[] = "^Tavrin";
+constexpr uint32_t kBarColor = 0xF0F0F0;
 
 // The whole window's picture below the bar, as 0xRRGGBB, and whether it is almost all white.
 struct Picture {
   std::vector<uint32_t> pixels;
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + x]; }
+  // The mean of the three channels over the picture, 0–255.
+  double brightness() const {
+    double sum = 0;
+    for (uint32_t p : pixels) sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return sum / (3.0 * static_cast<double>(pixels.size()));
+  }
   int whitePixels() const {
     int n = 0;
     for (uint32_t p : pixels) n += p == 0xFFFFFF;
@@ -46,12 +53,49 @@ class GameTest : public ::testing::Test {
     std::filesystem::remove(folder.path() + "/Sav/System.sav");
   }
 
-  void startProgram() {
+  // The mean of the three channels over a whole screenshot, 0–255.
+  static double brightness(const Image& shot) {
+    double sum = 0;
+    for (uint8_t v : shot.rgb) sum += v;
+    return shot.rgb.empty() ? 0 : sum / static_cast<double>(shot.rgb.size());
+  }
+
+  // Whether the main window shows: a row with the menu bar's colour across 600 pixels or more
+  // (the message boxes are narrower).
+  static bool menuBarShows(const Image& shot) {
+    for (int y = 0; y < shot.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < shot.width; ++x) {
+        run = shot.at(x, y) == kBarColor ? run + 1 : 0;
+        if (run >= 600) return true;
+      }
+    }
+    return false;
+  }
+
+  // Starts the program. With `brightest`, screenshots are taken back to back from the moment the
+  // first-start box is answered until 1.5 s after the picture first shows, and the brightest is
+  // kept: the screen is black but for the window, so that is when the title was nearest to white.
+  void startProgram(Image* brightest = nullptr) {
     program = std::make_unique<Process>(std::vector<std::string>{TAVRIN_E2E_PROGRAM},
                                         desktop.environment(), folder.path());
     // The first start asks nothing but tells that the system file will be made.
     ASSERT_TRUE(dialog()) << program->output();
     desktop.key("Return");
+    if (brightest) {
+      using Clock = std::chrono::steady_clock;
+      auto end = Clock::now() + std::chrono::seconds(20);
+      bool shown = false;
+      while (Clock::now() < end) {
+        Image shot = desktop.screenshot();
+        double b = brightness(shot);
+        if (!shown && menuBarShows(shot)) {
+          shown = true;
+          end = Clock::now() + std::chrono::milliseconds(1500);
+        }
+        if (b > brightness(*brightest)) *brightest = std::move(shot);
+      }
+    }
     ASSERT_TRUE(waitFor([&] {
       for (const auto& id : desktop.windows(kTitle)) {
         Geometry g = desktop.geometry(id);
@@ -72,8 +116,8 @@ class GameTest : public ::testing::Test {
     }, timeoutMs);
   }
 
-  Picture picture() {
-    Image shot = desktop.screenshot();
+  Picture picture() { return pictureOf(desktop.screenshot()); }
+  Picture pictureOf(const Image& shot) {
     Picture p;
     p.pixels.resize(640 * 480);
     for (int y = 0; y < 480; ++y)
@@ -107,13 +151,14 @@ class GameTest : public ::testing::Test {
 };
 
 TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothing) {
-  startProgram();
-  // Early on the picture is (nearly) white; half a second later it is the title.
-  Picture early = picture();
-  keep(early, "title-fading");
-  ASSERT_TRUE(waitFor([&] { return picture().whitePixels() < 640 * 480 / 2; }, 10000));
-  EXPECT_GT(early.whitePixels(), 640 * 480 / 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the rest of the fade
+  Image brightest;
+  startProgram(&brightest);
+  // While the title fades in from white the screen is far brighter than when it has.
+  keep(pictureOf(brightest), "title-fading");
+  Image shown = desktop.screenshot();
+  keep(pictureOf(shown), "title-shown");
+  EXPECT_GT(pictureOf(brightest).brightness(), pictureOf(shown).brightness() + 40)
+      << "no fade from white was seen";
   pointAt(600, 20);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Picture plain = picture();
@@ -134,20 +179,37 @@ TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothin
 
 TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) {
   startProgram();
-  ASSERT_TRUE(waitFor([&] { return picture().whitePixels() < 640 * 480 / 2; }, 10000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
   clickAt(300, 260);  // start
 
-  // Wait until the text window shows text: its area changes while a message types out.
-  Picture last = picture();
+  // The first message types out: its white text in the window grows over several pictures.
+  auto textPixels = [](const Picture& p) {
+    int n = 0;
+    for (int y = 356; y < 464; ++y)
+      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
+    return n;
+  };
+  // (The title fades out to white first: a white window area is not text.)
+  int first = 0;
+  ASSERT_TRUE(waitFor([&] {
+    first = textPixels(picture());
+    return first > 0 && first < 20000;
+  }, 20000)) << "no message appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture typed = picture();
+  keep(typed, "first-message");
+  EXPECT_GT(textPixels(typed), first + 100) << "the message did not type out";
+
+  // Clicks advance through the opening: the picture changes with them.
+  Picture last = typed;
   int shots = 0, changes = 0;
   for (int click = 0; click < 12; ++click) {
+    clickAt(320, 200);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Picture now = picture();
     keep(now, "game-" + std::to_string(shots++));
     if (now.differences(last, 0, 0, 640, 480) > 1000) ++changes;
     last = now;
-    clickAt(320, 200);
   }
   EXPECT_GE(changes, 6) << "the opening did not move on with the clicks";
   program.reset();
