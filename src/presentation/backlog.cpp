@@ -56,6 +56,9 @@ Backlog::Backlog(int32_t messageIndex, GameScene& scene) : scene_(scene) {
   historyIndex = 0;
   loadHistoryScript();
   topMessage = messageIndex;
+  // A choice at the head of a script names message −1: the one shown above it is the last
+  // message of the script entered before.
+  if (topMessage < 0) reachOlder(topMessage);
   fillEntry(0, topMessage);
 }
 
@@ -181,25 +184,30 @@ void Backlog::requestRepaint() {
   scene_.redraw = 1;
 }
 
+bool Backlog::reachOlder(int32_t& top) {
+  // A script without messages (one that only leads on) is passed through; one that cannot be
+  // read ends the way back like the first script does, and then nothing changes.
+  int32_t index = historyIndex;
+  int32_t at = top;
+  std::vector<uint8_t> body;
+  int32_t messages = 0;
+  while (at < 0) {
+    if (index + 1 >= scene_.historyCount) return false;
+    if (!readHistoryScript(index + 1, body, messages)) return false;
+    ++index;
+    at += messages;
+  }
+  historyIndex = index;
+  script = std::move(body);
+  scriptLength = static_cast<int32_t>(script.size());
+  scriptMessages = messages;
+  top = at;
+  return true;
+}
+
 void Backlog::scrollOlder() {
   int32_t top = topMessage - 1;
-  if (top < 0) {
-    // A script without messages (one that only leads on) is passed through; one that cannot be
-    // read ends the way back like the first script does, and then nothing changes.
-    int32_t index = historyIndex;
-    std::vector<uint8_t> body;
-    int32_t messages = 0;
-    while (top < 0) {
-      if (index + 1 >= scene_.historyCount) return;
-      if (!readHistoryScript(index + 1, body, messages)) return;
-      ++index;
-      top += messages;
-    }
-    historyIndex = index;
-    script = std::move(body);
-    scriptLength = static_cast<int32_t>(script.size());
-    scriptMessages = messages;
-  }
+  if (top < 0 && !reachOlder(top)) return;
   topMessage = top;
   for (int a = 3; a > 0; --a) copyEntry(a, a - 1);
   fillEntry(0, topMessage);

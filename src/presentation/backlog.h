@@ -43,6 +43,9 @@ class Backlog : public Task {
  private:
   // The body and message count of history entry index; false when it cannot be read.
   bool readHistoryScript(int32_t index, std::vector<uint8_t>& body, int32_t& messages) const;
+  // Loads the older script in which message number top (below 0) of the loaded one lies and
+  // renumbers top into it; false, with nothing changed, when there is none to be read.
+  bool reachOlder(int32_t& top);
   void copyEntry(int to, int from);
   void close();
   void requestRepaint();

@@ -143,6 +143,24 @@ TEST_F(BacklogTest, ScrollsBackIntoTheScriptBeforeAJumpAndForwardAgainToTheSameE
   EXPECT_FALSE(isOpen());
 }
 
+// A choice lowers the message number to name the message shown above it; at the head of a script
+// that number is −1, and the message above the panel is the last one of the script before.
+TEST_F(BacklogTest, OverAChoiceAtTheHeadOfAScriptTheBottomEntryIsTheMessageAboveThePanel) {
+  writeScript("Dat/Scr/001.dat", "@choice\n  x Dat/Scr/002.dat\n@end\n");
+  start(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
+  advanceTo("Dat/Scr/000.dat", 3);
+  h.clickAt(300, 200);
+  for (int i = 0; i < 10 && !game->choiceSurface; ++i) h.frame();
+  ASSERT_NE(game->choiceSurface, nullptr);
+  ASSERT_EQ(game->messageIndex, -1);
+  ASSERT_STREQ(game->textWindow->lines[0], "a3");
+  Backlog& b = open();
+  EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
+  EXPECT_EQ(b.historyIndex, 1);
+  key(vk::Down);
+  EXPECT_FALSE(isOpen());
+}
+
 TEST_F(BacklogTest, AScriptWithoutMessagesInTheHistoryIsPassedThroughBothWays) {
   // 001 only leads on: stepping back from 002 continues with the last messages of 000.
   writeScript("Dat/Scr/001.dat", "@nop\n@jump Dat/Scr/002.dat\n");
