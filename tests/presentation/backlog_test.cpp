@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "graphics/surface.h"
 #include "input/input_service.h"
 #include "presentation/backlog.h"
 #include "presentation/text_window.h"
@@ -375,14 +376,24 @@ TEST_F(BacklogTest, AMessageIsSplitIntoFourZeroTerminatedLinesOfAtMost63Bytes) {
   EXPECT_STREQ(b.lines[0][0], "AB");
 }
 
-TEST_F(BacklogTest, ShadowsAndButtonsLightUpUnderTheMouse) {
-  start("@bg Dat/Img/White.bmp\n" + messages("m", 6));
+// The picture against the same texts drawn by hand at the layout's places: entries 118 pixels
+// apart, lines 27, each shadow two pixels right of and one below its text.
+TEST_F(BacklogTest, EntriesAndShadowsStandAtTheirPlacesAndTheButtonsLightUpUnderTheMouse) {
+  auto lineOf = [](int m, int i) {
+    return "m" + std::to_string(m) + " line " + std::to_string(i);
+  };
+  std::string story = "@bg Dat/Img/White.bmp\n";
+  for (int m = 0; m < 6; ++m)
+    for (int i = 0; i < 4; ++i) story += lineOf(m, i) + (i < 3 ? "\n" : "\n\n");
+  start(story);
   advanceTo("Dat/Scr/000.dat", 4);
   open();
   struct Button {
+    const char* glyph;
     int x, y;
   };
-  const Button buttons[] = {{610, 10}, {610, 50}, {610, 90}};
+  const Button buttons[] = {
+      {text::kGlyphClose, 610, 10}, {text::kGlyphUp, 610, 50}, {text::kGlyphDown, 610, 90}};
   for (int hovered = -1; hovered < 3; ++hovered) {
     h.platform.queueMouseMove(hovered < 0 ? 585 : buttons[hovered].x + 12, hovered < 0 ? 300 : buttons[hovered].y + 12);
     h.frame();
@@ -392,20 +403,30 @@ TEST_F(BacklogTest, ShadowsAndButtonsLightUpUnderTheMouse) {
       EXPECT_EQ(count(b.x, b.y, b.x + 24, b.y + 24, i == hovered ? kVoicePixel : kHoveredPixel), 0) << i;
     }
   }
-  // The shadow sits two pixels right and one down of the text: its black pixels pair with text
-  // pixels there.
-  int text = 0, shadowed = 0;
+
+  h.platform.queueMouseMove(585, 300);  // over nothing
+  h.frame();
+  auto colorref = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); };
+  Surface reference(640, 480);
+  reference.Fill(look(300, 470));  // the dimmed scene
+  auto drawEntries = [&](uint32_t colour, int x, int y) {
+    reference.setTextColor(colour);
+    for (int a = 0; a < 4; ++a)
+      for (int i = 0; i < 4; ++i)
+        reference.drawText(lineOf(1 + a, i).c_str(), x, y + 118 * a + 27 * i, 12, 24,
+                           text::kFaceGothic);
+  };
+  drawEntries(colorref(0, 0, 0), 9, 11);
+  drawEntries(colorref(204, 204, 0), 7, 10);
+  reference.setTextColor(colorref(0, 204, 0));
+  for (const Button& b : buttons) reference.drawText(b.glyph, b.x, b.y, 12, 24, text::kFaceGothic);
   h.pump();
-  for (int y = 10; y < 34; ++y)
-    for (int x = 7; x < 7 + 24; ++x)
-      if ((h.platform.pixel(x, y) & 0xFFFFFF) == kNoVoicePixel) {
-        ++text;
-        shadowed += (h.platform.pixel(x + 2, y + 1) & 0xFFFFFF) == 0 ||
-                    (h.platform.pixel(x + 2, y + 1) & 0xFFFFFF) == kNoVoicePixel;
-      }
-  EXPECT_GT(text, 20);
-  EXPECT_EQ(shadowed, text);
-  EXPECT_GT(count(9, 11, 9 + 24, 35, 0x000000), 10);  // over the dimmed white scene
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      differing += (h.platform.pixel(x, y) & 0xFFFFFF) != (reference.at(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(count(9, 11, 9 + 24, 35, 0x000000), 10);  // the shadow shows over the dimmed white scene
 }
 
 }  // namespace
