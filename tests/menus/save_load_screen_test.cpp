@@ -221,45 +221,64 @@ TEST_F(SaveLoadScreenTest, SlotLabelsShowNumberDatesAndTimeAndSlotZeroIsAlwaysTh
   expectLabels(2, page2);
 }
 
+// The thumbnail in the file's row order, bottom row first; the highlight over the slot's 128 × 64
+// pixels alone; below the slots, the four lines and their shadows against the same texts drawn by
+// hand.
 TEST_F(SaveLoadScreenTest, PointingAtASlotShowsItsPreview) {
   SlotHeader header;
   header.month = 4;
   header.thumbnailColor = 0x123456;
+  header.bottomRows = 20;
+  header.bottomColor = 0x654321;
   header.lines[0] = "the first line";
+  header.lines[2] = utf8ToSjis("三行目 third");
   header.lines[3] = std::string(64, 'W');  // the whole field, without a NUL
   writeSlotHeader("Sav/12.sav", header);
   open(1);
 
-  // The pixels of colour c in the rectangle.
-  auto count = [&](int left, int top, int right, int bottom, uint32_t c) {
+  // Pixels below the slots that differ from the preview's lines drawn by hand.
+  auto textDiffers = [&](const SlotHeader& shown) {
+    Surface reference(640, 480);
+    reference.Fill(kSaveBackColor);
+    for (int i = 0; i < 4; ++i) {
+      reference.setTextColor(0x000000);
+      reference.drawText(shown.lines[i].c_str(), 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
+      reference.setTextColor(0xFFFFFF);
+      reference.drawText(shown.lines[i].c_str(), 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
+    }
     h.pump();
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += (h.platform.pixel(x, y) & 0xFFFFFF) == c;
-    return n;
+    int differing = 0;
+    for (int y = 331; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        differing += (h.platform.pixel(x, y) & 0xFFFFFF) != (reference.at(x, y) & 0xFFFFFF);
+    return differing;
   };
-  auto lineInk = [&](int i, uint32_t c) { return count(13, 356 + 27 * i, 640, 381 + 27 * i, c); };
 
-  h.platform.queueMouseMove(slotLeft(12) + 100, slotTop(12) + 30);
+  const int left = slotLeft(12), top = slotTop(12);
+  h.platform.queueMouseMove(left + 100, top + 30);
   h.frame();
-  EXPECT_EQ(look(slotLeft(12) + 120, slotTop(12) + 5),
-            mixPixel(kHighlightColor, kSaveBackColor, 129));
-  EXPECT_EQ(look(slotLeft(12) + 120, slotTop(12) + 65), kSaveBackColor);
-  EXPECT_EQ(count(20, 211, 180, 331, 0x123456), 160 * 120);
+  const uint32_t highlighted = mixPixel(kHighlightColor, kSaveBackColor, 129);
+  struct Corner {
+    int x, y;
+    bool lit;
+  };
+  for (Corner c : {Corner{left, top, true}, {left + 127, top, true}, {left, top + 63, true},
+                   {left + 127, top + 63, true}, {left - 1, top, false}, {left + 128, top, false},
+                   {left, top - 1, false}, {left, top + 64, false}})
+    EXPECT_EQ(look(c.x, c.y), c.lit ? highlighted : kSaveBackColor) << c.x << "," << c.y;
+  EXPECT_EQ(count(20, 211, 180, 311, 0x123456), 160 * 100);
+  EXPECT_EQ(count(20, 311, 180, 331, 0x654321), 160 * 20);
   EXPECT_EQ(look(19, 211), kSaveBackColor);
   EXPECT_EQ(look(20, 331), kSaveBackColor);
-  for (int i : {0, 3}) {
-    EXPECT_GT(lineInk(i, 0xFFFFFF), 40) << i;
-    EXPECT_GT(lineInk(i, 0x000000), 40) << i;  // the shadow
-  }
-  EXPECT_EQ(lineInk(1, 0xFFFFFF) + lineInk(1, 0x000000), 0);
+  EXPECT_EQ(textDiffers(header), 0);
+  EXPECT_NE(textDiffers(SlotHeader{}), 0);
 
   // A slot without a file: the NoData picture and no text.
   h.platform.queueMouseMove(slotLeft(3) + 100, slotTop(3) + 30);
   h.frame();
   EXPECT_EQ(count(20, 211, 180, 331, kNoDataColor), 160 * 120);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(lineInk(i, 0xFFFFFF) + lineInk(i, 0x000000), 0) << i;
-  EXPECT_EQ(look(slotLeft(12) + 120, slotTop(12) + 5), kSaveBackColor);
+  EXPECT_EQ(textDiffers(SlotHeader{}), 0);
+  EXPECT_EQ(look(left + 120, top + 5), kSaveBackColor);
 }
 
 TEST_F(SaveLoadScreenTest, TabsShowTheirHoverAndTheCurrentPageOnTopAndTheCloseMarkLightsUp) {
@@ -275,18 +294,27 @@ TEST_F(SaveLoadScreenTest, TabsShowTheirHoverAndTheCurrentPageOnTopAndTheCloseMa
   EXPECT_EQ(tab(0), pageColor(0));
   EXPECT_EQ(tab(2), kSaveBackColor);
 
-  auto markPixels = [&](uint32_t c) {
-    h.pump();
-    int n = 0;
-    for (int y = 3; y < 27; ++y)
-      for (int x = 612; x < 636; ++x) n += (h.platform.pixel(x, y) & 0xFFFFFF) == c;
-    return n;
+  // The close mark at (612, 3), lit only while the mouse is in (614, 5)–(633, 24).
+  struct Mark {
+    int x, y;
+    bool lit;
   };
-  EXPECT_GT(markPixels(0x000000), 20);
-  h.platform.queueMouseMove(620, 15);
-  h.frame();
-  EXPECT_EQ(markPixels(0x000000), 0);
-  EXPECT_GT(markPixels(0x808000), 20);
+  for (Mark m : {Mark{613, 10, false}, {614, 5, true}, {633, 24, true}, {634, 15, false},
+                 {620, 4, false}, {620, 25, false}}) {
+    h.platform.queueMouseMove(m.x, m.y);
+    h.frame();
+    Surface reference(640, 480);
+    reference.Fill(kSaveBackColor);
+    reference.setTextColor(m.lit ? 0x008080 : 0x000000);
+    reference.drawText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
+    h.pump();
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 604; x < 640; ++x)
+        differing += (h.platform.pixel(x, y) & 0xFFFFFF) != (reference.at(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << m.x << "," << m.y;
+    EXPECT_GT(count(612, 3, 636, 27, m.lit ? 0x808000 : 0x000000), 20) << m.x << "," << m.y;
+  }
 }
 
 // The save screen stands on an option screen; closing it leaves that screen open and awake.

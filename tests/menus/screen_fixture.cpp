@@ -46,7 +46,10 @@ void writeSlotHeader(const std::string& path, const SlotHeader& header) {
   out.push_back(header.storyDay);
   for (int32_t v : {header.month, header.day, header.hour, header.minute})
     put32(out, static_cast<uint32_t>(v));
-  for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i) put32(out, header.thumbnailColor);
+  for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i) {
+    bool bottom = i < header.bottomRows * kThumbnailWidth;
+    put32(out, bottom ? header.bottomColor : header.thumbnailColor);
+  }
   for (const std::string& line : header.lines) {
     std::string field = line.substr(0, 64);
     field.resize(64, '\0');

@@ -43,6 +43,9 @@ struct SlotHeader {
   int32_t hour = 0;
   int32_t minute = 0;
   uint32_t thumbnailColor = 0x102030;  // 0x00RRGGBB
+  // The lowest rows, which come first in the file, in a colour of their own.
+  int bottomRows = 0;
+  uint32_t bottomColor = 0;
   std::string lines[4];                // Shift-JIS, each at most 64 bytes
 };
 void writeSlotHeader(const std::string& path, const SlotHeader& header);
