@@ -3,8 +3,10 @@
 // mode, the questions and the save and load screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/task.h"
@@ -130,35 +132,85 @@ TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
   }
 }
 
+// The whole picture against one composed by hand from the solid images: the pointed-at control's
+// marker at level 127, the opaque markers of the current values over it, the five buttons at level
+// 127 and the pointed-at one at full strength.
 TEST_F(OptionScreenTest, PointedAtControlsGetAHalfMarkerAndButtonsLightUp) {
-  const uint32_t halfMark = mixPixel(kMarkColor, kOptionColor, 127);
+  app->system.textSpeed = 1;
+  app->system.musicVolume = -1000;  // marker at x 490
+  app->system.soundVolume = -2000;  // marker at x 504
+  struct Button {
+    int left, top, right, bottom;  // the area under the mouse
+    int width, height;             // the image, drawn at the area's top left
+    uint32_t colour;
+  };
+  const Button buttons[] = {{370, 258, 456, 292, 128, 32, kSaveButtonColor},
+                            {528, 258, 604, 292, 128, 32, kLoadButtonColor},
+                            {480, 368, 630, 384, 150, 16, kCloseButtonColor},
+                            {480, 402, 630, 418, 150, 16, kTitleButtonColor},
+                            {480, 432, 630, 448, 150, 16, kQuitButtonColor}};
+  auto within = [](int mx, int my, int l, int t, int r, int b) {
+    return l <= mx && mx <= r && t <= my && my <= b;
+  };
   struct Case {
     const char* what;
     int mouseX, mouseY;
-    int x, y;  // where to look
-    uint32_t expected;
   };
   const Case cases[] = {
-      {"text speed 1", 520, 40, 512 + 5, 32 + 5, halfMark},
-      {"the current text speed stays whole", 600, 40, 432 + 5, 32 + 5, kMarkColor},
-      {"music slider", 450, 100, 434, 80, halfMark},
-      {"music slider at its left end", 370, 100, 370, 80, halfMark},
-      {"sound slider", 600, 150, 570, 130, halfMark},
-      {"full-screen button", 560, 190, 552 + 5, 176 + 5, halfMark},
-      {"save button, not pointed at", 5, 470, 380, 270,
-       mixPixel(kSaveButtonColor, kOptionColor, 127)},
-      {"save button", 380, 270, 380, 270, kSaveButtonColor},
-      {"load button", 600, 290, 600, 285, kLoadButtonColor},
-      {"close button", 500, 370, 500, 370, kCloseButtonColor},
-      {"title button", 500, 410, 500, 410, kTitleButtonColor},
-      {"quit button, not pointed at", 500, 410, 500, 440,
-       mixPixel(kQuitButtonColor, kOptionColor, 127)},
-      {"quit button", 500, 440, 500, 440, kQuitButtonColor},
+      {"nothing", 5, 470},
+      {"text speed 3, top left", 352, 32},
+      {"text speed 1, bottom right", 544, 64},
+      {"the current text speed", 520, 40},
+      {"music slider", 450, 100},
+      {"music slider left of its travel", 370, 78},
+      {"sound slider right of its travel", 602, 160},
+      {"window button", 424, 206},
+      {"full-screen button", 552, 176},
+      {"save button, below its image", 456, 292},
+      {"right of the save button", 457, 270},
+      {"load button", 528, 258},
+      {"close button", 630, 384},
+      {"title button", 480, 402},
+      {"quit button", 555, 440},
+      {"below the quit button", 555, 449},
   };
   for (const Case& c : cases) {
     h.platform.queueMouseMove(c.mouseX, c.mouseY);
     h.frame();
-    EXPECT_EQ(look(c.x, c.y), c.expected) << c.what;
+    std::vector<uint32_t> want(640 * 480, kOptionColor);
+    auto paint = [&](int x, int y, int w, int hgt, auto pixel) {
+      for (int row = std::max(y, 0); row < std::min(y + hgt, 480); ++row)
+        for (int col = std::max(x, 0); col < std::min(x + w, 640); ++col)
+          want[row * 640 + col] = pixel(want[row * 640 + col]);
+    };
+    auto halfMark = [](uint32_t under) { return mixPixel(kMarkColor, under, 127); };
+    auto mark = [](uint32_t) { return kMarkColor; };
+    const int mx = c.mouseX, my = c.mouseY, sx = std::clamp(mx, 386, 586);
+    for (int i = 0; i < 4; ++i)
+      if (within(mx, my, 592 - 80 * i, 32, 624 - 80 * i, 64))
+        paint(592 - 80 * i, 32, 32, 32, halfMark);
+    if (within(mx, my, 370, 78, 602, 110)) paint(sx - 16, 78, 32, 32, halfMark);
+    if (within(mx, my, 370, 128, 602, 160)) paint(sx - 16, 128, 32, 32, halfMark);
+    if (within(mx, my, 392, 176, 424, 206))
+      paint(392, 176, 32, 32, halfMark);
+    else if (within(mx, my, 552, 176, 584, 206))
+      paint(552, 176, 32, 32, halfMark);
+    paint(592 - 80 * 1, 32, 32, 32, mark);
+    paint(490, 78, 32, 32, mark);
+    paint(504, 128, 32, 32, mark);
+    paint(392, 176, 32, 32, mark);
+    for (const Button& b : buttons) {
+      bool pointed = within(mx, my, b.left, b.top, b.right, b.bottom);
+      paint(b.left, b.top, b.width, b.height, [&](uint32_t under) {
+        return pointed ? b.colour : mixPixel(b.colour, under, 127);
+      });
+    }
+    h.pump();
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        differing += (h.platform.pixel(x, y) & 0xFFFFFF) != want[y * 640 + x];
+    EXPECT_EQ(differing, 0) << c.what;
   }
 }
 
