@@ -344,6 +344,16 @@ TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow
     loudness(48000);
     EXPECT_TRUE(isOpen());
   }
+  // Held on a message, the button replays its voice once: it does not repeat like the arrows.
+  h.platform.queueMouseMove(300, 160);
+  h.platform.queueLeftButton(true);
+  h.frame(2);
+  EXPECT_GT(loudness(), 0.05);
+  loudness(48000);
+  h.frame(40);
+  EXPECT_EQ(loudness(), 0.0);
+  h.platform.queueLeftButton(false);
+  h.frame();
 }
 
 TEST_F(BacklogTest, AMessageIsSplitIntoFourZeroTerminatedLinesOfAtMost63Bytes) {
