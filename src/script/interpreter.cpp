@@ -246,6 +246,13 @@ void GameScene::seekMessage() {
     }
   }
   while (pos < scriptLength && scriptByte() == 0) {
+    // A game saved during a choice at the head of a script stands before any message of it (the
+    // choice lowered the number to −1): the choice runs again, and since it lowers the number
+    // once more, the number goes back up first.
+    if (messageIndex < 0 && scriptByte(1) == 20) {
+      ++messageIndex;
+      return;
+    }
     ++pos;
     passCommand(*this);
   }

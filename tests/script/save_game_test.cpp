@@ -288,6 +288,29 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
 }
 
+TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
+  // The jump leads into a script that opens with its choice: the choice's message number is −1.
+  writeScript("Dat/Scr/001.dat", "@choice\n  \"left\" Dat/Scr/002.dat\n@end\n");
+  writeScript("Dat/Scr/002.dat", "chosen\n");
+  start("before\n@jump Dat/Scr/001.dat\n");
+  playTo(0);
+  h.clickAt(300, 200);
+  h.frame(3);
+  ASSERT_EQ(game->command, 20);
+  ASSERT_EQ(game->messageIndex, -1);
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  h.platform.queueKey(vk::F7);
+  h.frame(2);
+  EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
+  EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
+  EXPECT_EQ(game->messageIndex, -1);
+  ASSERT_NE(game->choiceSurface, nullptr);
+  h.clickAt(300, 90);
+  h.frame(2);
+  EXPECT_STREQ(game->textWindow->lines[0], "chosen");
+}
+
 TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenTheChoice) {
   writeScript("Dat/Scr/001.dat", "one\n");
   start(kChoiceStory);
