@@ -67,21 +67,31 @@ Background::~Background() {
   for (Surface* s : snowImages) killTask(s);
 }
 
+void Background::takeKeepByte() {
+  GameScene& g = scene();
+  uint8_t keep = g.scriptByte();
+  ++g.pos;
+  if (keep == 0) g.removeCharacters();
+}
+
+void Background::keepOldPicture() {
+  GameScene& g = scene();
+  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+}
+
 void Background::changeImage() {
   GameScene& g = scene();
   g.takeString(imageName);
   image->LoadBmp(imageName);
-  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+  keepOldPicture();
 }
 
 void Background::changeImageKeep() {
   GameScene& g = scene();
   g.takeString(imageName);
   image->LoadBmp(imageName);
-  uint8_t keep = g.scriptByte();
-  ++g.pos;
-  if (keep == 0) g.removeCharacters();
-  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+  takeKeepByte();
+  keepOldPicture();
 }
 
 void Background::changeToColor() {
@@ -90,10 +100,8 @@ void Background::changeToColor() {
   ++g.pos;
   copyPath(imageName, color == 0 ? kBlackImage : kWhiteImage);
   image->LoadBmp(imageName);
-  uint8_t keep = g.scriptByte();
-  ++g.pos;
-  if (keep == 0) g.removeCharacters();
-  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+  takeKeepByte();
+  keepOldPicture();
 }
 
 void Background::imageEffect() {

@@ -36,6 +36,10 @@ class Background : public Task {
 
  private:
   GameScene& scene() const;
+  // The keep byte of commands 1 and 2: 0 removes every character.
+  void takeKeepByte();
+  // With an effect, the picture as last composed becomes the transition's old picture.
+  void keepOldPicture();
 };
 
 class Snowflake : public Task {

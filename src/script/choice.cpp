@@ -47,7 +47,7 @@ void GameScene::openChoice() {
     // No option to wait for: go on after the record.
     ++messageIndex;
     effect = 0;
-    while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+    skipToTerminator();
     ++pos;
   }
 }

@@ -72,6 +72,8 @@ class GameScene : public Task {
 
   // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
   uint8_t scriptByte(int32_t offset = 0) const;
+  // Moves pos onto the next 0xFF, the terminator of the command record it is in.
+  void skipToTerminator();
   // Copies the zero-terminated string at pos into a fixed field (bounded and always terminated)
   // and moves pos past its NUL.
   void takeString(char* field, size_t size);

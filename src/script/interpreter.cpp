@@ -74,13 +74,14 @@ void GameScene::skipString() {
   }
 }
 
+void GameScene::skipToTerminator() {
+  while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+}
+
 // Moves pos past the first 0xFF from here (the end of a command record).
 static void passCommand(GameScene& scene) {
-  while (scene.pos < scene.scriptLength) {
-    uint8_t b = scene.scriptByte();
-    ++scene.pos;
-    if (b == 0xFF) return;
-  }
+  scene.skipToTerminator();
+  ++scene.pos;
 }
 
 void GameScene::step() {
@@ -210,7 +211,7 @@ void GameScene::characterCommand() {
   if (!sprite) {
     // An empty slot leaves the scene as it is; the operands are passed and nothing waits.
     effect = 0;
-    while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+    skipToTerminator();
     return;
   }
   switch (command) {
