@@ -1,7 +1,7 @@
 // The display service: the back buffer to the window, window and full-screen modes, movies.
 #include "graphics/display_service.h"
 
-#include "app/application.h"
+#include "core/application.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/menu_resource.h"
