@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/priorities.h"
+
 namespace tavrin {
 
 class Application;
@@ -51,6 +53,11 @@ class TaskList {
   static T* add(T* task, const char* name, uint16_t priority, uint16_t drawPriority,
                 void* owner) {
     addTask(task, name, priority, drawPriority, owner);
+    return task;
+  }
+  template <typename T>
+  static T* add(T* task, const char* name, TaskPriorities priorities, void* owner) {
+    addTask(task, name, priorities.update, priorities.draw, owner);
     return task;
   }
   static void addTask(Task* task, const char* name, uint16_t priority, uint16_t drawPriority,

@@ -24,7 +24,7 @@ constexpr char kFirstScript[] = "Dat/Scr/000.dat";
 
 // Every scene change destroys the tasks of the previous scene at once.
 void clearScene() {
-  TaskList::killRange(0x2000, 0xEEEE);
+  TaskList::killRange(priority::kSceneLow, priority::kSceneHigh);
   TaskList::runUpdates();
 }
 
@@ -36,33 +36,35 @@ void enableGameItems(Application* application, bool enabled) {
 
 GameScene* buildGame(const char* firstScript) {
   clearScene();
-  GameScene* game = TaskList::add(new GameScene, text::kTaskGameScene, 0x3000, 0xC000, nullptr);
+  GameScene* game =
+      TaskList::add(new GameScene, text::kTaskGameScene, priority::kGameScene, nullptr);
   if (firstScript) {
     game->loadScript(firstScript);
     game->enterHistory();
   }
-  game->background =
-      TaskList::add(new Background("Dat/Img/Black.bmp"), text::kTaskBackground, 0x4000, 0x3000, game);
-  game->textWindow = TaskList::add(new TextWindow, text::kTaskTextWindow, 0xC000, 0xD000, game);
+  game->background = TaskList::add(new Background("Dat/Img/Black.bmp"), text::kTaskBackground,
+                                   priority::kBackground, game);
+  game->textWindow =
+      TaskList::add(new TextWindow, text::kTaskTextWindow, priority::kTextWindow, game);
   return game;
 }
 
 void bootScene(Application* application) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+      TaskList::add(new DisplayService, text::kTaskDisplay, priority::kDisplay, nullptr);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
-  application->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
-  application->audio = TaskList::add(new AudioService, text::kTaskAudio, 0x1000, 0xE000, nullptr);
+  application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
+  application->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
   application->audio->init();
   application->switchScene(titleScene);
 }
 
 void titleScene(Application* application) {
   clearScene();
-  TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, 0x3000, 0x3000, nullptr);
+  TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, priority::kTitle, nullptr);
   application->switchScene(titleWaitScene);
-  TaskList::add(new TitleMenu, text::kTaskTitleMenu, 0x8000, 0x8000, title);
+  TaskList::add(new TitleMenu, text::kTaskTitleMenu, priority::kTitleMenu, title);
   enableGameItems(application, false);
 }
 

@@ -21,7 +21,7 @@ void checkModeItems(Platform& p, bool fullScreen) {
 DisplayService::DisplayService() {
   screenRect = {0, 0, app->clientWidth, app->clientHeight};
   backBuffer = TaskList::add(new Surface(screenRect.right, screenRect.bottom),
-                             text::kTaskBackBuffer, 0x1000, 0x1000, nullptr);
+                             text::kTaskBackBuffer, priority::kSurface, nullptr);
 }
 
 DisplayService::~DisplayService() {

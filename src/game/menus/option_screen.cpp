@@ -49,7 +49,7 @@ int speedMarkerX(int32_t speed) {
 }
 
 Surface* loadedSurface(int width, int height, const char* name, const char* file) {
-  Surface* s = TaskList::add(new Surface(width, height), name, 0x1000, 0x1000, nullptr);
+  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
   s->LoadBmp(file);
   return s;
 }
@@ -82,8 +82,8 @@ void OptionScreen::close() {
 
 void OptionScreen::openSaveLoad(uint8_t saveMode) {
   TaskList::add(new SaveLoadScreen(saveMode),
-                saveMode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen, 0xC300, 0xD300,
-                static_cast<Task*>(this));
+                saveMode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen,
+                priority::kSaveLoadScreen, static_cast<Task*>(this));
 }
 
 void OptionScreen::update() {

@@ -33,7 +33,7 @@ bool overTab(int p) { return app->input->hitTest(219 + 80 * p, 1, 283 + 80 * p, 
 bool overCloseButton() { return app->input->hitTest(610, 10, 634, 34); }
 
 Surface* loadedSurface(int width, int height, const char* name, const char* file, bool tga) {
-  Surface* s = TaskList::add(new Surface(width, height), name, 0x1000, 0x1000, nullptr);
+  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
   if (tga)
     s->LoadTga(file);
   else
@@ -74,7 +74,7 @@ SaveLoadScreen::SaveLoadScreen(uint8_t mode) : mode(mode) {
   }
   for (SlotInfo& slot : slots)
     slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
-                                   text::kTaskThumbnail, 0x1000, 0x1000, nullptr);
+                                   text::kTaskThumbnail, priority::kSurface, nullptr);
   loadPage(0);
 }
 

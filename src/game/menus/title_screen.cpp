@@ -53,8 +53,8 @@ std::string homePageAddress() {
 
 TitleScreen::TitleScreen() {
   const Rect& screen = app->display->screenRect;
-  image = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskTitleImage, 0x1000,
-                        0x1000, nullptr);
+  image = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskTitleImage,
+                        priority::kSurface, nullptr);
   image->LoadBmp("Dat/Img/Title.bmp");
 }
 
@@ -71,7 +71,7 @@ void TitleScreen::update() {
         case 2:
           // While the load screen is open the title sleeps in white; it fades in again once
           // the screen closes, unless a loaded game has replaced it.
-          TaskList::add(new SaveLoadScreen(0), text::kTaskLoadScreen, 0xC300, 0xD300,
+          TaskList::add(new SaveLoadScreen(0), text::kTaskLoadScreen, priority::kSaveLoadScreen,
                         static_cast<Task*>(this));
           choice = 0;
           break;
@@ -114,10 +114,10 @@ void TitleScreen::draw() {
 TitleMenu::TitleMenu() {
   for (int i = 0; i < 4; ++i) {
     itemImages[2 * i] =
-        TaskList::add(new Surface(200, 40), kItems[i].normalName, 0x1000, 0x1000, nullptr);
+        TaskList::add(new Surface(200, 40), kItems[i].normalName, priority::kSurface, nullptr);
     itemImages[2 * i]->LoadBmp(kItems[i].normalFile);
     itemImages[2 * i + 1] =
-        TaskList::add(new Surface(200, 40), kItems[i].selectedName, 0x1000, 0x1000, nullptr);
+        TaskList::add(new Surface(200, 40), kItems[i].selectedName, priority::kSurface, nullptr);
     itemImages[2 * i + 1]->LoadBmp(kItems[i].selectedFile);
   }
 }

@@ -54,9 +54,9 @@ GameScene& Background::scene() const { return *static_cast<GameScene*>(owner); }
 
 Background::Background(const char* path) {
   image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
-                        0x1000, 0x1000, nullptr);
+                        priority::kSurface, nullptr);
   for (int i = 0; i < 4; ++i) {
-    snowImages[i] = TaskList::add(new Surface(32, 32), kSnowNames[i], 0x1000, 0x1000, nullptr);
+    snowImages[i] = TaskList::add(new Surface(32, 32), kSnowNames[i], priority::kSurface, nullptr);
     snowImages[i]->LoadTga(kSnowFiles[i]);
   }
   image->LoadBmp(path);
@@ -120,7 +120,7 @@ void Background::setSnow(uint8_t mode) {
   snowMode = mode;
   if (mode != 4) return;
   for (Snowflake*& f : flakes)
-    f = TaskList::add(new Snowflake, text::kTaskSnowflake, 0x5000, 0xC800, this);
+    f = TaskList::add(new Snowflake, text::kTaskSnowflake, priority::kSnowflake, this);
 }
 
 void Background::update() {

@@ -33,9 +33,10 @@ int spriteFrames(int command, int effect) {
 GameScene& CharacterSprite::scene() const { return *static_cast<GameScene*>(owner); }
 
 CharacterSprite::CharacterSprite() {
-  image = TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, 0x1000, 0x1000, nullptr);
+  image =
+      TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, priority::kSurface, nullptr);
   backImage =
-      TaskList::add(new Surface(512, 512), text::kTaskCharacterBack, 0x1000, 0x1000, nullptr);
+      TaskList::add(new Surface(512, 512), text::kTaskCharacterBack, priority::kSurface, nullptr);
 }
 
 CharacterSprite::~CharacterSprite() {

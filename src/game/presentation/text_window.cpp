@@ -36,7 +36,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
 Surface* makeSurface(int w, int h, const char* name) {
-  return TaskList::add(new Surface(w, h), name, 0x1000, 0x1000, nullptr);
+  return TaskList::add(new Surface(w, h), name, priority::kSurface, nullptr);
 }
 
 bool overHideIcon() { return app->input->hitTest(590, 340, 606, 356); }

@@ -35,9 +35,8 @@ void GameScene::openChoice() {
   killTask(choiceSurface);
   choiceSurface = nullptr;
   if (choiceCount > 0) {
-    choiceSurface =
-        TaskList::add(new Surface(600, 28 * choiceCount), text::kTaskChoiceSurface, 0x1000, 0x1000,
-                      nullptr);
+    choiceSurface = TaskList::add(new Surface(600, 28 * choiceCount), text::kTaskChoiceSurface,
+                                  priority::kSurface, nullptr);
     choiceSurface->Fill(kPanel);
   }
   --messageIndex;

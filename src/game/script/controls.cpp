@@ -60,7 +60,8 @@ void GameScene::quickSave() {
 OptionScreen* GameScene::openOptionScreen(int32_t fadeFrames) {
   app->requestRepaint();
   redraw = 1;
-  return TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, 0xC200, 0xD200, this);
+  return TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, priority::kOptionScreen,
+                       this);
 }
 
 bool GameScene::commands(bool iconsActive) {
@@ -80,8 +81,8 @@ bool GameScene::commands(bool iconsActive) {
     state = BacklogOpening;
     app->requestRepaint();
     redraw = 1;
-    Backlog* backlog =
-        TaskList::add(new Backlog(messageIndex, *this), text::kTaskBacklog, 0xC100, 0xD100, this);
+    Backlog* backlog = TaskList::add(new Backlog(messageIndex, *this), text::kTaskBacklog,
+                                     priority::kBacklog, this);
     backlog->sleep += 1;
     for (int i = 0; i < 3; ++i) backlog->scrollOlder();
     skipMode = 0;
@@ -99,8 +100,9 @@ bool GameScene::commands(bool iconsActive) {
       if (!(save ? input.saveRequest : input.loadRequest)) continue;
       state = MenuOpening;
       OptionScreen* base = openOptionScreen(0);
-      TaskList::add(new SaveLoadScreen(save ? 1 : 0), save ? text::kTaskSaveScreen : text::kTaskLoadScreen,
-                    0xC300, 0xD300, base);
+      TaskList::add(new SaveLoadScreen(save ? 1 : 0),
+                    save ? text::kTaskSaveScreen : text::kTaskLoadScreen, priority::kSaveLoadScreen,
+                    base);
       acted = true;
     }
   }

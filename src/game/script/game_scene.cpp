@@ -22,7 +22,7 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 SoundBuffer* makeSound(const char* name, const char* file) {
-  SoundBuffer* s = TaskList::add(new SoundBuffer, name, 0x1000, 0x1000, nullptr);
+  SoundBuffer* s = TaskList::add(new SoundBuffer, name, priority::kSoundChannel, nullptr);
   if (file) s->load(file);
   return s;
 }
@@ -37,9 +37,9 @@ bool overIcon(int i) {
 GameScene::GameScene() {
   const Rect& screen = app->display->screenRect;
   effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
-                                0x1000, 0x1000, nullptr);
+                                priority::kSurface, nullptr);
   backSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskBackSurface,
-                              0x1000, 0x1000, nullptr);
+                              priority::kSurface, nullptr);
   seBuffer = makeSound(text::kTaskSeBuffer, nullptr);
   voiceBuffer = makeSound(text::kTaskVoiceBuffer, nullptr);
   saveSound = makeSound(text::kTaskSaveSound, "Dat/Sud/Save.wav");

@@ -205,9 +205,8 @@ void GameScene::characterCommand() {
   ++pos;
   CharacterSprite*& sprite = characters[slot];
   if (command == 5 && !sprite) {
-    sprite = TaskList::add(new CharacterSprite, text::kTaskCharacter,
-                           static_cast<uint16_t>(0x8000 + slot),
-                           static_cast<uint16_t>(0x8000 + slot), this);
+    sprite =
+        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
   }
   if (!sprite) {
     // An empty slot leaves the scene as it is; the operands are passed and nothing waits.

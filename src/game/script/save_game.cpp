@@ -96,7 +96,7 @@ void GameScene::saveGame(const char* path) {
   w.i32(local.tm_min);
 
   Surface* thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
-                                     text::kTaskThumbnail, 0x1000, 0x1000, nullptr);
+                                     text::kTaskThumbnail, priority::kSurface, nullptr);
   effectSurface->StretchBlit(thumbnail);
   for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i) {
     uint32_t p = thumbnail->bits[i];
@@ -172,9 +172,8 @@ void GameScene::loadGame(const char* path) {
   removeCharacters();
   for (int slot = 0; slot < 16; ++slot) {
     if (r.byte() != 1) continue;
-    auto* sprite = TaskList::add(new CharacterSprite, text::kTaskCharacter,
-                                 static_cast<uint16_t>(0x8000 + slot),
-                                 static_cast<uint16_t>(0x8000 + slot), this);
+    auto* sprite =
+        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
     characters[slot] = sprite;
     readName(r, sprite->imageName, key);
     sprite->image->LoadBmp(sprite->imageName);
