@@ -171,9 +171,10 @@ Desktop::~Desktop() {
 std::vector<std::string> Desktop::environment(const std::vector<std::string>& extra) const {
   // A variable in `extra` replaces the inherited one (getenv finds the first); "NAME=" alone
   // leaves it unset.
+  auto name = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
   auto overridden = [&](const std::string& s) {
     for (const std::string& x : extra)
-      if (s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) return true;
+      if (name(x) == name(s)) return true;
     return false;
   };
   std::vector<std::string> env;
@@ -188,7 +189,7 @@ std::vector<std::string> Desktop::environment(const std::vector<std::string>& ex
   // check the system's own memory.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
   for (const std::string& x : extra)
-    if (x.back() != '=') env.push_back(x);
+    if (!x.empty() && x.back() != '=') env.push_back(x);
   return env;
 }
 

@@ -250,7 +250,10 @@ TEST_F(GameTest, DISABLED_ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInT
   startProgram();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
   clickAt(300, 260);  // start
-  ASSERT_TRUE(waitFor([&] { return textPixels(picture()) > 0; }, 20000)) << "no message appeared";
+  ASSERT_TRUE(waitFor([&] {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
+  }, 20000)) << "no message appeared";
   desktop.key("F5");
 
   // One folder for this game, named after it, holding the quick save.
