@@ -37,6 +37,7 @@ class SdlPlatform : public Platform {
   void invalidate() override { invalid_ = true; }
   void present(const uint32_t* bottomUpPixels, int width, int height) override;
   void validate() override { invalid_ = false; }
+  void warpPointer(int x, int y) override;
   void setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
   void minimizeWindow() override;
@@ -80,6 +81,8 @@ class SdlPlatform : public Platform {
   Placement placement() const;
   // Window coordinates to the composed image's coordinates; false outside the window.
   bool toImage(int windowX, int windowY, int& x, int& y) const;
+  // A pixel of the picture to a window position that toImage maps back onto it.
+  bool toWindow(int x, int y, int& windowX, int& windowY) const;
   bool overBar(int imageY) const;
   void render();
   void resizeForMode();

@@ -130,6 +130,44 @@ bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
   return true;
 }
 
+bool SdlPlatform::toWindow(int x, int y, int& windowX, int& windowY) const {
+  if (!window_) return false;
+  Placement p = placement();
+  if (p.width <= 0 || p.height <= 0) return false;
+  int winW = 1, winH = 1, outW = 1, outH = 1;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  x = std::clamp(x, 0, pictureWidth_ - 1);
+  const int imageY = std::clamp(y, 0, pictureHeight_ - 1) + p.pictureTop;
+  // The middle of the image pixel on the drawable, in window coordinates. Rounding on the way
+  // there and back may miss the pixel by one at fractional scales, so the positions around the
+  // guess are tried until one lands on it.
+  auto middle = [](int v, int offset, int size, int image, int window, int drawable) {
+    int64_t d = offset + ((2 * static_cast<int64_t>(v) + 1) * size) / (2 * image);
+    return static_cast<int>(d * std::max(window, 1) / std::max(drawable, 1));
+  };
+  const int gx = middle(x, p.x, p.width, p.imageWidth, winW, outW);
+  const int gy = middle(imageY, p.y, p.height, p.imageHeight, winH, outH);
+  windowX = gx;
+  windowY = gy;
+  for (int dy : {0, -1, 1, -2, 2})
+    for (int dx : {0, -1, 1, -2, 2}) {
+      int ix = 0, iy = 0;
+      if (toImage(gx + dx, gy + dy, ix, iy) && ix == x && iy == imageY) {
+        windowX = gx + dx;
+        windowY = gy + dy;
+        return true;
+      }
+    }
+  return true;
+}
+
+void SdlPlatform::warpPointer(int x, int y) {
+  int wx = 0, wy = 0;
+  // SDL turns the warp into the motion event that any move of the mouse makes.
+  if (toWindow(x, y, wx, wy)) SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
 bool SdlPlatform::overBar(int imageY) const {
   return menuAttached_ && imageY >= 0 && imageY < MenuBar::kHeight;
 }
