@@ -91,6 +91,10 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
       {vk::Next, false, &InputService::pageDown},
       {vk::Up, false, &InputService::keyUp},
       {vk::Down, false, &InputService::keyDown},
+      {vk::Left, false, &InputService::keyLeft},
+      {vk::Right, false, &InputService::keyRight},
+      {vk::Tab, false, &InputService::keyTab},
+      {vk::Tab, true, &InputService::keyBackTab},
       {vk::F2, false, &InputService::autoRequest},
       {vk::F2, true, &InputService::autoRequest},
       {vk::F3, false, &InputService::skipRequest},
@@ -101,12 +105,15 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
       {vk::F7, true, &InputService::loadRequest},
       {vk::F8, false, &InputService::optionRequest},
   };
-  uint8_t InputService::*all[] = {
-      &InputService::cancel,        &InputService::click,           &InputService::backlogRequest,
-      &InputService::pageDown,      &InputService::keyUp,           &InputService::keyDown,
-      &InputService::autoRequest,   &InputService::skipRequest,     &InputService::jumpRequest,
-      &InputService::quickSaveRequest, &InputService::saveRequest,  &InputService::quickLoadRequest,
-      &InputService::loadRequest,   &InputService::optionRequest};
+  uint8_t InputService::*all[] = {&InputService::cancel,         &InputService::click,
+                                  &InputService::backlogRequest, &InputService::pageDown,
+                                  &InputService::keyUp,          &InputService::keyDown,
+                                  &InputService::autoRequest,    &InputService::skipRequest,
+                                  &InputService::jumpRequest,    &InputService::quickSaveRequest,
+                                  &InputService::saveRequest,    &InputService::quickLoadRequest,
+                                  &InputService::loadRequest,    &InputService::optionRequest,
+                                  &InputService::keyLeft,        &InputService::keyRight,
+                                  &InputService::keyTab,         &InputService::keyBackTab};
   for (const Row& r : rows) {
     std::vector<uint8_t> seen;
     watcher->onUpdate = [&] {
