@@ -14,11 +14,10 @@
 namespace tavrin {
 namespace {
 
-enum Icon { QuickSaveIcon = 0, QuickLoadIcon, BacklogIcon, AutoIcon, SkipIcon, HideIcon, OptionIcon };
+using enum TextWindow::Icon;
 
 bool iconClicked(int i) {
-  int x = 500 + 18 * i;
-  return app->input->click && app->input->hitTest(x, 340, x + 16, 356);
+  return app->input->click && app->input->hitTest(TextWindow::iconArea(i));
 }
 
 }  // namespace
@@ -162,6 +161,30 @@ void GameScene::jumpToChoice() {
   skipping = 0;
   state = Step;
   autoDelay = 0;
+}
+
+void GameScene::navigate() {
+  std::vector<NavigationItem> items;
+  NavigationItems kind = NavigationItems::None;
+  KeyboardNavigator::Keys keys = KeyboardNavigator::Keys::ArrowsAndTab;
+  if (state == EffectWait && command == 20 && choiceSurface) {
+    kind = NavigationItems::Choice;
+    for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
+  } else if (state == Reveal || state == ClickWait) {
+    // The arrows are not the icons' while a message shows; Tab comes back round to the
+    // message, where Return advances again.
+    kind = NavigationItems::Message;
+    keys = KeyboardNavigator::Keys::TabOnly;
+  } else {
+    return;
+  }
+  for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
+  if (kind == NavigationItems::Message) items.emplace_back(TextWindow::messageArea());
+  if (kind != navigationItems) {
+    navigator.reset();
+    navigationItems = kind;
+  }
+  navigator.update(items, keys);
 }
 
 }  // namespace tavrin

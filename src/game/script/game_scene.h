@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/keyboard_navigator.h"
 
 namespace tavrin {
 
@@ -54,12 +55,17 @@ class GameScene : public Task {
   void openChoice();
   void choiceWait();
   void drawChoice();
+  // Option i's hit area: its row of the panel, the edges included.
+  static HitArea choiceOptionArea(int i);
 
   // The player's controls.
   void controls();
   bool commands(bool iconsActive);
   void jumpToChoice();
   void hiddenWindow();
+  // The keyboard among the options and icons of a choice, and Tab among the text window's icons
+  // while a message shows.
+  void navigate();
 
   // Saved games.
   void saveGame(const char* path);
@@ -121,6 +127,11 @@ class GameScene : public Task {
   char choiceTexts[8][64] = {};
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
+
+  // Beyond the Parts: where the keyboard is among the items of the choice or the message.
+  KeyboardNavigator navigator;
+  enum class NavigationItems : uint8_t { None, Choice, Message };
+  NavigationItems navigationItems = NavigationItems::None;
 };
 
 }  // namespace tavrin
