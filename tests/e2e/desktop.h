@@ -68,6 +68,7 @@ class Desktop {
   // Visible windows whose name matches the pattern.
   std::vector<std::string> windows(const std::string& namePattern) const;
   Geometry geometry(const std::string& window) const;
+  // Presses the keys, separated by spaces, one after the other (xdotool key names).
   void key(const std::string& keys) const;
 
  private:

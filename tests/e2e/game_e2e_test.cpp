@@ -227,6 +227,89 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   program.reset();
 }
 
+// The demo from the keyboard alone: xdotool presses keys and never moves the pointer; the program
+// moves it onto the items itself.
+TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad) {
+  startProgram();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
+  Picture plain = picture();
+  desktop.key("Down");
+  ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 5000))
+      << "Down did not light the start item";
+  keep(picture(), "keys-title-start");
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor(
+      [&] {
+        int text = textPixels(picture());
+        return text > 0 && text < 20000;
+      },
+      20000))
+      << "no message appeared";
+
+  // Return through the opening; Down after each shows the choice once it is there, as the first
+  // option lit in the panel's hover colour.
+  auto lit = [&](int option) {
+    Picture p = picture();
+    int n = 0;
+    for (int y = 82 + 28 * option; y < 106 + 28 * option; ++y)
+      for (int x = 23; x < 620; ++x) n += p.at(x, y) == 0xCCFF33;
+    return n;
+  };
+  bool choice = false;
+  for (int i = 0; i < 150 && !choice; ++i) {
+    desktop.key("Return Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    desktop.key("Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    choice = lit(0) > 30;
+  }
+  ASSERT_TRUE(choice) << "no choice came, or Down did not reach its first option";
+  keep(picture(), "keys-choice");
+  desktop.key("Down");
+  ASSERT_TRUE(waitFor([&] { return lit(1) > 30 && lit(0) == 0; }, 5000)) << "Down did not go on";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return lit(1) == 0 && textPixels(picture()) > 500; }, 20000))
+      << "the option was not taken";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+  desktop.key("shift+F5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  desktop.key("Right Right Right");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  keep(picture(), "keys-save-slot-3");
+  desktop.key("Return");
+  ASSERT_TRUE(
+      waitFor([&] { return std::filesystem::exists(folder.path() + "/Sav/03.sav"); }, 10000))
+      << "nothing was saved into slot 3";
+  desktop.key("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  desktop.key("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture saved = picture();
+  keep(saved, "keys-saved-message");
+  desktop.key("Return Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  desktop.key("Return Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture later = picture();
+  const int moved = later.differences(saved, 13, 356, 480, 464);
+  ASSERT_GT(moved, 500) << "Return did not advance after the save";
+
+  desktop.key("shift+F7");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  desktop.key("Right Right Right");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  desktop.key("Return");
+  ASSERT_TRUE(dialog()) << "no load question";
+  desktop.key("Return");  // はい
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  Picture loaded = picture();
+  keep(loaded, "keys-loaded-message");
+  EXPECT_LT(loaded.differences(saved, 13, 356, 480, 464), moved / 4)
+      << "the loaded game does not show the saved message";
+  program.reset();
+}
+
 // The package as a player installs it (unpacked into a scratch root here, so the test machine
 // is left as it was), started from another folder on a game folder that has no Sav/: the quick
 // save and the system file land in the player's data folder, and nothing in the game folder.
