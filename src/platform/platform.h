@@ -168,8 +168,10 @@ class Platform {
 
   // --- dialogs ---------------------------------------------------------------------------------
   // Modal; usable before the main window exists. NotShown where no dialog can be shown at all.
+  // The detail, when there is one, stands on its own lines below the text.
   virtual DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
-                                  DialogButtons buttons, DialogIcon icon) = 0;
+                                  DialogButtons buttons, DialogIcon icon,
+                                  const std::string& detailSjis = {}) = 0;
 
   // --- key state, time -------------------------------------------------------------------------
   // As of the messages handled so far.
