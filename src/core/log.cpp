@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/file_path.h"
 #include "platform/sjis.h"
+#include "platform/user_dirs.h"
 
 namespace tavrin {
 namespace {
@@ -200,6 +203,18 @@ TAVRIN_LOG_FUNCTION(logWarning, LogLevel::Warning)
 TAVRIN_LOG_FUNCTION(logInfo, LogLevel::Info)
 TAVRIN_LOG_FUNCTION(logDebug, LogLevel::Debug)
 #undef TAVRIN_LOG_FUNCTION
+
+void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenThere,
+                    const char* instead) {
+  if (!logEnabled(LogLevel::Warning)) return;
+  std::string name = forLog(sjisName);
+  std::string found = absolutePath(resolvePath(sjisName ? sjisName : ""));
+  struct stat st;
+  const bool there =
+      sjisName && *sjisName && ::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  logWarning("%s %s (%s): %s; %s", kind, name.c_str(), found.c_str(),
+             there ? whyWhenThere : "missing", instead);
+}
 
 void noteRunning(const char* scriptSjis, int message) {
   std::string name = forLog(scriptSjis);

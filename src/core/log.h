@@ -25,6 +25,12 @@ void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A file the game named that could not be used, as a warning: the name as the game gave it, the
+// path it was looked for at, why (missing when nothing is there, else whyWhenThere), and what is
+// done instead.
+void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenThere,
+                    const char* instead);
+
 // The script and message the game runs, kept for the report of a crash; a debug line too.
 void noteRunning(const char* scriptSjis, int message);
 

@@ -27,6 +27,10 @@ struct OptionCase {
   const char* errorNames = "";  // what the error line names
 };
 
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  for (const char* a : c.args) *os << a << ' ';
+}
+
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(CommandLine, ReadsTheOptionsOrEndsWithTheRightCode) {
