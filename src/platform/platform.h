@@ -61,6 +61,7 @@ inline constexpr int F5 = 116;
 inline constexpr int F6 = 117;
 inline constexpr int F7 = 118;
 inline constexpr int F8 = 119;
+inline constexpr int F12 = 123;  // the screenshot key
 }  // namespace vk
 
 inline constexpr uint64_t kSysCommandMaximize = 0xF030;
