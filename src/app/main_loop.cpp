@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "core/log.h"
 #include "core/save_folder.h"
@@ -44,8 +43,6 @@ bool runOnce(Application& a) {
 
 namespace {
 
-constexpr int kExitNoGame = 1;
-constexpr int kExitMistake = 2;
 constexpr char kFirstScript[] = "Dat/Scr/000.dat";
 
 int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
@@ -106,7 +103,7 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   if (!options.logFile.empty() && !logToFile(options.logFile)) {
     std::fprintf(stderr, "tavrin: --log: cannot write %s: %s\n", options.logFile.c_str(),
                  std::strerror(errno));
-    return kExitMistake;
+    return kExitCommandLine;
   }
   installCrashReport();
   chooseTexts(options.language);

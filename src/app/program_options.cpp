@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
-#include <vector>
 
 #include "resources/catalogue.h"
 
@@ -15,7 +14,6 @@ namespace tavrin {
 namespace {
 
 constexpr char kProgram[] = "tavrin";
-constexpr char kExitMistake = 2;
 
 constexpr char kDescription[] =
     "Plays the visual novel in GAME_FOLDER (the folder holding Dat/Scr/000.dat; the working\n"
@@ -72,7 +70,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e, out, err);
-    return code == 0 ? 0 : kExitMistake;
+    return code == 0 ? 0 : kExitCommandLine;
   }
   return std::nullopt;
 }

@@ -7,6 +7,10 @@
 
 namespace tavrin {
 
+// The program's exit codes beside 0.
+inline constexpr int kExitNoGame = 1;       // the folder holds no game; a fatal error
+inline constexpr int kExitCommandLine = 2;  // an unknown option or a bad value
+
 // One field per option; an option that is not given leaves its field as it is here, which is
 // how the program runs without any.
 struct ProgramOptions {
