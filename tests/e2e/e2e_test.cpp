@@ -14,6 +14,7 @@
 #include "core/system_data.h"
 #include "desktop.h"
 #include "platform/png_writer.h"
+#include "support/game_fixtures.h"
 #include "support/harness.h"
 
 namespace tavrin::e2e {
@@ -46,7 +47,11 @@ void keep(const Image& shot, const std::string& name) {
 
 class DesktopTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(desktop.ready()) << "Xvfb did not start"; }
+  // The test's folder is a game folder: the program refuses one without the first script.
+  void SetUp() override {
+    ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
+    testing::writeScript("Dat/Scr/000.dat", "x\n");
+  }
 
   std::unique_ptr<Process> start(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env = {}) {
