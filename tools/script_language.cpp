@@ -87,7 +87,12 @@ bool encodeRun(SjisCodec& codec, std::string_view text, size_t from, size_t to, 
     auto sjis = codec.encode(text.substr(i, n));
     if (!sjis) {
       errorOffset = i;
-      error = "character '" + std::string(text.substr(i, n)) + "' has no Shift-JIS form";
+      std::string_view c = text.substr(i, n);
+      uint8_t first = static_cast<uint8_t>(c[0]);
+      // A control character is named by its number alone: printed, it would act on the terminal.
+      bool printable = !(first < 0x20 || first == 0x7F || (first == 0xC2 && c.size() == 2 && static_cast<uint8_t>(c[1]) < 0xA0));
+      error = "the character " + (printable ? "'" + std::string(c) + "' " : std::string()) + "(" +
+              codePointName(c) + ") has no Shift-JIS form, so the game cannot show it";
       return false;
     }
     out += *sjis;
@@ -170,6 +175,60 @@ size_t utf8CharLength(uint8_t b) {
   if ((b >> 4) == 14) return 3;
   if ((b >> 3) == 30) return 4;
   return 1;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 character at text[i], or 0 when it is not one.
+size_t wellFormedLength(std::string_view text, size_t i) {
+  auto at = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  uint8_t b = at(i);
+  if (b < 0x80) return 1;
+  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  uint8_t second = at(i + 1);
+  if (b == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (b == 0xED && second > 0x9F) return 0;  // a surrogate
+  if (b == 0xF0 && second < 0x90) return 0;  // overlong
+  if (b == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
+  return n;
+}
+
+}  // namespace
+
+size_t invalidUtf8At(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = wellFormedLength(text, i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+std::string repairedUtf8(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = wellFormedLength(text, i);
+    out += n == 0 ? std::string_view("?") : text.substr(i, n);
+    i += n == 0 ? 1 : n;
+  }
+  return out;
+}
+
+std::string codePointName(std::string_view c) {
+  uint32_t cp = 0;
+  size_t n = c.empty() ? 0 : utf8CharLength(static_cast<uint8_t>(c[0]));
+  if (n == 1 || n > c.size()) {
+    cp = c.empty() ? 0 : static_cast<uint8_t>(c[0]);
+  } else {
+    cp = static_cast<uint8_t>(c[0]) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<uint8_t>(c[k]) & 0x3F);
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
 }
 
 int columnOf(std::string_view line, size_t offset) {
