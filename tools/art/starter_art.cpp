@@ -84,26 +84,27 @@ void guide(const Output& out, const std::string& name, bool smiling) {
   Picture p(512, 512, 2);
   const Rgba line = rgb(0x2E3440);
   const Rgba skin = rgb(0xF6DCC8), hair = rgb(0x5A4A6A), coat = rgb(0x5F7590), scarf = rgb(0xE07A6A);
-  Path body = roundedPolygon({{176, 512}, {196, 380}, {256, 350}, {316, 380}, {336, 512}}, 40);
+  // Drawn high in its picture, so that the shoulders show above the text window.
+  Path body = roundedPolygon({{176, 512}, {196, 314}, {256, 284}, {316, 314}, {336, 512}}, 40);
   p.fillShape(body, solid(line));
-  p.fillShape(roundedPolygon({{182, 512}, {201, 384}, {256, 357}, {311, 384}, {330, 512}}, 36), solid(coat));
-  p.fillShape(ellipse(256, 236, 98, 108), solid(line));
-  p.fillShape(ellipse(256, 236, 93, 103), solid(skin));
+  p.fillShape(roundedPolygon({{182, 512}, {201, 318}, {256, 291}, {311, 318}, {330, 512}}, 36), solid(coat));
+  p.fillShape(ellipse(256, 170, 98, 108), solid(line));
+  p.fillShape(ellipse(256, 170, 93, 103), solid(skin));
   // Hair over the top of the head.
-  Path fringe = smoothClosed({{158, 230}, {170, 160}, {220, 126}, {290, 126}, {342, 162}, {354, 230}, {330, 190},
-                              {290, 176}, {256, 196}, {214, 176}, {180, 196}},
+  Path fringe = smoothClosed({{158, 164}, {170, 94}, {220, 60}, {290, 60}, {342, 96}, {354, 164}, {330, 124},
+                              {290, 110}, {256, 130}, {214, 110}, {180, 130}},
                              10);
   p.fillShape(fringe, solid(hair));
-  p.fillShape(roundRect(190, 350, 132, 30, 14), solid(line));
-  p.fillShape(roundRect(194, 353, 124, 24, 12), solid(scarf));
+  p.fillShape(roundRect(190, 284, 132, 30, 14), solid(line));
+  p.fillShape(roundRect(194, 287, 124, 24, 12), solid(scarf));
   // Eyes: open dots, or closed arcs when smiling; a mouth.
   for (float x : {220.0f, 292.0f}) {
-    if (smiling) p.strokeLine(quadBezier({x - 12, 246}, {x, 232}, {x + 12, 246}, 12), 5, solid(line));
-    else p.fillShape(ellipse(x, 242, 9, 12), solid(line));
+    if (smiling) p.strokeLine(quadBezier({x - 12, 180}, {x, 166}, {x + 12, 180}, 12), 5, solid(line));
+    else p.fillShape(ellipse(x, 176, 9, 12), solid(line));
   }
-  p.strokeLine(smiling ? quadBezier({236, 284}, {256, 304}, {276, 284}, 12) : quadBezier({242, 288}, {256, 294}, {270, 288}, 12),
+  p.strokeLine(smiling ? quadBezier({236, 218}, {256, 238}, {276, 218}, 12) : quadBezier({242, 222}, {256, 228}, {270, 222}, 12),
                4, solid(line));
-  for (float x : {198.0f, 314.0f}) p.fillShape(ellipse(x, 272, 14, 8), solid(rgb(0xF0A0A0, 0.6f)));
+  for (float x : {198.0f, 314.0f}) p.fillShape(ellipse(x, 206, 14, 8), solid(rgb(0xF0A0A0, 0.6f)));
   out.bmp("Dat/Img/" + name + ".bmp", p.keyedPixels(kKey), 512, 512);
 }
 
