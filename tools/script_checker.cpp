@@ -180,6 +180,7 @@ class Checker {
     int part = -1;
     const LineTable* lines = nullptr;
     std::string source;
+    std::string about;  // a file named by the record, whose contents the finding is about
   };
   void add(bool error, const Where& w, std::string text);
 
@@ -191,8 +192,10 @@ class Checker {
   // The named file: present, and of the expected kind (each file's contents judged once).
   void checkNamed(const Where& w, const std::string& sjisPath, FileKind kind, int width,
                   int height, const char* what);
+  // Findings about the contents go to the file, or to `namedAt` (the record that names it) when
+  // that has a source position.
   void checkContents(const std::string& hostPath, const std::string& shownPath, FileKind kind,
-                     int width, int height, const char* what);
+                     int width, int height, const char* what, const Where* namedAt = nullptr);
   void checkPicture(const Where& w, std::span<const uint8_t> b, FileKind kind, int width, int height,
                     const char* what);
   void checkSound(const Where& w, std::span<const uint8_t> b);
@@ -212,12 +215,13 @@ class Checker {
   std::set<std::tuple<std::string, int>> judged_;  // (host path, kind) whose contents were checked
   std::map<int, std::string> numbers_;             // script number → first script that has it
   std::deque<LineTable> tables_;                   // the line tables findings point into
+  bool uncompiled_ = false;  // a source did not compile
   Mixer mixer_;
   std::unique_ptr<MusicPlayer> music_;
 };
 
 void Checker::add(bool error, const Where& w, std::string text) {
-  Finding f{error, w.file, w.offset, w.message, std::move(text)};
+  Finding f{error, w.file, w.offset, w.message, w.about.empty() ? std::move(text) : w.about + ": " + text};
   f.source = w.source;
   if (w.lines && w.offset >= 0) {
     if (const LineTableRecord* r = w.lines->recordAt(static_cast<size_t>(w.offset))) {
@@ -285,7 +289,8 @@ CheckReport Checker::run(const std::string& folder) {
     if (queued_.count(host)) continue;
     queued_.insert(host);
     std::string sjis = utf8ToSjis(host);
-    if (haveStart) {
+    // Where a source did not compile, where its jumps and choices lead is not known.
+    if (haveStart && !uncompiled_) {
       Where w{host};
       if (const GameSource* s = options_.fromSource ? sourceFor(host) : nullptr) w.source = s->source;
       add(false, w, "no jump or choice from Dat/Scr/000.dat leads to this script");
@@ -314,9 +319,13 @@ void Checker::checkFixedFiles() {
 }
 
 void Checker::checkContents(const std::string& hostPath, const std::string& shownPath,
-                            FileKind kind, int width, int height, const char* what) {
+                            FileKind kind, int width, int height, const char* what, const Where* namedAt) {
   if (!judged_.insert({hostPath, static_cast<int>(kind)}).second) return;
   Where w{shownPath};
+  if (namedAt && namedAt->lines) {
+    w = *namedAt;
+    w.about = shownPath;
+  }
   if (kind == FileKind::Music) return checkMusic(w, hostPath);
   if (kind == FileKind::Movie) return checkMovie(w, hostPath);
   if (kind != FileKind::Bmp && kind != FileKind::Tga && kind != FileKind::Wav) return;
@@ -388,8 +397,9 @@ void Checker::checkSound(const Where& w, std::span<const uint8_t> b) {
   std::string format;
   if (chunks.format.size() >= 8) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " (format tag 0x%04X, %u channels, %u Hz)", le16(chunks.format, 0),
-                  le16(chunks.format, 2), le32(chunks.format, 4));
+    unsigned channels = le16(chunks.format, 2);
+    std::snprintf(buf, sizeof buf, " (format tag 0x%04X, %u channel%s, %u Hz)", le16(chunks.format, 0),
+                  channels, channels == 1 ? "" : "s", le32(chunks.format, 4));
     format = buf;
   }
   add(true, w, "the game cannot decode this sound" + format +
@@ -456,10 +466,12 @@ void Checker::checkNamed(const Where& w, const std::string& sjisPath, FileKind k
     add(true, w, std::string("missing ") + what + ": " + shown + fallback);
     return;
   }
-  if (found != host && isFile(found))
+  // Only in the sources a maker edits: the lookup that ignores case is the game's and finds the
+  // file, but the two spellings are easily mistaken for two files.
+  if (options_.fromSource && found != host && isFile(found))
     add(false, w, "'" + shown + "' differs in case from the file " + found +
                       "; the game finds it, but write the name as the file has it");
-  if (isFile(found)) checkContents(found, found, kind, width, height, what);
+  if (isFile(found)) checkContents(found, found, kind, width, height, what, &w);
 }
 
 void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
@@ -491,6 +503,7 @@ void Checker::checkScript(const std::string& sjisPath) {
     CompiledScript compiled = compileScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     if (!compiled.ok()) {
       ++report_.scripts;
+      uncompiled_ = true;
       for (const Diagnostic& d : compiled.diagnostics) {
         if (!d.error) continue;
         Finding f{true, shown, -1, -1, d.message, source->source, d.line, d.column};
