@@ -61,6 +61,16 @@ int main(int argc, char** argv) {
   check->add_flag("--source", fromSource,
                   "Check FOLDER/src/* as the folder's scripts, compiled in memory (nothing is written)");
 
+  // A word that names no command is told as such, not as a missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->check_name(argv[1]);
+    if (!known) {
+      std::fprintf(stderr, "tavrin-script: unknown command '%s'; expected new, build, compile, decompile "
+                           "or check (see --help)\n", argv[1]);
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
