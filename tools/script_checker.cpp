@@ -16,6 +16,8 @@
 #include <memory>
 #include <set>
 
+#include "game/script/line_table.h"
+#include "game/script/script_format.h"
 #include "graphics/image_file.h"
 #include "graphics/surface.h"
 #include "new_game.h"
@@ -23,8 +25,6 @@
 #include "platform/sdl/movie_player.h"
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
-#include "script/line_table.h"
-#include "script/script_format.h"
 #include "script_compiler.h"
 #include "sound/mixer.h"
 #include "sound/music_loader.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script/line_table.h"
-#include "script/script_format.h"
+#include "game/script/line_table.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 

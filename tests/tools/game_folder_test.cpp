@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "new_game.h"
-#include "script/line_table.h"
-#include "script/script_format.h"
+#include "game/script/line_table.h"
+#include "game/script/script_format.h"
 #include "script_checker.h"
 #include "support/harness.h"
 #include "support/movie_fixtures.h"

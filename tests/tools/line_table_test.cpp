@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "script/line_table.h"
-#include "script/script_format.h"
+#include "game/script/line_table.h"
+#include "game/script/script_format.h"
 #include "script_compiler.h"
 #include "script_decompiler.h"
 #include "support/harness.h"
