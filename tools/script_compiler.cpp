@@ -2,10 +2,10 @@
 #include "script_compiler.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>

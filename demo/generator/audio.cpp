@@ -381,20 +381,15 @@ bool makeSounds(const std::string& game) {
   ::mkdir((game + "/Dat/Sud").c_str(), 0755);
   ::mkdir((game + "/Voice").c_str(), 0755);
   const float hi = 44100, lo = 22050;
-  auto finish = [](std::vector<float> s, float rate, float peak) {
-    normalise(s, peak);
-    fadeEdges(s, rate, 0.005f);
-    return s;
-  };
   std::string sud = game + "/Dat/Sud/";
   bool ok = makeSystemSounds(game);
-  ok &= writeSound(sud + "se_steps.wav", finish(snowSteps(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ALAW);
-  ok &= writeSound(sud + "se_doorbell.wav", stereo(finish(doorBell(hi), hi, 0.6f), 18), 44100, 2, pcm16);
-  ok &= writeSound(sud + "se_bell.wav", stereo(finish(towerBell(hi), hi, 0.7f), 30), 44100, 2, pcm16);
-  ok &= writeSound(sud + "se_wind.wav", finish(wind(8000), 8000, 0.6f), 8000, 1, SF_FORMAT_WAV | SF_FORMAT_GSM610);
-  ok &= writeSound(sud + "se_sparkle.wav", stereo(finish(sparkle(hi), hi, 0.6f), 24), 44100, 2, pcm16);
-  ok &= writeSound(sud + "se_book.wav", finish(bookClose(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
-  ok &= writeSound(sud + "se_page.wav", finish(pageTurn(lo, 21), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+  ok &= writeSound(sud + "se_steps.wav", finished(snowSteps(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ALAW);
+  ok &= writeSound(sud + "se_doorbell.wav", stereo(finished(doorBell(hi), hi, 0.6f), 18), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_bell.wav", stereo(finished(towerBell(hi), hi, 0.7f), 30), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_wind.wav", finished(wind(8000), 8000, 0.6f), 8000, 1, SF_FORMAT_WAV | SF_FORMAT_GSM610);
+  ok &= writeSound(sud + "se_sparkle.wav", stereo(finished(sparkle(hi), hi, 0.6f), 24), 44100, 2, pcm16);
+  ok &= writeSound(sud + "se_book.wav", finished(bookClose(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+  ok &= writeSound(sud + "se_page.wav", finished(pageTurn(lo, 21), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
 
   const Voice yuki{300, 0.08f, 8.5f}, shino{235, 0.18f, 7};
   const struct {

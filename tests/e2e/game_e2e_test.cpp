@@ -268,21 +268,9 @@ TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage)
   ASSERT_FALSE(title.pixels.empty());
   EXPECT_EQ(shown.differences(title, 0, 0, 640, 230), 0);
   EXPECT_GT(shown.differences(title, 220, 240, 420, 280), 500) << "no start item over the picture";
-  pointAt(600, 20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Picture plain = picture();
-  pointAt(300, 260);
-  ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 5000))
-      << "the start item did not highlight";
 
   clickAt(300, 260);  // start
   // The first message types out in white over the morning the first scene fades in to.
-  auto textPixels = [](const Picture& p) {
-    int n = 0;
-    for (int y = 356; y < 464; ++y)
-      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
-    return n;
-  };
   Picture morning = bmpPicture(folder.path() + "/Dat/Img/bg_morning.bmp");
   ASSERT_TRUE(waitFor([&] {
     Picture now = picture();

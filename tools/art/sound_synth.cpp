@@ -149,6 +149,12 @@ void fadeEdges(std::vector<float>& s, float rate, float seconds) {
   }
 }
 
+std::vector<float> finished(std::vector<float> s, float rate, float peak) {
+  normalise(s, peak);
+  fadeEdges(s, rate, 0.005f);
+  return s;
+}
+
 std::vector<float> pageTurn(float rate, uint32_t seed) {
   Random r(seed);
   size_t n = static_cast<size_t>(0.35f * rate);
@@ -192,18 +198,13 @@ bool makeSystemSounds(const std::string& game) {
   ::mkdir((game + "/Dat").c_str(), 0755);
   ::mkdir((game + "/Dat/Sud").c_str(), 0755);
   const float hi = 44100, lo = 22050;
-  auto finish = [](std::vector<float> s, float rate, float peak) {
-    normalise(s, peak);
-    fadeEdges(s, rate, 0.005f);
-    return s;
-  };
   std::string sud = game + "/Dat/Sud/";
   bool ok = true;
-  ok &= writeSound(sud + "Save.wav", stereo(finish(saveChime(hi), hi, 0.7f), 12), 44100, 2,
+  ok &= writeSound(sud + "Save.wav", stereo(finished(saveChime(hi), hi, 0.7f), 12), 44100, 2,
                    SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  ok &= writeSound(sud + "Load.wav", finish(loadChime(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
-  ok &= writeSound(sud + "WinDel.wav", finish(windowPuff(lo), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ULAW);
-  ok &= writeSound(sud + "Log.wav", finish(pageTurn(lo, 3), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM);
+  ok &= writeSound(sud + "Load.wav", finished(loadChime(lo), lo, 0.7f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+  ok &= writeSound(sud + "WinDel.wav", finished(windowPuff(lo), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_ULAW);
+  ok &= writeSound(sud + "Log.wav", finished(pageTurn(lo, 3), lo, 0.6f), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM);
   return ok;
 }
 

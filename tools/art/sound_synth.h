@@ -29,6 +29,8 @@ void bell(std::vector<float>& out, float rate, float at, float freq, float lengt
 std::vector<float> reverb(const std::vector<float>& dry, float rate, float wet, float tail = 0.8f);
 void normalise(std::vector<float>& s, float peak);
 void fadeEdges(std::vector<float>& s, float rate, float seconds = 0.01f);
+// A sound made ready to write: normalised to `peak`, its edges faded over 5 ms against clicks.
+std::vector<float> finished(std::vector<float> s, float rate, float peak);
 
 // A page turned over: a rustle and a light flap.
 std::vector<float> pageTurn(float rate, uint32_t seed);

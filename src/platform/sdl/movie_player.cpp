@@ -5,6 +5,7 @@
 #include <mpv/render.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,14 +62,11 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
     result.problem = "the movie player does not take the file";
     return result;
   }
-  double waited = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool loaded = false;
-  while (waited * 1000 < timeoutMs) {
+  while (std::chrono::steady_clock::now() < deadline) {
     mpv_event* event = mpv_wait_event(mpv.get(), 0.05);
-    if (event->event_id == MPV_EVENT_NONE) {
-      waited += 0.05;
-      continue;
-    }
+    if (event->event_id == MPV_EVENT_NONE) continue;
     if (event->event_id == MPV_EVENT_END_FILE) {
       auto* end = static_cast<mpv_event_end_file*>(event->data);
       result.problem = end && end->error < 0 ? mpv_error_string(end->error) : "the file ends before it plays";
