@@ -248,6 +248,8 @@ CheckReport Checker::run(const std::string& folder) {
   }
   for (size_t i = 0; i < sources_.size(); ++i)
     sourceOf_.emplace(lowered(resolvePath(sources_[i].script)), i);
+  if (options_.fromSource && sources_.empty())
+    add(false, {"src"}, "no sources (*.tvs or *.txt) here; the scripts of Dat/Scr are checked as they are");
   checkFixedFiles();
   if (!isDirectory(resolvePath("Sav")))
     add(false, {"Sav"}, "the folder is missing; the game cannot save there");
@@ -535,17 +537,15 @@ void Checker::checkScript(const std::string& sjisPath) {
                              ? fs::path(table.source)
                              : (fs::path(tablePath).parent_path() / table.source).lexically_normal();
         fileWhere.source = named.generic_string();
+        // A source edited since its script was built: what the game plays is the older text.
+        std::vector<uint8_t> sourceText;
+        if (table.sourceHash != 0 && readWholeFile(utf8ToSjis(fileWhere.source), sourceText) &&
+            contentHash(sourceText) != table.sourceHash)
+          add(false, {shown, -1, -1, -1, nullptr, fileWhere.source},
+              "changed after its script was built; build again to play what it says now");
         tables_.push_back(std::move(table));
         fileWhere.lines = &tables_.back();
       }
-    }
-    // A source edited since its script was built: what the game plays is the older text.
-    if (source) {
-      std::error_code ec;
-      auto sourceTime = std::filesystem::last_write_time(source->source, ec);
-      auto scriptTime = std::filesystem::last_write_time(host, ec);
-      if (!ec && sourceTime > scriptTime)
-        add(false, {shown}, source->source + " changed after this script was built; build again");
     }
   }
   ++report_.scripts;

@@ -739,8 +739,10 @@ bool compileScriptFile(const std::string& sourcePath, const std::string& outputP
   LineTable& table = compiled.lines;
   std::string tablePath = LineTable::pathFor(outputPath);
   table.scriptSize = bytes.size();
-  table.scriptHash = scriptFileHash(bytes);
+  table.scriptHash = contentHash(bytes);
   table.source = sourceNameFrom(tablePath, sourcePath);
+  const std::string& sourceText = text.str();
+  table.sourceHash = contentHash({reinterpret_cast<const uint8_t*>(sourceText.data()), sourceText.size()});
   std::string tableText = table.write();
   if (!writeFileReplacing(tablePath, reinterpret_cast<const uint8_t*>(tableText.data()), tableText.size()))
     report.push_back(tablePath + ": warning: cannot write the line table; messages about this "

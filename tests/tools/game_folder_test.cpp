@@ -111,6 +111,19 @@ TEST_F(GameFolderTest, BuildCompilesEverySourceAndKeepsTheLastGoodScriptOfOneTha
   EXPECT_TRUE(fs::exists(game() + "/Dat/Scr/003.lines"));
 }
 
+TEST_F(GameFolderTest, ASourceEditedSinceTheBuildIsToldToBeBuiltAgain) {
+  std::vector<uint8_t> text = Harness::readFile(game() + "/src/002.tvs");
+  text.insert(text.begin(), {'#', ' ', 'x', '\n'});
+  Harness::writeFile(game() + "/src/002.tvs", text);
+  CheckReport report = check(false);
+  ASSERT_EQ(report.findings.size(), 1u) << dump(report);
+  EXPECT_EQ(formatFinding(report.findings[0]),
+            "src/002.tvs: warning: changed after its script was built; build again to play what it says now");
+  std::vector<std::string> built;
+  ASSERT_TRUE(buildGame(game(), built));
+  EXPECT_EQ(check(false).findings.size(), 0u);
+}
+
 // Each source is the first scene with one mistake in it; exactly one finding, at its place.
 TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
   struct Case {

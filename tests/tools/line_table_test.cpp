@@ -93,7 +93,7 @@ TEST(LineTable, WrittenTablesReadBackAndBelongToTheirOwnScriptOnly) {
   std::vector<uint8_t> file = c.bytes();
   LineTable t = c.lines;
   t.scriptSize = file.size();
-  t.scriptHash = scriptFileHash(file);
+  t.scriptHash = contentHash(file);
   t.source = "../../src/000 with spaces.tvs";
   LineTable back;
   std::string why;

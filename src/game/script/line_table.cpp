@@ -30,6 +30,11 @@ bool number(std::string_view s, T& out, T max) {
   return true;
 }
 
+bool hexNumber(std::string_view s, uint64_t& out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
 bool position(std::string_view s, SourcePosition& out) {
   size_t colon = s.find(':');
   return colon != std::string_view::npos && number(s.substr(0, colon), out.line, kMaxLine) &&
@@ -51,7 +56,7 @@ std::vector<std::string_view> words(std::string_view line) {
 
 }  // namespace
 
-uint64_t scriptFileHash(std::span<const uint8_t> file) {
+uint64_t contentHash(std::span<const uint8_t> file) {
   uint64_t h = 14695981039346656037ull;
   for (uint8_t b : file) h = (h ^ b) * 1099511628211ull;
   return h;
@@ -72,6 +77,10 @@ std::string LineTable::write() const {
   out += "script-size " + std::to_string(scriptSize) + "\n";
   out += std::string("script-hash ") + hash + "\n";
   out += "source " + source + "\n";
+  if (sourceHash != 0) {
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(sourceHash));
+    out += std::string("source-hash ") + hash + "\n";
+  }
   out += "# offset, t (message) or c (command), message number, line:column, last line, parts\n";
   for (const LineTableRecord& r : records) {
     out += std::to_string(r.offset) + (r.text ? " t " : " c ") + std::to_string(r.message) + " " +
@@ -106,6 +115,8 @@ bool LineTable::parse(std::string_view text, std::string& error) {
       if (version != kVersion) return fail("a line table of version " + std::to_string(version) +
                                            "; this program reads version " + std::to_string(kVersion));
       haveMagic = true;
+    } else if (line.starts_with("source-hash ")) {
+      if (!hexNumber(line.substr(12), sourceHash)) return fail("a bad source hash");
     } else if (line.starts_with("source ")) {
       source = std::string(line.substr(7));
       haveSource = true;
@@ -113,9 +124,7 @@ bool LineTable::parse(std::string_view text, std::string& error) {
       if (!number(line.substr(12), scriptSize, uint64_t{1} << 40)) return fail("a bad script size");
       haveSize = true;
     } else if (line.starts_with("script-hash ")) {
-      std::string_view h = line.substr(12);
-      auto [ptr, ec] = std::from_chars(h.data(), h.data() + h.size(), scriptHash, 16);
-      if (ec != std::errc() || ptr != h.data() + h.size()) return fail("a bad script hash");
+      if (!hexNumber(line.substr(12), scriptHash)) return fail("a bad script hash");
       haveHash = true;
     } else {
       auto w = words(line);
@@ -159,7 +168,7 @@ bool LineTable::load(const std::string& hostPath, std::string& error) {
 }
 
 bool LineTable::matches(std::span<const uint8_t> scriptFile) const {
-  return scriptFile.size() == scriptSize && scriptFileHash(scriptFile) == scriptHash;
+  return scriptFile.size() == scriptSize && contentHash(scriptFile) == scriptHash;
 }
 
 const LineTableRecord* LineTable::recordAt(size_t offset) const {

@@ -31,9 +31,9 @@ struct LineTableRecord {
   std::vector<SourcePosition> parts;
 };
 
-// FNV-1a (64 bits) of a whole script file; a table belongs to the file whose size and hash it
-// holds.
-uint64_t scriptFileHash(std::span<const uint8_t> file);
+// FNV-1a (64 bits) of a whole file: a table belongs to the script whose size and hash it holds,
+// and was made from the source whose hash it holds.
+uint64_t contentHash(std::span<const uint8_t> file);
 
 class LineTable {
  public:
@@ -43,9 +43,9 @@ class LineTable {
   static std::string pathFor(std::string_view scriptPath);
 
   // The text form: a "tavrin-line-table 1" line, "script-size N", "script-hash HEX",
-  // "source PATH" (UTF-8, relative to the table's own folder unless absolute), then one line per
-  // record: "OFFSET t|c MESSAGE LINE:COLUMN LAST-LINE [LINE:COLUMN …]". Lines starting with '#'
-  // are comments.
+  // "source PATH" (UTF-8, relative to the table's own folder unless absolute), "source-hash HEX"
+  // (may be missing), then one line per record: "OFFSET t|c MESSAGE LINE:COLUMN LAST-LINE
+  // [LINE:COLUMN …]". Lines starting with '#' are comments.
   std::string write() const;
   // False, with a reason, when the text is not a table of a version this reader knows. Records
   // are taken in ascending offset order.
@@ -68,6 +68,7 @@ class LineTable {
   uint64_t scriptSize = 0;
   uint64_t scriptHash = 0;
   std::string source;
+  uint64_t sourceHash = 0;  // 0: not known
   std::vector<LineTableRecord> records;
 };
 
