@@ -206,6 +206,8 @@ TEST_F(GameFolderTest, MusicMoviesAndSoundsThatWouldNotPlayAreCaughtWhereTheyAre
       {"WAV music", "@music Bgm/theme.wav", "Bgm/theme.wav", testing::pcm16Wave(tone, 1, 22050), ""},
       {"Ogg music", "@music Bgm/theme.ogg", "Bgm/theme.ogg",
        testing::encodeSound(tone, 1, 22050, SF_FORMAT_OGG | SF_FORMAT_VORBIS), ""},
+      {"MP3 music", "@music Bgm/theme.mp3", "Bgm/theme.mp3",
+       testing::encodeSound(tone, 1, 22050, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III), ""},
       {"a movie", "@movie Mov/op.mpg full", "Mov/op.mpg", movie, ""},
       {"MIDI without a track", "@music Bgm/theme.mid", "Bgm/theme.mid", midiHeaderOnly,
        "src/000.tvs:3:8: error: Bgm/theme.mid: a MIDI file without a track the player can read"},
