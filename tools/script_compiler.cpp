@@ -644,8 +644,9 @@ void Compiler::commandLine(size_t at) {
   } else if (const CommandSyntax* syntax = syntaxByName(name)) {
     commandWithSyntax(*syntax, args);
   } else {
+    std::string nearest = nearestCommandName(name);
     error(args[0].offset, "unknown command @" + std::string(name) + "; expected one of " +
-                              commandNameList());
+                              commandNameList() + (nearest.empty() ? "" : "; did you mean @" + nearest + "?"));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/script/script_format.h"
@@ -120,6 +121,35 @@ std::string commandNameList() {
   std::string out;
   for (const CommandSyntax& c : table()) out += std::string(out.empty() ? "" : ", ") + c.name;
   return out + ", choice, raw";
+}
+
+std::string nearestCommandName(std::string_view name) {
+  // Edit distance, with a swap of two neighbours counting as one edit.
+  auto distance = [](std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::string best;
+  size_t bestDistance = name.size() >= 5 ? 3 : 2;
+  std::vector<std::string_view> names = {"choice", "raw", "end"};
+  for (const CommandSyntax& c : table()) names.push_back(c.name);
+  for (std::string_view candidate : names) {
+    size_t d = distance(name, candidate);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
 }
 
 std::string effectNameList(const CommandSyntax& syntax) {

@@ -35,6 +35,8 @@ const CommandSyntax* syntaxByName(std::string_view name);
 const CommandSyntax* syntaxByNumber(uint8_t number);
 // Every command name, comma-separated, for messages.
 std::string commandNameList();
+// The command name a mistyped one was most likely meant to be (one or two letters off), or "".
+std::string nearestCommandName(std::string_view name);
 // The effect names of a command, for messages: "crossfade, clockwipe or effect=N".
 std::string effectNameList(const CommandSyntax& syntax);
 

@@ -106,6 +106,7 @@ TEST_F(GameFolderTest, BuildCompilesEverySourceAndKeepsTheLastGoodScriptOfOneTha
   EXPECT_FALSE(buildGame(game(), report));
   ASSERT_GE(report.size(), 2u);
   EXPECT_EQ(report[0].rfind("src/001.tvs:2:2: error: unknown command @bgg", 0), 0u) << report[0];
+  EXPECT_TRUE(report[0].ends_with("; did you mean @bg?")) << report[0];
   EXPECT_EQ(Harness::readFile(game() + "/Dat/Scr/001.dat"), before);
   EXPECT_TRUE(fs::exists(game() + "/Dat/Scr/003.dat"));
   EXPECT_TRUE(fs::exists(game() + "/Dat/Scr/003.lines"));
@@ -138,8 +139,8 @@ TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
     return s;
   };
   const Case cases[] = {
-      {"typo in a command", "@bgg Dat/Img/bg_evening.bmp\n",
-       "src/000.tvs:3:2: error: unknown command @bgg; expected one of bg, scene,"},
+      {"typo in a command", "@shwo 0 Dat/Img/guide.bmp 320\n",
+       "src/000.tvs:3:2: error: unknown command @shwo; expected one of bg, scene,"},
       {"missing image", "hello\n\n@bg Dat/Img/bg_night.bmp crossfade\n",
        "src/000.tvs:5:5: error: missing background: Dat/Img/bg_night.bmp (the game shows "
        "Dat/Img/Error.bmp in its place)"},
