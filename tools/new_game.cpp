@@ -103,13 +103,13 @@ bool writeText(const fs::path& path, const std::string& text, std::vector<std::s
 // Why the name cannot be the game's name, or "".
 std::string nameProblem(const std::string& name) {
   if (name.empty()) return "the game needs a name";
-  if (size_t bad = invalidUtf8At(name); bad != std::string::npos) return "the name is not UTF-8";
+  if (invalidUtf8At(name) != std::string::npos) return "the name is not UTF-8";
   SjisCodec codec;
   for (size_t i = 0; i < name.size();) {
     size_t n = utf8CharLength(static_cast<uint8_t>(name[i]));
     std::string_view c = std::string_view(name).substr(i, n);
-    if (static_cast<uint8_t>(c[0]) < 0x20 || !codec.encode(c))
-      return "the name holds " + codePointName(c) + ", which has no Shift-JIS form";
+    if (static_cast<uint8_t>(c[0]) < 0x20 || c == "\x7F") return "the name holds a control character (" + codePointName(c) + ")";
+    if (!codec.encode(c)) return "the name holds " + codePointName(c) + ", which has no Shift-JIS form";
     i += n;
   }
   return "";
@@ -187,7 +187,6 @@ bool buildGame(const std::string& folder, std::vector<std::string>& report) {
   std::error_code ec;
   fs::create_directories(fs::path(folder) / "Dat/Scr", ec);
   int failed = 0;
-  std::string previous;
   for (size_t i = 0; i < sources.size(); ++i) {
     const GameSource& s = sources[i];
     if (i > 0 && s.script == sources[i - 1].script) {

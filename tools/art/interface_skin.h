@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art/output.h"
 #include "art/raster.h"
 
 namespace tavrin::art {
@@ -76,6 +77,6 @@ struct InterfaceSkin {
 // Draws every fixed picture the screens load by name, but the title picture: title items, text
 // window, marks, icons, snow, the plain, error and empty-slot pictures, the save, load and option
 // screens and their parts, the calendar.
-void makeInterface(const struct Output& out, const InterfaceSkin& skin);
+void makeInterface(const Output& out, const InterfaceSkin& skin);
 
 }  // namespace tavrin::art
