@@ -67,7 +67,7 @@ class GameScene : public Task {
   // while a message shows.
   void navigate();
 
-  // Saved games.
+  // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
   void loadGame(const char* path);
 
