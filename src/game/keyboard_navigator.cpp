@@ -10,14 +10,14 @@ namespace tavrin {
 namespace {
 
 // The nearest item wholly beyond the item `from` in the direction (dx, dy), or -1. Items that
-// share rows (for Left and Right) or columns (for Up and Down) with it come first, nearest along
-// the way and then nearest across it; after them, whatever lies that way diagonally, where a
-// step across weighs twice a step along.
+// share rows with it (for Left and Right) or columns (for Up and Down) come first, by the
+// distance of the centres along the way plus across it; after them, whatever lies that way
+// diagonally, where a step across weighs twice a step along. Ties go to the one less aside.
 int nearestToward(std::span<const NavigationItem> items, int from, int dx, int dy) {
   const HitArea& a = items[from].area;
   int best = -1;
   bool bestInLine = false;
-  int64_t bestAlong = 0, bestAcross = 0;
+  int64_t bestScore = 0, bestAcross = 0;
   for (int j = 0; j < static_cast<int>(items.size()); ++j) {
     if (j == from) continue;
     const HitArea& b = items[j].area;
@@ -31,17 +31,14 @@ int nearestToward(std::span<const NavigationItem> items, int from, int dx, int d
     int64_t ddx = std::abs(static_cast<int64_t>(b.centreX()) - a.centreX());
     int64_t ddy = std::abs(static_cast<int64_t>(b.centreY()) - a.centreY());
     int64_t along = dx != 0 ? ddx : ddy, across = dx != 0 ? ddy : ddx;
-    if (!inLine) {
-      along += 2 * across;
-      across = 0;
-    }
+    int64_t score = along + (inLine ? 1 : 2) * across;
     bool better = best < 0 || (inLine && !bestInLine) ||
                   (inLine == bestInLine &&
-                   (along < bestAlong || (along == bestAlong && across < bestAcross)));
+                   (score < bestScore || (score == bestScore && across < bestAcross)));
     if (better) {
       best = j;
       bestInLine = inLine;
-      bestAlong = along;
+      bestScore = score;
       bestAcross = across;
     }
   }

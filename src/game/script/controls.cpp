@@ -164,27 +164,31 @@ void GameScene::jumpToChoice() {
 }
 
 void GameScene::navigate() {
-  std::vector<NavigationItem> items;
-  NavigationItems kind = NavigationItems::None;
-  KeyboardNavigator::Keys keys = KeyboardNavigator::Keys::ArrowsAndTab;
-  if (state == EffectWait && command == 20 && choiceSurface) {
-    kind = NavigationItems::Choice;
-    for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
-  } else if (state == Reveal || state == ClickWait) {
-    // The arrows are not the icons' while a message shows; Tab comes back round to the
-    // message, where Return advances again.
-    kind = NavigationItems::Message;
-    keys = KeyboardNavigator::Keys::TabOnly;
-  } else {
+  Navigating now = Navigating::Nothing;
+  if (state == EffectWait && command == 20 && choiceSurface)
+    now = Navigating::Choice;
+  else if (state == Reveal || state == ClickWait)
+    now = Navigating::Message;
+  else
     return;
-  }
-  for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
-  if (kind == NavigationItems::Message) items.emplace_back(TextWindow::messageArea());
-  if (kind != navigationItems) {
+  if (now != navigating) {
     navigator.reset();
-    navigationItems = kind;
+    navigating = now;
   }
-  navigator.update(items, keys);
+  const InputService& input = *app->input;
+  if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown && !input.keyLeft &&
+      !input.keyRight)
+    return;
+
+  std::vector<NavigationItem> items;
+  if (now == Navigating::Choice)
+    for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
+  for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
+  // While a message shows the arrows are not the icons'; Tab comes back round to the message,
+  // where Return advances again.
+  if (now == Navigating::Message) items.emplace_back(TextWindow::messageArea());
+  navigator.update(items, now == Navigating::Message ? KeyboardNavigator::Keys::TabOnly
+                                                     : KeyboardNavigator::Keys::ArrowsAndTab);
 }
 
 }  // namespace tavrin

@@ -130,8 +130,8 @@ class GameScene : public Task {
 
   // Beyond the Parts: where the keyboard is among the items of the choice or the message.
   KeyboardNavigator navigator;
-  enum class NavigationItems : uint8_t { None, Choice, Message };
-  NavigationItems navigationItems = NavigationItems::None;
+  enum class Navigating : uint8_t { Nothing, Choice, Message };
+  Navigating navigating = Navigating::Nothing;
 };
 
 }  // namespace tavrin
