@@ -15,6 +15,8 @@ bool runOnce(Application& a) {
     }
     windowProc(a, m);
   }
+  // A save finished in the background tells its failure now, between frames.
+  a.writer.deliverFinished();
   if (a.active == 1) {
     a.tickScene();
     TaskList::runUpdates();

@@ -89,11 +89,16 @@ void Application::loadSystemData() {
   system = SystemData();
 }
 
+FileWriter::File Application::systemFileToWrite() const {
+  FileWriter::File file{resolvePath(kSystemFile), std::vector<uint8_t>(SystemData::kFileSize)};
+  system.toBytes(file.bytes.data());
+  return file;
+}
+
 void Application::saveSystemData() {
-  uint8_t bytes[SystemData::kFileSize];
-  system.toBytes(bytes);
-  // The Sav folder is never created; a failed write keeps the old file whole.
-  if (!writeFileReplacing(resolvePath(kSystemFile), bytes, sizeof bytes))
+  // The Sav folder is never created; a failed write keeps the old file whole. Writes queued
+  // before this one land first, so an older record never replaces this one.
+  if (writer.writeNow({systemFileToWrite()}) >= 0)
     messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/system_data.h"
+#include "platform/file_writer.h"
 #include "platform/platform.h"
 
 namespace tavrin {
@@ -47,6 +48,8 @@ class Application {
   bool activateOtherInstance();
   void loadSystemData();
   void saveSystemData();
+  // The system file as it would be written now, for a batch of the file writer.
+  FileWriter::File systemFileToWrite() const;
 
   // Invalidates the whole main window without erasing.
   void requestRepaint();
@@ -74,6 +77,9 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
+  // Every file the program writes goes through it, in order; a save that must not hold up a
+  // frame is queued, the others wait for their turn.
+  FileWriter writer;
 };
 
 extern Application* app;

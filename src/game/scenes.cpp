@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "core/task.h"
 #include "game/menus/title_screen.h"
@@ -70,7 +72,17 @@ void titleScene(Application* application) {
 
 void titleWaitScene(Application* application) {
   if (application->input->quickLoadRequest != 1) return;
-  buildGame(kFirstScript)->loadGame(slotFileName(0).c_str());
+  // Without a quick save this is a new game; a quick save that would not load keeps the title.
+  const std::string path = slotFileName(0);
+  auto saved = std::make_unique<SavedScene>();
+  std::string detail;
+  SaveProblem problem = checkSavedGame(path.c_str(), *saved, detail);
+  if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
+    tellSaveWillNotLoad(path.c_str(), detail);
+    return;
+  }
+  GameScene* game = buildGame(kFirstScript);
+  if (problem == SaveProblem::None) game->loadSaved(*saved);
   application->switchScene(idleScene);
   enableGameItems(application, true);
 }

@@ -52,7 +52,7 @@ void GameScene::controls() {
 
 void GameScene::quickSave() {
   saveSound->play(app->system.soundVolume);
-  saveGame(slotFileName(0).c_str());
+  saveGameInBackground(slotFileName(0).c_str());
   skipMode = 0;
   autoMode = 0;
 }
@@ -69,7 +69,7 @@ bool GameScene::commands(bool iconsActive) {
   bool acted = false;
   if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
     loadSound->play(app->system.soundVolume);
-    loadGame(slotFileName(0).c_str());
+    loadCheckedGame(slotFileName(0).c_str());
     skipMode = 0;
     autoMode = 0;
     acted = true;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/task.h"
@@ -16,6 +17,7 @@ class Background;
 class CharacterSprite;
 class TextWindow;
 class OptionScreen;
+struct SavedScene;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -31,6 +33,15 @@ enum GameState : int32_t {
 };
 
 inline constexpr uint8_t kNoCommand = 0xFF;
+
+// Where seeking message messageIndex leaves the read position in a script body (past its end when
+// the body has no such message); a game saved at a choice at the head of a script raises the
+// number, as seeking does.
+size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
+
+// How a saved state is put back: as a load does, or as a step back through the messages, which
+// keeps what already stands.
+enum class Restore : uint8_t { Load, Rollback };
 
 class GameScene : public Task {
  public:
@@ -64,6 +75,18 @@ class GameScene : public Task {
   // Saved games.
   void saveGame(const char* path);
   void loadGame(const char* path);
+  // The save file of the game as it stands: header (dates, thumbnail, text) and scene.
+  std::vector<uint8_t> saveFileBytes();
+  // saveGame without waiting for the disk: the files are written on the writer's thread, and a
+  // failure shows its box in a later frame.
+  void saveGameInBackground(const char* path);
+  // A load that reads and checks the whole file first: a file that would not load leaves the
+  // game as it is and says so. False when nothing was loaded.
+  bool loadCheckedGame(const char* path);
+  SavedScene captureScene() const;
+  // A scene read from a save, put in place as a load does, then the system file written.
+  void loadSaved(const SavedScene& saved);
+  void restoreScene(const SavedScene& saved, Restore how);
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
