@@ -53,6 +53,8 @@ void GameScene::openChoice() {
 
 void GameScene::choiceWait() {
   InputService& input = *app->input;
+  // Back past the choice, or on to the message the choice taken before led to.
+  if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
   if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
   if (commands(true)) {
     if (command != 20) {

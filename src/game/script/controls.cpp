@@ -48,6 +48,12 @@ void GameScene::controls() {
         app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
     if (answer == DialogAnswer::Yes || answer == DialogAnswer::NotShown) jumpToChoice();
   }
+  if (state == Reveal || state == ClickWait) {
+    if (input.rollBackRequest)
+      rollBack();
+    else if (input.rollForwardRequest)
+      rollForward();
+  }
 }
 
 void GameScene::quickSave() {

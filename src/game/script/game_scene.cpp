@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
+#include "game/script/rollback_log.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -34,7 +35,7 @@ bool overIcon(int i) {
 
 }  // namespace
 
-GameScene::GameScene() {
+GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
   const Rect& screen = app->display->screenRect;
   effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
                                 priority::kSurface, nullptr);

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/task.h"
@@ -18,6 +20,7 @@ class CharacterSprite;
 class TextWindow;
 class OptionScreen;
 struct SavedScene;
+class RollbackLog;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -88,6 +91,14 @@ class GameScene : public Task {
   void loadSaved(const SavedScene& saved);
   void restoreScene(const SavedScene& saved, Restore how);
 
+  // Back and forth through the messages shown: each is kept as it is reached, and stepping to one
+  // shows it whole, as a load of a save made there shows it once typed out. False when there is
+  // no message to go to.
+  void recordMessage();
+  bool rollBack();
+  bool rollForward();
+  bool rollTo(int64_t index);
+
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
   void quickSave();
@@ -144,6 +155,15 @@ class GameScene : public Task {
   char choiceTexts[8][64] = {};
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
+
+  // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
+  // its lines joined).
+  std::unique_ptr<RollbackLog> rollback;
+  std::string shownMessage;
+
+ private:
+  // The message at pos, whole in the text window and waiting for a click.
+  void showWholeMessage();
 };
 
 }  // namespace tavrin

@@ -90,6 +90,7 @@ void GameScene::step() {
   if (scriptByte() != 0) {
     textWindow->clearText();
     state = Reveal;
+    recordMessage();
     return;
   }
   effectFrame = 0;

@@ -12,6 +12,7 @@
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
 #include "game/script/script_format.h"
 #include "graphics/surface.h"
@@ -296,6 +297,8 @@ bool GameScene::loadCheckedGame(const char* path) {
 }
 
 void GameScene::loadSaved(const SavedScene& saved) {
+  // A loaded game is another story line: the way back starts anew at its message.
+  rollback->clear();
   restoreScene(saved, Restore::Load);
   app->saveSystemData();
 }
