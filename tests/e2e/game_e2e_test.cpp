@@ -1,5 +1,6 @@
 // End to end with the demo game: the title fades in from white, items highlight under the
-// pointer, quitting asks and answers, and a new game types out its first message and advances.
+// pointer, quitting asks and answers, a new game types out its first message and advances, and
+// the installed package's program plays a game folder it is given and saves for the player.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -46,11 +47,16 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
     ASSERT_TRUE(std::filesystem::exists(TAVRIN_E2E_DEMO "/Dat/Scr/000.dat")) << "no demo game";
-    std::filesystem::copy(TAVRIN_E2E_DEMO, folder.path(),
+    copyDemo(folder.path());
+  }
+
+  // The demo game into the folder, with an empty Sav/.
+  static void copyDemo(const std::string& to) {
+    std::filesystem::copy(TAVRIN_E2E_DEMO, to,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::create_directories(folder.path() + "/Sav");
-    std::filesystem::remove(folder.path() + "/Sav/System.sav");
+    std::filesystem::create_directories(to + "/Sav");
+    std::filesystem::remove(to + "/Sav/System.sav");
   }
 
   // The mean of the three channels over a whole screenshot, 0–255.
@@ -77,8 +83,8 @@ class GameTest : public ::testing::Test {
   // first-start box is answered until 1.5 s after the picture first shows, and the brightest is
   // kept: the screen is black but for the window, so that is when the title was nearest to white.
   void startProgram(Image* brightest = nullptr) {
-    program = std::make_unique<Process>(std::vector<std::string>{TAVRIN_E2E_PROGRAM},
-                                        desktop.environment(), folder.path());
+    program = std::make_unique<Process>(command, desktop.environment(environment),
+                                        workingDirectory.empty() ? folder.path() : workingDirectory);
     // The first start asks nothing but tells that the system file will be made.
     ASSERT_TRUE(dialog()) << program->output();
     desktop.key("Return");
@@ -144,8 +150,20 @@ class GameTest : public ::testing::Test {
     desktop.run({"xdotool", "mouseup", "1"});
   }
 
+  // White pixels in the text window's area: a message's text.
+  static int textPixels(const Picture& p) {
+    int n = 0;
+    for (int y = 356; y < 464; ++y)
+      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
+    return n;
+  }
+
   testing::TempFolder folder;
   Desktop desktop{1280, 1024};
+  // How startProgram starts it: by default the built program in the game folder.
+  std::vector<std::string> command{TAVRIN_E2E_PROGRAM};
+  std::vector<std::string> environment;
+  std::string workingDirectory;
   std::unique_ptr<Process> program;
   Geometry window;
 };
@@ -183,12 +201,6 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   clickAt(300, 260);  // start
 
   // The first message types out: its white text in the window grows over several pictures.
-  auto textPixels = [](const Picture& p) {
-    int n = 0;
-    for (int y = 356; y < 464; ++y)
-      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
-    return n;
-  };
   // (The title fades out to white first: a white window area is not text.)
   int first = 0;
   ASSERT_TRUE(waitFor([&] {
@@ -213,6 +225,55 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   }
   EXPECT_GE(changes, 6) << "the opening did not move on with the clicks";
   program.reset();
+}
+
+// The package as a player installs it (unpacked into a scratch root here, so the test machine
+// is left as it was), started from another folder on a game folder that has no Sav/: the quick
+// save and the system file land in the player's data folder, and nothing in the game folder.
+// Disabled until the runtime takes a game folder and saves for the player (the command line and
+// save-folder work): then drop DISABLED_ and register it in CMakeLists.txt.
+TEST_F(GameTest, DISABLED_ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFolder) {
+  if (std::string(TAVRIN_E2E_PACKAGE).empty()) GTEST_SKIP() << "no package given";
+  testing::TempFolder scratch;
+  const std::string root = scratch.path() + "/root", home = scratch.path() + "/home",
+                    elsewhere = scratch.path() + "/elsewhere", game = scratch.path() + "/demo-game",
+                    data = home + "/.local/share/tavrin";
+  for (const std::string& f : {root, home, elsewhere}) std::filesystem::create_directories(f);
+  desktop.run({"dpkg-deb", "-x", TAVRIN_E2E_PACKAGE, root});
+  ASSERT_TRUE(std::filesystem::exists(root + "/usr/games/tavrin")) << "the package has no runtime";
+  copyDemo(game);
+  std::filesystem::remove_all(game + "/Sav");
+
+  command = {root + "/usr/games/tavrin", game};
+  environment = {"HOME=" + home, "XDG_DATA_HOME="};  // unset: the default under HOME
+  workingDirectory = elsewhere;
+  startProgram();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
+  clickAt(300, 260);  // start
+  ASSERT_TRUE(waitFor([&] {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
+  }, 20000)) << "no message appeared";
+  desktop.key("F5");
+
+  // One folder for this game, named after it, holding the quick save.
+  std::string saves;
+  ASSERT_TRUE(waitFor([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data, error))
+      if (std::filesystem::exists(entry.path() / "00.sav")) saves = entry.path().string();
+    return !saves.empty();
+  }, 10000)) << "no quick save under " << data << "\n" << program->output();
+  EXPECT_NE(std::filesystem::path(saves).filename().string().find("demo-game"), std::string::npos)
+      << saves;
+
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialog()) << "no close question";
+  desktop.key("Return");  // はい: save the system file and end
+  EXPECT_EQ(program->wait(20000), 0);
+  EXPECT_TRUE(std::filesystem::exists(saves + "/System.sav"));
+  EXPECT_FALSE(std::filesystem::exists(game + "/Sav"));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 }  // namespace
