@@ -65,6 +65,7 @@ void Application::confirmClose() {
   DialogAnswer a = messageBox(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::None);
   if (a == DialogAnswer::Cancel) return;
   if (a != DialogAnswer::No) saveSystemData();
+  if (hooks.beforeQuit) hooks.beforeQuit(this);
   platform->destroyMainWindow();
 }
 

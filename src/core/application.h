@@ -25,7 +25,19 @@ using SceneFunction = void (*)(Application*);
 struct GameHooks {
   SceneFunction firstScene = nullptr;
   void (*returnToTitle)(Application*) = nullptr;
+  // Runs when the program is about to end after the close question, whatever the answer.
+  void (*beforeQuit)(Application*) = nullptr;
 };
+
+// What this run was asked for beyond the Parts: to carry on from the autosave at once, and where
+// every message goes for the player's own tools ("clipboard", a file or named pipe, or nowhere).
+struct RunOptions {
+  bool continueGame = false;
+  std::string textOut;
+};
+
+// Whether the title offers to carry on from the autosave once it has appeared.
+enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
@@ -77,6 +89,8 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
+  RunOptions run;
+  ResumeOffer resume = ResumeOffer::None;
   // Every file the program writes goes through it, in order; a save that must not hold up a
   // frame is queued, the others wait for their turn.
   FileWriter writer;

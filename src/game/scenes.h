@@ -17,8 +17,10 @@ void idleScene(Application* application);
 
 // The return-to-title question and what its answers do.
 void askReturnToTitle(Application* application);
+// The running game into the autosave before the program ends.
+void autoSaveBeforeQuit(Application* application);
 
-// The boot scene first, and the return-to-title question.
+// The boot scene first, the return-to-title question and the autosave on quitting.
 GameHooks gameHooks();
 
 // Builds a running game in place of whatever runs: every task of the scene is destroyed at once,

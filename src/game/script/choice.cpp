@@ -42,6 +42,8 @@ void GameScene::openChoice() {
   --messageIndex;
   skipMode = 0;
   autoMode = 0;
+  // Before the panel shows: a crash or a power cut never costs more than the way since here.
+  if (choiceCount > 0) autoSave();
   if (choiceCount == 0) {
     // No option to wait for: go on after the record.
     ++messageIndex;

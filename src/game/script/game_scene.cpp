@@ -10,9 +10,11 @@
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
 #include "game/script/rollback_log.h"
+#include "game/script/save_file.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
+#include "platform/file_path.h"
 #include "resources/texts.h"
 #include "sound/sound_buffer.h"
 
@@ -47,6 +49,9 @@ GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
   loadSound = makeSound(text::kTaskLoadSound, "Dat/Sud/Load.wav");
   hideSound = makeSound(text::kTaskHideSound, "Dat/Sud/WinDel.wav");
   backlogSound = makeSound(text::kTaskBacklogSound, "Dat/Sud/Log.wav");
+  // The mark stands while the game runs; a run that ends without taking it away ended inside a
+  // game, and the next start offers the autosave.
+  app->writer.write({{resolvePath(runningMarkFileName()), {}}});
 }
 
 GameScene::~GameScene() {
@@ -62,6 +67,7 @@ GameScene::~GameScene() {
   removeCharacters();
   killTask(textWindow);
   killTask(choiceSurface);
+  if (app) app->writer.write({{resolvePath(runningMarkFileName()), {}, true}});
 }
 
 void GameScene::update() {

@@ -86,6 +86,8 @@ class GameScene : public Task {
   // A load that reads and checks the whole file first: a file that would not load leaves the
   // game as it is and says so. False when nothing was loaded.
   bool loadCheckedGame(const char* path);
+  // The game as it stands into the autosave, without a box and without waiting for the disk.
+  void autoSave();
   SavedScene captureScene() const;
   // A scene read from a save, put in place as a load does, then the system file written.
   void loadSaved(const SavedScene& saved);

@@ -127,6 +127,10 @@ std::string slotFileName(int number) {
   return name;
 }
 
+std::string autoSaveFileName() { return "Sav/auto.sav"; }
+
+std::string runningMarkFileName() { return "Sav/auto.run"; }
+
 bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   Reader r(file);
   out.storyMonth = r.byte();
@@ -279,6 +283,17 @@ void GameScene::loadGame(const char* path) {
   auto saved = std::make_unique<SavedScene>();
   readSavedScene(file, *saved);
   loadSaved(*saved);
+}
+
+void GameScene::autoSave() {
+  // Past the script's end (the story over) there is nothing to come back to: the last autosave
+  // stays.
+  int32_t message = messageIndex;
+  if (seekMessageIn(script, message) >= script.size()) return;
+  std::string path = autoSaveFileName();
+  app->writer.write({{resolvePath(path), saveFileBytes()}}, [path](int failed) {
+    if (failed >= 0) logWarning("the autosave %s could not be written", path.c_str());
+  });
 }
 
 bool GameScene::loadCheckedGame(const char* path) {
