@@ -7,6 +7,7 @@
 
 #include "core/task.h"
 #include "platform/file_path.h"
+#include "platform/line_output.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/system_data.h"
@@ -17,6 +18,7 @@ class DisplayService;
 class InputService;
 class AudioService;
 class GameScene;
+class LineOutput;
 
 using SceneFunction = void (*)(Application*);
 
@@ -91,6 +93,8 @@ class Application {
   GameHooks hooks;
   RunOptions run;
   ResumeOffer resume = ResumeOffer::None;
+  // The file or pipe the messages go to, opened at the first one.
+  std::unique_ptr<LineOutput> textOut;
   // Every file the program writes goes through it, in order; a save that must not hold up a
   // frame is queued, the others wait for their turn.
   FileWriter writer;

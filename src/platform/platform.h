@@ -198,6 +198,8 @@ class Platform {
 
   // --- shell -----------------------------------------------------------------------------------
   virtual void openUrl(const std::string& url) = 0;
+  // Puts UTF-8 text on the desktop's clipboard, where other programs paste it from.
+  virtual void setClipboardText(const std::string& utf8) = 0;
 
   // --- text ------------------------------------------------------------------------------------
   // The font file that stands for a face name (Shift-JIS), with Japanese glyphs.

@@ -25,6 +25,7 @@ bool iconClicked(int i) {
 
 void GameScene::controls() {
   InputService& input = *app->input;
+  if (input.copyRequest) copyMessage();
   bool read = isRead();
   bool readOnly = app->system.skipReadOnly == 1;
   uint8_t s = 1, a = 1;

@@ -101,6 +101,11 @@ class GameScene : public Task {
   bool rollForward();
   bool rollTo(int64_t index);
 
+  // The message shown, for the player's own tools: onto the clipboard, and as the command line
+  // asks, every new one onto the clipboard or into a file or pipe.
+  void copyMessage();
+  void sendMessageOut();
+
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
   void quickSave();

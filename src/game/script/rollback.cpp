@@ -27,6 +27,7 @@ std::string joinedMessage(const GameScene& g) {
 
 void GameScene::recordMessage() {
   shownMessage = joinedMessage(*this);
+  sendMessageOut();
   rollback->record(captureScene());
 }
 
@@ -52,6 +53,7 @@ void GameScene::showWholeMessage() {
   // A script changed on the disk since may hold no message there: the interpreter goes on.
   if (pos >= scriptLength || scriptByte() == 0) return;
   shownMessage = joinedMessage(*this);
+  sendMessageOut();
   textWindow->clearText();
   state = Reveal;
   autoDelay = 0;
