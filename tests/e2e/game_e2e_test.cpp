@@ -1,6 +1,7 @@
 // End to end with the demo game: the title fades in from white, items highlight under the
 // pointer, quitting asks and answers, a new game types out its first message and advances, and
-// the installed package's program plays a game folder it is given and saves for the player.
+// the installed package's program plays a game folder it is given and saves for the player. And a
+// game made by `tavrin-script new`: its title and its first message in the real program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -46,6 +47,11 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
+    makeGame();
+  }
+
+  // The game folder the program plays: the demo's.
+  virtual void makeGame() {
     ASSERT_TRUE(std::filesystem::exists(TAVRIN_E2E_DEMO "/Dat/Scr/000.dat")) << "no demo game";
     copyDemo(folder.path());
   }
@@ -224,6 +230,56 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
     last = now;
   }
   EXPECT_GE(changes, 6) << "the opening did not move on with the clicks";
+  program.reset();
+}
+
+// A 24-bit bottom-up BMP of the game folder as 640×480 pixels 0xRRGGBB, rows top-down.
+Picture bmpPicture(const std::string& path) {
+  std::vector<uint8_t> b = testing::Harness::readFile(path);
+  Picture p;
+  if (b.size() < 54 + 640 * 480 * 3) return p;
+  uint32_t data = b[10] | b[11] << 8 | b[12] << 16 | static_cast<uint32_t>(b[13]) << 24;
+  p.pixels.resize(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    const uint8_t* row = b.data() + data + static_cast<size_t>(479 - y) * 640 * 3;
+    for (int x = 0; x < 640; ++x) p.pixels[y * 640 + x] = row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+  }
+  return p;
+}
+
+// The folder is made by the kit, as a game maker makes it.
+class NewGameTest : public GameTest {
+ protected:
+  void makeGame() override {
+    Process maker({TAVRIN_E2E_SCRIPT_TOOL, "new", folder.path(), "--title", "ゆうやけ"},
+                  desktop.environment(), folder.path());
+    ASSERT_EQ(maker.wait(120000), 0) << maker.output();
+  }
+};
+
+TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage) {
+  Image brightest;
+  startProgram(&brightest);
+  EXPECT_GT(pictureOf(brightest).brightness(), picture().brightness() + 40) << "no fade from white was seen";
+  Picture shown = picture();
+  keep(shown, "new-game-title");
+  // Above the items the window shows the title picture the kit drew, pixel for pixel.
+  Picture title = bmpPicture(folder.path() + "/Dat/Img/Title.bmp");
+  ASSERT_FALSE(title.pixels.empty());
+  EXPECT_EQ(shown.differences(title, 0, 0, 640, 230), 0);
+  EXPECT_GT(shown.differences(title, 220, 240, 420, 280), 500) << "no start item over the picture";
+
+  clickAt(300, 260);  // start
+  // The first message types out in white over the morning the first scene fades in to.
+  Picture morning = bmpPicture(folder.path() + "/Dat/Img/bg_morning.bmp");
+  ASSERT_TRUE(waitFor([&] {
+    Picture now = picture();
+    return now.differences(morning, 0, 0, 640, 300) == 0 && textPixels(now) > 500;
+  }, 20000)) << "the first message did not appear over the morning";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture typed = picture();
+  keep(typed, "new-game-first-message");
+  EXPECT_GT(textPixels(typed), 2000);
   program.reset();
 }
 
