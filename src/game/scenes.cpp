@@ -48,23 +48,23 @@ T* liveTask() {
 }
 
 // Once the title has appeared after a run that ended inside a game (or when the command line
-// asks): the autosave, unless it would not load, in which case the title stays.
+// asks): the autosave, when there is one that loads; otherwise the title stays, as it would.
 void offerResume(Application* application) {
-  bool load = application->resume == ResumeOffer::Load;
+  bool ask = application->resume == ResumeOffer::Ask;
   application->resume = ResumeOffer::None;
   // The last run is dealt with either way; a game that starts sets the mark again.
   application->writer.write({{resolvePath(runningMarkFileName()), {}, true}});
-  if (!load) {
-    DialogAnswer a =
-        application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
-    if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
-  }
   const std::string path = autoSaveFileName();
   auto saved = std::make_unique<SavedScene>();
   std::string detail;
   if (checkSavedGame(path.c_str(), *saved, detail) != SaveProblem::None) {
     logWarning("the autosave %s is not taken up: %s", path.c_str(), detail.c_str());
     return;
+  }
+  if (ask) {
+    DialogAnswer a =
+        application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
+    if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
   }
   buildGame(kFirstScript)->loadSaved(*saved);
   application->switchScene(idleScene);

@@ -239,7 +239,7 @@ TEST_F(ResumeTest, AnAutosaveThatWouldNotLoadIsPassedOverWithALogLineAndTheTitle
   h.frame(2);
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("auto.sav"), std::string::npos) << log;
-  EXPECT_EQ(h.platform.dialogs.size(), 1u);  // the question, and no box after it
+  EXPECT_TRUE(h.platform.dialogs.empty());  // nothing to offer, nothing to tell
   EXPECT_EQ(runningGame(), nullptr);
   ASSERT_NE(title(), nullptr);
   // The player is not stuck: the title's start item begins a new game.
