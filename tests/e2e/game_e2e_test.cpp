@@ -332,5 +332,91 @@ TEST_F(GameTest, DISABLED_ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInT
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
+// The player's own tools and a run that does not end well: the clipboard as other programs read
+// it, and the autosave offered after the program was killed inside a game (and not after a quit).
+class PlayerToolsTest : public GameTest {
+ protected:
+  static constexpr char kFirstMessage[] = "ユキ「ハルくーん！　おはよー！」";
+
+  // The program once more in the same folder: its system file is there, so it asks nothing first.
+  void startAgain() {
+    program = std::make_unique<Process>(command, desktop.environment(environment), folder.path());
+    ASSERT_TRUE(waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle))
+            if (desktop.geometry(id).width == 640) return true;
+          return false;
+        },
+        20000))
+        << program->output();
+  }
+  // From the title (once it has faded in), a new game to its first message.
+  void newGameToTheFirstMessage() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    clickAt(300, 260);
+    untilAMessageShows();
+  }
+  void untilAMessageShows() {
+    ASSERT_TRUE(waitFor(
+        [&] {
+          int text = textPixels(picture());
+          return text > 0 && text < 20000;  // (not the title's fade to white)
+        },
+        20000))
+        << "no message appeared";
+  }
+  // What another program pastes: the X clipboard, read with xclip.
+  std::string clipboard() { return desktop.run({"xclip", "-o", "-selection", "clipboard"}); }
+  bool exists(const std::string& file) {
+    return std::filesystem::exists(folder.path() + "/" + file);
+  }
+};
+
+TEST_F(PlayerToolsTest, CPutsTheMessageOnTheXClipboardInUtf8) {
+  startProgram();
+  newGameToTheFirstMessage();
+  desktop.key("c");
+  std::string pasted;
+  ASSERT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  program.reset();
+}
+
+TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneIsNot) {
+  startProgram();
+  newGameToTheFirstMessage();
+  // Back to the title: the autosave holds the first message, and no game runs.
+  desktop.key("F6");
+  ASSERT_TRUE(dialog()) << "no return-to-title question";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.sav") && !exists("Sav/auto.run"); }, 10000));
+  // A new game, and the program killed in it.
+  newGameToTheFirstMessage();
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
+  program.reset();  // SIGKILL
+  ASSERT_TRUE(exists("Sav/auto.run"));
+
+  startAgain();
+  ASSERT_TRUE(dialog()) << "no offer to resume";
+  keep(picture(), "resume-offer");
+  desktop.key("Return");  // はい
+  untilAMessageShows();
+  keep(picture(), "resumed");
+  desktop.key("c");
+  std::string pasted;
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+
+  // Quit as a player does; the next start offers nothing.
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialog()) << "no close question";
+  desktop.key("Return");
+  EXPECT_EQ(program->wait(20000), 0);
+  EXPECT_FALSE(exists("Sav/auto.run"));
+  EXPECT_TRUE(exists("Sav/auto.sav"));
+  startAgain();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the title has appeared
+  EXPECT_FALSE(dialog(3000)) << "an offer after a quit";
+  program.reset();
+}
+
 }  // namespace
 }  // namespace tavrin::e2e
