@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/save_folder.h"
 #include "core/system_data.h"
 #include "platform/file_writer.h"
 #include "platform/platform.h"
@@ -45,8 +46,10 @@ inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
 class Application {
  public:
-  // The platform stands for the window, instance and menu handles.
-  Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {});
+  // The platform stands for the window, instance and menu handles. The system file is read from
+  // the save folder at once.
+  Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {},
+              SaveFolder saves = {});
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -62,13 +65,17 @@ class Application {
   bool activateOtherInstance();
   void loadSystemData();
   void saveSystemData();
-  // The system file as it would be written now, for a batch of the file writer.
+  // A file of the save folder for a batch of the file writer (the folder made first when it is
+  // the player's); the system file as it would be written now.
+  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;
   FileWriter::File systemFileToWrite() const;
 
   // Invalidates the whole main window without erasing.
   void requestRepaint();
-  // A message box titled with the caption.
-  DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon);
+  // A message box titled with the caption, its text in the player's language; the detail (why,
+  // where) goes below it.
+  DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
+                          const std::string& detailSjis = {});
   bool isCtrlDown() const;
 
   int exitCode = 0;
@@ -91,6 +98,8 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
+  // Where the system file and the saved games are read and written.
+  SaveFolder saves;
   RunOptions run;
   ResumeOffer resume = ResumeOffer::None;
   // The file or pipe the messages go to, opened at the first one.

@@ -33,8 +33,8 @@ void clearScene() {
   TaskList::runUpdates();
 }
 
-bool fileThere(const std::string& sjisPath) {
-  std::FILE* f = openForReading(sjisPath);
+bool fileThere(const std::string& hostPath) {
+  std::FILE* f = openHostFileForReading(hostPath);
   if (f) std::fclose(f);
   return f != nullptr;
 }
@@ -53,7 +53,7 @@ void offerResume(Application* application) {
   bool ask = application->resume == ResumeOffer::Ask;
   application->resume = ResumeOffer::None;
   // The last run is dealt with either way; a game that starts sets the mark again.
-  application->writer.write({{resolvePath(runningMarkFileName()), {}, true}});
+  application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
   const std::string path = autoSaveFileName();
   auto saved = std::make_unique<SavedScene>();
   std::string detail;

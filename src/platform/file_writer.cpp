@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/file_path.h"
+#include "platform/user_dirs.h"
 
 namespace tavrin {
 
@@ -28,19 +29,17 @@ void FileWriter::write(std::vector<File> batch, Done done) {
   wake_.notify_all();
 }
 
-int FileWriter::writeNow(std::vector<File> batch) {
-  int failed = -1;
+FileWriter::Result FileWriter::writeNow(std::vector<File> batch) {
   uint64_t number;
   {
     std::lock_guard lock(mutex_);
     number = ++queued_;
-    queue_.push_back(Batch{number, std::move(batch), {}, -1, true});
+    queue_.push_back(Batch{number, std::move(batch), {}, {}, true});
   }
   wake_.notify_all();
   std::unique_lock lock(mutex_);
   finished_.wait(lock, [&] { return completed_ >= number; });
-  failed = waitedResult_;
-  return failed;
+  return waitedResult_;
 }
 
 void FileWriter::flush() {
@@ -56,7 +55,7 @@ void FileWriter::deliverFinished() {
     finished.swap(done_);
   }
   for (Batch& b : finished)
-    if (b.done) b.done(b.failed);
+    if (b.done) b.done(b.result);
 }
 
 size_t FileWriter::pending() {
@@ -64,14 +63,20 @@ size_t FileWriter::pending() {
   return static_cast<size_t>(queued_ - completed_);
 }
 
-int FileWriter::writeBatch(const std::vector<File>& files) {
+FileWriter::Result FileWriter::writeBatch(const std::vector<File>& files) {
   for (size_t i = 0; i < files.size(); ++i) {
     const File& f = files[i];
-    bool ok = f.remove ? (::unlink(f.hostPath.c_str()) == 0 || errno == ENOENT)
-                       : writeFileReplacing(f.hostPath, f.bytes.data(), f.bytes.size());
-    if (!ok) return static_cast<int>(i);
+    int error = f.makeFolder.empty() ? 0 : makeFolders(f.makeFolder, 0700);
+    if (error == 0) {
+      if (f.remove) {
+        if (::unlink(f.hostPath.c_str()) != 0 && errno != ENOENT) error = errno;
+      } else if (!writeFileReplacing(f.hostPath, f.bytes.data(), f.bytes.size(), &error)) {
+        if (error == 0) error = EIO;
+      }
+    }
+    if (error != 0) return {static_cast<int>(i), error};
   }
-  return -1;
+  return {};
 }
 
 void FileWriter::run() {
@@ -82,12 +87,12 @@ void FileWriter::run() {
     Batch batch = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    batch.failed = writeBatch(batch.files);
+    batch.result = writeBatch(batch.files);
     batch.files.clear();
     lock.lock();
     completed_ = batch.number;
     if (batch.waited)
-      waitedResult_ = batch.failed;
+      waitedResult_ = batch.result;
     else
       done_.push_back(std::move(batch));
     finished_.notify_all();

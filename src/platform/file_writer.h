@@ -16,14 +16,21 @@ namespace tavrin {
 
 class FileWriter {
  public:
-  // A file to put in place whole (UTF-8 path), or to delete.
+  // A file to put in place whole (UTF-8 path), or to delete; makeFolder, when set, is made with
+  // its parents first (a folder of the player's, made at the first write).
   struct File {
     std::string hostPath;
     std::vector<uint8_t> bytes;
     bool remove = false;
+    std::string makeFolder;
   };
-  // What became of a batch: failed is the index of the file that could not be written, or −1.
-  using Done = std::function<void(int failed)>;
+  // What became of a batch: the index of the file that could not be written (−1 when all were)
+  // and the errno of why.
+  struct Result {
+    int failed = -1;
+    int error = 0;
+  };
+  using Done = std::function<void(Result result)>;
 
   FileWriter();
   // Writes everything still queued, then ends the thread; done functions not yet handed back are
@@ -36,9 +43,8 @@ class FileWriter {
   // its batch unwritten. done runs on the polling thread, in the first deliverFinished() after
   // the batch is finished.
   void write(std::vector<File> batch, Done done = {});
-  // Writes after everything queued before it and returns when done: the index of the file that
-  // failed, or −1.
-  int writeNow(std::vector<File> batch);
+  // Writes after everything queued before it and returns when done.
+  Result writeNow(std::vector<File> batch);
   // Returns once everything queued so far is on the disk or has failed: a reader sees the files
   // as the writes left them.
   void flush();
@@ -52,11 +58,11 @@ class FileWriter {
     uint64_t number = 0;
     std::vector<File> files;
     Done done;
-    int failed = -1;
+    Result result;
     bool waited = false;  // by writeNow, which takes the result itself
   };
   void run();
-  static int writeBatch(const std::vector<File>& files);
+  static Result writeBatch(const std::vector<File>& files);
 
   std::mutex mutex_;
   std::condition_variable wake_;      // work arrived, or the end
@@ -65,7 +71,7 @@ class FileWriter {
   std::deque<Batch> done_;
   uint64_t queued_ = 0;     // number of the last batch queued
   uint64_t completed_ = 0;  // number of the last batch finished
-  int waitedResult_ = -1;   // of the batch writeNow waits for; one thread waits at a time
+  Result waitedResult_;     // of the batch writeNow waits for; one thread waits at a time
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "support/harness.h"
@@ -25,13 +26,13 @@ TEST(FileWriter, BatchesLandInOrderAndAFailureStopsItsBatchAndIsToldOnPolling) {
   TempFolder folder;
   ::mkdir("blocked.new", 0755);  // where "blocked" would be written first
   FileWriter writer;
-  std::vector<int> results;
-  for (int i = 0; i < 50; ++i)
-    writer.write({{"a", bytesOf("a" + std::to_string(i))}},
-                 [&results](int failed) { results.push_back(failed); });
-  writer.write({{"b", bytesOf("b1")}, {"blocked", bytesOf("x")}, {"c", bytesOf("never")}},
-               [&results](int failed) { results.push_back(failed); });
-  writer.write({{"b", {}, true}}, [&results](int failed) { results.push_back(failed); });
+  std::vector<FileWriter::Result> results;
+  auto note = [&results](FileWriter::Result r) { results.push_back(r); };
+  for (int i = 0; i < 50; ++i) writer.write({{"a", bytesOf("a" + std::to_string(i))}}, note);
+  writer.write({{"b", bytesOf("b1")}, {"blocked", bytesOf("x")}, {"c", bytesOf("never")}}, note);
+  writer.write({{"b", {}, true}}, note);
+  // A folder of the player's is made, with its parents, before its first file.
+  writer.write({{"made/on/write/d", bytesOf("d"), false, "made/on/write"}}, note);
   EXPECT_TRUE(results.empty());  // nothing is told before polling
   writer.flush();
   EXPECT_EQ(writer.pending(), 0u);
@@ -39,25 +40,29 @@ TEST(FileWriter, BatchesLandInOrderAndAFailureStopsItsBatchAndIsToldOnPolling) {
   EXPECT_FALSE(Harness::fileExists("c"));
   EXPECT_FALSE(Harness::fileExists("b"));  // removed by the last batch
   EXPECT_FALSE(Harness::fileExists("blocked"));
+  EXPECT_EQ(contents("made/on/write/d"), "d");
   EXPECT_TRUE(results.empty());
   writer.deliverFinished();
-  ASSERT_EQ(results.size(), 52u);
-  EXPECT_EQ(results[49], -1);
-  EXPECT_EQ(results[50], 1);   // the second file of its batch
-  EXPECT_EQ(results[51], -1);  // removing a file is done once it is gone
+  ASSERT_EQ(results.size(), 53u);
+  EXPECT_EQ(results[49].failed, -1);
+  EXPECT_EQ(results[50].failed, 1);  // the second file of its batch
+  EXPECT_EQ(results[50].error, EISDIR);
+  EXPECT_EQ(results[51].failed, -1);  // removing a file is done once it is gone
+  EXPECT_EQ(results[52].failed, -1);
   writer.deliverFinished();
-  EXPECT_EQ(results.size(), 52u);
+  EXPECT_EQ(results.size(), 53u);
 }
 
 TEST(FileWriter, AWriteThatWaitsComesAfterEverythingQueuedAndLeavesNoResultBehind) {
   TempFolder folder;
   FileWriter writer;
   int told = 0;
-  for (int i = 0; i < 20; ++i) writer.write({{"f", bytesOf("queued")}}, [&told](int) { ++told; });
-  EXPECT_EQ(writer.writeNow({{"f", bytesOf("now")}}), -1);
+  for (int i = 0; i < 20; ++i)
+    writer.write({{"f", bytesOf("queued")}}, [&told](FileWriter::Result) { ++told; });
+  EXPECT_EQ(writer.writeNow({{"f", bytesOf("now")}}).failed, -1);
   EXPECT_EQ(contents("f"), "now");
   ::mkdir("g.new", 0755);
-  EXPECT_EQ(writer.writeNow({{"f", bytesOf("again")}, {"g", bytesOf("g")}}), 1);
+  EXPECT_EQ(writer.writeNow({{"f", bytesOf("again")}, {"g", bytesOf("g")}}).failed, 1);
   EXPECT_EQ(contents("f"), "again");
   writer.deliverFinished();
   EXPECT_EQ(told, 20);  // the queued ones only

@@ -51,7 +51,7 @@ GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
   backlogSound = makeSound(text::kTaskBacklogSound, "Dat/Sud/Log.wav");
   // The mark stands while the game runs; a run that ends without taking it away ended inside a
   // game, and the next start offers the autosave.
-  app->writer.write({{resolvePath(runningMarkFileName()), {}}});
+  app->writer.write({app->fileToWrite(runningMarkFileName(), {})});
 }
 
 GameScene::~GameScene() {
@@ -67,7 +67,7 @@ GameScene::~GameScene() {
   removeCharacters();
   killTask(textWindow);
   killTask(choiceSurface);
-  if (app) app->writer.write({{resolvePath(runningMarkFileName()), {}, true}});
+  if (app) app->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
 }
 
 void GameScene::update() {

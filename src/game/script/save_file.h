@@ -71,12 +71,14 @@ SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detai
 // The box of a save that would not load, and the log line that says why.
 void tellSaveWillNotLoad(const char* path, const std::string& detail);
 
-// "Sav/%02d.sav": 0 is the quick save, 1–60 the slots of the save and load screen.
+// The file of a slot in the save folder: 0 is the quick save, 1–60 the slots of the save and load
+// screen.
 std::string slotFileName(int number);
-// The autosave, written at every choice, on the return to the title and on quitting; beside the
-// slots, never one of them.
+// The autosave in the save folder, written at every choice, on the return to the title and on
+// quitting; beside the slots, never one of them.
 std::string autoSaveFileName();
-// There while a game runs: found at the start, it tells that the last run ended inside a game.
+// In the save folder while a game runs: found at the start, it tells that the last run ended
+// inside a game.
 std::string runningMarkFileName();
 
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), checked before a load, and restored from one.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -121,15 +122,11 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   r.bytes(out.text, sizeof out.text);
 }
 
-std::string slotFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Sav/%02d.sav", number);
-  return name;
-}
+std::string slotFileName(int number) { return app->saves.slotFile(number); }
 
-std::string autoSaveFileName() { return "Sav/auto.sav"; }
+std::string autoSaveFileName() { return app->saves.file("auto.sav"); }
 
-std::string runningMarkFileName() { return "Sav/auto.run"; }
+std::string runningMarkFileName() { return app->saves.file("auto.run"); }
 
 bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   Reader r(file);
@@ -172,7 +169,7 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
 SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail) {
   app->writer.flush();
   std::vector<uint8_t> file;
-  if (!readWholeFile(path, file)) {
+  if (!readWholeHostFile(path, file)) {
     detail = "there is no such file";
     return SaveProblem::Missing;
   }
@@ -197,8 +194,7 @@ SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detai
 }
 
 void tellSaveWillNotLoad(const char* path, const std::string& detail) {
-  logWarning("%s does not load: %s; the game goes on as it was", forLog(path).c_str(),
-             detail.c_str());
+  logWarning("saved game %s: does not load: %s; the game goes on as it was", path, detail.c_str());
   app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
 }
 
@@ -253,13 +249,26 @@ std::vector<uint8_t> GameScene::saveFileBytes() {
   return std::move(w.out);
 }
 
+namespace {
+
+// A failed save told as saveGame tells it: a log line, and the box with why.
+void tellSaveFailed(const std::string& path, int error) {
+  logError("saved game %s: not written: %s", path.c_str(), std::strerror(error));
+  app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                  app->saves.describeFailure(error));
+}
+
+}  // namespace
+
 void GameScene::saveGame(const char* path) {
   // Written beside the old file and put in its place only when complete: a failed write keeps
-  // the old save whole, and is told like a failed open.
-  if (app->writer.writeNow({{resolvePath(path), saveFileBytes()}}) >= 0) {
-    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
+  // the old save whole, and is told like a failed open, with why.
+  FileWriter::Result written = app->writer.writeNow({app->fileToWrite(path, saveFileBytes())});
+  if (written.failed >= 0) {
+    tellSaveFailed(path, written.error);
     return;
   }
+  logInfo("saved game %s written", path);
   app->saveSystemData();
 }
 
@@ -267,21 +276,34 @@ void GameScene::saveGameInBackground(const char* path) {
   // The same two files as saveGame, in the same order and with the same boxes; only the wait
   // for the disk happens on the writer's thread, and a failure is told in a later frame.
   std::vector<FileWriter::File> files;
-  files.push_back({resolvePath(path), saveFileBytes()});
+  files.push_back(app->fileToWrite(path, saveFileBytes()));
   files.push_back(app->systemFileToWrite());
-  app->writer.write(std::move(files), [](int failed) {
-    if (failed < 0 || !app) return;
-    app->messageBox(failed == 0 ? text::kGameFileSaveFailed : text::kSystemFileSaveFailed,
-                    DialogButtons::Ok, DialogIcon::Warning);
+  app->writer.write(std::move(files), [file = std::string(path)](FileWriter::Result written) {
+    if (!app) return;
+    if (written.failed < 0) {
+      logInfo("saved game %s written", file.c_str());
+    } else if (written.failed == 0) {
+      tellSaveFailed(file, written.error);
+    } else {
+      logError("system file %s: not saved: %s", app->saves.systemFile().c_str(),
+               std::strerror(written.error));
+      app->messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                      app->saves.describeFailure(written.error));
+    }
   });
 }
 
 void GameScene::loadGame(const char* path) {
   app->writer.flush();
   std::vector<uint8_t> file;
-  if (!readWholeFile(path, file)) return;
+  if (!readWholeHostFile(path, file)) {
+    logInfo("saved game %s: not there; nothing loaded", path);
+    return;
+  }
   auto saved = std::make_unique<SavedScene>();
-  readSavedScene(file, *saved);
+  if (!readSavedScene(file, *saved))
+    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
+               file.size());
   loadSaved(*saved);
 }
 
@@ -291,8 +313,9 @@ void GameScene::autoSave() {
   int32_t message = messageIndex;
   if (seekMessageIn(script, message) >= script.size()) return;
   std::string path = autoSaveFileName();
-  app->writer.write({{resolvePath(path), saveFileBytes()}}, [path](int failed) {
-    if (failed >= 0) logWarning("the autosave %s could not be written", path.c_str());
+  app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
+    if (written.failed >= 0)
+      logWarning("autosave %s: not written: %s", path.c_str(), std::strerror(written.error));
   });
 }
 
