@@ -33,7 +33,9 @@ struct GameHooks {
 };
 
 // What this run was asked for beyond the Parts: to carry on from the autosave at once, and where
-// every message goes for the player's own tools ("clipboard", a file or named pipe, or nowhere).
+// every message goes for the player's own tools (the clipboard, a file or named pipe by its
+// absolute path, or nowhere).
+inline constexpr char kTextOutClipboard[] = "clipboard";
 struct RunOptions {
   bool continueGame = false;
   std::string textOut;

@@ -2,11 +2,15 @@
 // pointer, quitting asks and answers, a new game types out its first message and advances, and
 // the installed package's program plays a game folder it is given and saves for the player. And a
 // game made by `tavrin-script new`: its title and its first message in the real program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "desktop.h"
@@ -413,6 +417,69 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   startAgain();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the title has appeared
   EXPECT_FALSE(dialog(3000)) << "an offer after a quit";
+  program.reset();
+
+  // --continue carries on from the autosave without asking.
+  command.push_back("--continue");
+  startAgain();
+  untilAMessageShows();
+  EXPECT_FALSE(dialog(500));
+  desktop.key("c");
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  program.reset();
+}
+
+// --text-out into a named pipe: nobody reads it at first (the game goes on, one warning), then a
+// reader gets each new message as a line, then the reader goes away and the game still goes on.
+TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
+  const std::string pipe = folder.path() + "/messages", log = folder.path() + "/run.log";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  command = {TAVRIN_E2E_PROGRAM, "--text-out", pipe, "--log", log};
+  auto warnings = [&] {
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = text.find("--text-out"); at != std::string::npos;
+         at = text.find("--text-out", at + 1))
+      ++n;
+    return n;
+  };
+  startProgram();
+  newGameToTheFirstMessage();
+  auto advance = [&] {
+    Picture before = picture();
+    clickAt(320, 200);
+    ASSERT_TRUE(
+        waitFor([&] { return picture().differences(before, 0, 324, 640, 480) > 200; }, 10000))
+        << "the game did not go on";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // typed out
+  };
+  advance();
+  ASSERT_TRUE(program->running());
+  EXPECT_EQ(warnings(), 1);  // two messages lost, told once
+
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  advance();
+  std::string line;
+  waitFor(
+      [&] {
+        char buffer[512];
+        ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) line.append(buffer, static_cast<size_t>(n));
+        return !line.empty() && line.back() == '\n';
+      },
+      5000);
+  desktop.key("c");
+  std::string pasted;
+  waitFor([&] { return !(pasted = clipboard()).empty(); }, 10000);
+  EXPECT_EQ(line, pasted + "\n");  // the message shown, as one line
+  EXPECT_NE(pasted, kFirstMessage);
+
+  ::close(reader);
+  advance();
+  EXPECT_TRUE(program->running());  // no signal ended it
+  EXPECT_EQ(warnings(), 2);         // the new stretch of lost messages, told once more
   program.reset();
 }
 

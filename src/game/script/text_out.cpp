@@ -20,7 +20,7 @@ void GameScene::sendMessageOut() {
   const std::string& target = app->run.textOut;
   if (target.empty() || shownMessage.empty()) return;
   std::string utf8 = sjisToUtf8(shownMessage);
-  if (target == "clipboard") {
+  if (target == kTextOutClipboard) {
     app->platform->setClipboardText(utf8);
     return;
   }
