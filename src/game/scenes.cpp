@@ -66,9 +66,7 @@ void offerResume(Application* application) {
         application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
     if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
   }
-  buildGame(kFirstScript)->loadSaved(*saved);
-  application->switchScene(idleScene);
-  enableGameItems(application, true);
+  playGame(kFirstScript, saved.get());
 }
 
 }  // namespace
@@ -126,25 +124,20 @@ void titleWaitScene(Application* application) {
   }
   if (application->input->quickLoadRequest != 1) return;
   // Without a quick save this is a new game; a quick save that would not load keeps the title.
-  const std::string path = slotFileName(0);
   auto saved = std::make_unique<SavedScene>();
-  std::string detail;
-  SaveProblem problem = checkSavedGame(path.c_str(), *saved, detail);
-  if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
-    tellSaveWillNotLoad(path.c_str(), detail);
-    return;
-  }
-  GameScene* game = buildGame(kFirstScript);
-  if (problem == SaveProblem::None) game->loadSaved(*saved);
-  application->switchScene(idleScene);
-  enableGameItems(application, true);
+  SaveProblem problem = checkSaveToLoad(slotFileName(0).c_str(), *saved);
+  if (problem == SaveProblem::None || problem == SaveProblem::Missing)
+    playGame(kFirstScript, problem == SaveProblem::None ? saved.get() : nullptr);
 }
 
-void newGameScene(Application* application) {
-  buildGame(kFirstScript);
-  application->switchScene(idleScene);
-  enableGameItems(application, true);
+void playGame(const char* firstScript, const SavedScene* saved) {
+  GameScene* game = buildGame(firstScript);
+  if (saved) game->loadSaved(*saved);
+  app->switchScene(idleScene);
+  enableGameItems(app, true);
 }
+
+void newGameScene(Application*) { playGame(kFirstScript, nullptr); }
 
 void idleScene(Application*) {}
 

@@ -150,18 +150,11 @@ void SaveLoadScreen::update() {
         // load keeps the game and this screen, and says so. (A file gone since the page was
         // read loads nothing into the fresh game, which then ends.)
         auto saved = std::make_unique<SavedScene>();
-        std::string detail;
-        SaveProblem problem = checkSavedGame(file.c_str(), *saved, detail);
-        if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
-          tellSaveWillNotLoad(file.c_str(), detail);
-          break;
-        }
-        // The pass inside buildGame destroys this screen with everything else of the scene, so
-        // nothing of it may be touched from here on; the scene read lives on the heap.
-        GameScene* game = buildGame(nullptr);
-        if (problem == SaveProblem::None) game->loadSaved(*saved);
-        app->switchScene(idleScene);
-        enableGameItems(app, true);
+        SaveProblem problem = checkSaveToLoad(file.c_str(), *saved);
+        if (problem != SaveProblem::None && problem != SaveProblem::Missing) break;
+        // The pass inside the game's building destroys this screen with everything else of the
+        // scene, so nothing of it may be touched from here on; the scene read lives on the heap.
+        playGame(nullptr, problem == SaveProblem::None ? saved.get() : nullptr);
         return;
       }
       break;

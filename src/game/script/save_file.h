@@ -68,8 +68,9 @@ enum class SaveProblem : uint8_t {
 // Reads the whole save and checks everything a load relies on, before anything of the running
 // game is touched; writes still queued are finished first. detail says what is wrong.
 SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail);
-// The box of a save that would not load, and the log line that says why.
-void tellSaveWillNotLoad(const char* path, const std::string& detail);
+// checkSavedGame for a load the player asked for: a file that is there but would not load is told
+// in a box of its own and in the log.
+SaveProblem checkSaveToLoad(const char* path, SavedScene& out);
 
 // The file of a slot in the save folder: 0 is the quick save, 1–60 the slots of the save and load
 // screen.

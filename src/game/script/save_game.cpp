@@ -193,9 +193,15 @@ SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detai
   return SaveProblem::None;
 }
 
-void tellSaveWillNotLoad(const char* path, const std::string& detail) {
-  logWarning("saved game %s: does not load: %s; the game goes on as it was", path, detail.c_str());
-  app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
+SaveProblem checkSaveToLoad(const char* path, SavedScene& out) {
+  std::string detail;
+  SaveProblem problem = checkSavedGame(path, out, detail);
+  if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
+    logWarning("saved game %s: does not load: %s; the game goes on as it was", path,
+               detail.c_str());
+    app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
+  }
+  return problem;
 }
 
 SavedScene GameScene::captureScene() const {
@@ -321,17 +327,9 @@ void GameScene::autoSave() {
 
 bool GameScene::loadCheckedGame(const char* path) {
   auto saved = std::make_unique<SavedScene>();
-  std::string detail;
-  switch (checkSavedGame(path, *saved, detail)) {
-    case SaveProblem::None:
-      loadSaved(*saved);
-      return true;
-    case SaveProblem::Missing:
-      return false;  // nothing to load, nothing to tell
-    default:
-      tellSaveWillNotLoad(path, detail);
-      return false;
-  }
+  if (checkSaveToLoad(path, *saved) != SaveProblem::None) return false;
+  loadSaved(*saved);
+  return true;
 }
 
 void GameScene::loadSaved(const SavedScene& saved) {
