@@ -52,19 +52,26 @@ T* liveTask() {
 void offerResume(Application* application) {
   bool ask = application->resume == ResumeOffer::Ask;
   application->resume = ResumeOffer::None;
-  // The last run is dealt with either way; a game that starts sets the mark again.
-  application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+  // The last run is dealt with once the offer is: the mark goes, unless a game starts, which
+  // keeps it standing.
+  auto dealtWith = [application] {
+    application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+  };
   const std::string path = autoSaveFileName();
   auto saved = std::make_unique<SavedScene>();
   std::string detail;
   if (checkSavedGame(path.c_str(), *saved, detail) != SaveProblem::None) {
     logWarning("the autosave %s is not taken up: %s", path.c_str(), detail.c_str());
+    dealtWith();
     return;
   }
   if (ask) {
     DialogAnswer a =
         application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
-    if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
+    if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) {
+      dealtWith();
+      return;
+    }
   }
   playGame(kFirstScript, saved.get());
 }

@@ -352,20 +352,23 @@ class PlayerToolsTest : public GameTest {
         20000))
         << program->output();
   }
-  // From the title (once it has faded in), a new game to its first message.
+  // From the title, a new game to its first message. The title takes no click while it fades
+  // in, which on a loaded machine may outlast the wait: the start item is clicked again then.
   void newGameToTheFirstMessage() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    clickAt(300, 260);
-    untilAMessageShows();
+    bool shown = false;
+    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      clickAt(300, 260);
+      shown = waitFor([&] { return messageShows(); }, 5000 + 5000 * attempt);
+    }
+    ASSERT_TRUE(shown) << "no message appeared";
+  }
+  bool messageShows() {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
   }
   void untilAMessageShows() {
-    ASSERT_TRUE(waitFor(
-        [&] {
-          int text = textPixels(picture());
-          return text > 0 && text < 20000;  // (not the title's fade to white)
-        },
-        20000))
-        << "no message appeared";
+    ASSERT_TRUE(waitFor([&] { return messageShows(); }, 20000)) << "no message appeared";
   }
   // What another program pastes: the X clipboard, read with xclip.
   std::string clipboard() { return desktop.run({"xclip", "-o", "-selection", "clipboard"}); }
@@ -386,7 +389,10 @@ TEST_F(PlayerToolsTest, CPutsTheMessageOnTheXClipboardInUtf8) {
 TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneIsNot) {
   startProgram();
   newGameToTheFirstMessage();
-  // Back to the title: the autosave holds the first message, and no game runs.
+  // Back to the title: the autosave holds the message shown, and no game runs.
+  desktop.key("c");
+  std::string shown;
+  ASSERT_TRUE(waitFor([&] { return !(shown = clipboard()).empty(); }, 10000));
   desktop.key("F6");
   ASSERT_TRUE(dialog()) << "no return-to-title question";
   desktop.key("Return");
@@ -405,7 +411,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   keep(picture(), "resumed");
   desktop.key("c");
   std::string pasted;
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
 
   // Quit as a player does; the next start offers nothing.
   desktop.key("alt+F4");
@@ -425,7 +431,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   untilAMessageShows();
   EXPECT_FALSE(dialog(500));
   desktop.key("c");
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
   program.reset();
 }
 
