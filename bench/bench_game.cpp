@@ -20,18 +20,24 @@ namespace {
 
 using namespace testing;
 
-// A running game waiting on its second message, with a background, two characters and music.
+// A running game waiting on its second message: between the two the background and a
+// character change, so a step between them loads both pictures again.
 struct RunningGame {
   RunningGame() {
     writeGameFolder();
     writeSolidBmp("Dat/Img/Room.bmp", 640, 480, 0x806040);
+    writeSolidBmp("Dat/Img/Street.bmp", 640, 480, 0x406080);
     writeSolidBmp("Dat/Img/Chara.bmp", 512, 512, 0x00FF00);
+    writeSolidBmp("Dat/Img/Smile.bmp", 512, 512, 0x00FF00);
     writeScript("Dat/Scr/000.dat",
                 "@bg Dat/Img/Room.bmp\n@show 2 Dat/Img/Chara.bmp 200\n"
-                "@show 5 Dat/Img/Chara.bmp 440\nthe first message\n\nthe second message\n");
+                "@show 5 Dat/Img/Chara.bmp 440\nthe first message\n\n"
+                "@bg Dat/Img/Street.bmp\n@change 2 Dat/Img/Smile.bmp\nthe second message\n");
     startServices();
     app->system.textSpeed = 0;
     game = startNewGame();
+    h.frame(8);
+    h.clickAt(300, 200);
     h.frame(8);
   }
   Harness h;
@@ -68,7 +74,7 @@ BENCHMARK(BM_RollbackKeepMessage)->Unit(benchmark::kMicrosecond);
 
 void BM_RollbackStepBack(benchmark::State& state) {
   RunningGame g;
-  g.game->recordMessage();  // one more message to step back to
+  if (g.game->rollback->size() != 2) state.SkipWithError("not on the second message");
   for (auto _ : state) {
     g.game->rollTo(0);
     g.game->rollTo(1);
