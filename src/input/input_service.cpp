@@ -32,6 +32,7 @@ void InputService::update() {
   loadRequest = saveRequest = quickLoadRequest = quickSaveRequest = 0;
   backlogRequest = pageDown = skipRequest = autoRequest = jumpRequest = optionRequest = 0;
   keyLeft = keyRight = keyTab = keyBackTab = 0;
+  rollBackRequest = rollForwardRequest = copyRequest = 0;
 
   if (app->system.fullScreen != 1) {
     menuShown = 0;
@@ -79,13 +80,18 @@ void InputService::onKeyDown(uint64_t virtualKey) {
       keyDown = 1;
       break;
     case vk::Left:
+      rollBackRequest = 1;
       keyLeft = 1;
       break;
     case vk::Right:
+      rollForwardRequest = 1;
       keyRight = 1;
       break;
     case vk::Tab:
       (shift ? keyBackTab : keyTab) = 1;
+      break;
+    case vk::C:
+      copyRequest = 1;
       break;
     case vk::F2:
       autoRequest = 1;

@@ -66,6 +66,11 @@ class InputService : public Task {
   uint8_t keyRight = 0;
   uint8_t keyTab = 0;
   uint8_t keyBackTab = 0;
+  // Beyond the Parts' keys: Left and Right step back and forth through the messages shown, C
+  // copies the message to the clipboard.
+  uint8_t rollBackRequest = 0;
+  uint8_t rollForwardRequest = 0;
+  uint8_t copyRequest = 0;
 };
 
 }  // namespace tavrin

@@ -81,6 +81,7 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
     int key;
     bool shift;
     uint8_t InputService::*flag;
+    uint8_t InputService::*also = nullptr;  // a second flag the same key sets
   };
   const Row rows[] = {
       {vk::Back, false, &InputService::cancel},
@@ -91,8 +92,9 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
       {vk::Next, false, &InputService::pageDown},
       {vk::Up, false, &InputService::keyUp},
       {vk::Down, false, &InputService::keyDown},
-      {vk::Left, false, &InputService::keyLeft},
-      {vk::Right, false, &InputService::keyRight},
+      {vk::Left, false, &InputService::keyLeft, &InputService::rollBackRequest},
+      {vk::Right, false, &InputService::keyRight, &InputService::rollForwardRequest},
+      {'C', false, &InputService::copyRequest},
       {vk::Tab, false, &InputService::keyTab},
       {vk::Tab, true, &InputService::keyBackTab},
       {vk::F2, false, &InputService::autoRequest},
@@ -113,7 +115,9 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
                                   &InputService::saveRequest,    &InputService::quickLoadRequest,
                                   &InputService::loadRequest,    &InputService::optionRequest,
                                   &InputService::keyLeft,        &InputService::keyRight,
-                                  &InputService::keyTab,         &InputService::keyBackTab};
+                                  &InputService::keyTab,         &InputService::keyBackTab,
+                                  &InputService::rollBackRequest, &InputService::rollForwardRequest,
+                                  &InputService::copyRequest};
   for (const Row& r : rows) {
     std::vector<uint8_t> seen;
     watcher->onUpdate = [&] {
@@ -123,7 +127,8 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
     h.platform.queueKey(r.key, r.shift);
     h.frame();
     for (size_t i = 0; i < std::size(all); ++i)
-      EXPECT_EQ(seen[i], all[i] == r.flag ? 1 : 0) << "key " << r.key << " shift " << r.shift;
+      EXPECT_EQ(seen[i], all[i] == r.flag || all[i] == r.also ? 1 : 0)
+          << "key " << r.key << " shift " << r.shift;
     // Cleared at the end of the frame.
     h.frame();
     for (size_t i = 0; i < std::size(all); ++i) EXPECT_EQ(seen[i], 0) << "key " << r.key;

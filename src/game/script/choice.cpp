@@ -45,6 +45,8 @@ void GameScene::openChoice() {
   skipMode = 0;
   autoMode = 0;
   navigator.reset();  // the first key goes to the first option of every choice
+  // Before the panel shows: a crash or a power cut never costs more than the way since here.
+  if (choiceCount > 0) autoSave();
   if (choiceCount == 0) {
     // No option to wait for: go on after the record.
     ++messageIndex;
@@ -56,6 +58,8 @@ void GameScene::openChoice() {
 
 void GameScene::choiceWait() {
   InputService& input = *app->input;
+  // Back past the choice, or on to the message the choice taken before led to.
+  if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
   if (input.quickSaveRequest ||
       (input.click && input.hitTest(TextWindow::iconArea(TextWindow::QuickSaveIcon))))
     quickSave();

@@ -24,6 +24,7 @@ bool iconClicked(int i) {
 
 void GameScene::controls() {
   InputService& input = *app->input;
+  if (input.copyRequest) copyMessage();
   bool read = isRead();
   bool readOnly = app->system.skipReadOnly == 1;
   uint8_t s = 1, a = 1;
@@ -47,11 +48,17 @@ void GameScene::controls() {
         app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
     if (answer == DialogAnswer::Yes || answer == DialogAnswer::NotShown) jumpToChoice();
   }
+  if (state == Reveal || state == ClickWait) {
+    if (input.rollBackRequest)
+      rollBack();
+    else if (input.rollForwardRequest)
+      rollForward();
+  }
 }
 
 void GameScene::quickSave() {
   saveSound->play(app->system.soundVolume);
-  saveGame(slotFileName(0).c_str());
+  saveGameInBackground(slotFileName(0).c_str());
   skipMode = 0;
   autoMode = 0;
 }
@@ -68,7 +75,7 @@ bool GameScene::commands(bool iconsActive) {
   bool acted = false;
   if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
     loadSound->play(app->system.soundVolume);
-    loadGame(slotFileName(0).c_str());
+    loadCheckedGame(slotFileName(0).c_str());
     skipMode = 0;
     autoMode = 0;
     acted = true;
@@ -176,19 +183,18 @@ void GameScene::navigate() {
     navigating = now;
   }
   const InputService& input = *app->input;
-  if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown && !input.keyLeft &&
-      !input.keyRight)
-    return;
+  if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown) return;
 
   std::vector<NavigationItem> items;
   if (now == Navigating::Choice)
     for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
   for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
-  // While a message shows the arrows are not the icons'; Tab comes back round to the message,
-  // where Return advances again.
+  // Left and Right roll back and forth, over a message and a choice alike; while a message
+  // shows the arrows are not the icons' at all, and Tab comes back round to the message, where
+  // Return advances again.
   if (now == Navigating::Message) items.emplace_back(TextWindow::messageArea());
   navigator.update(items, now == Navigating::Message ? KeyboardNavigator::Keys::TabOnly
-                                                     : KeyboardNavigator::Keys::ArrowsAndTab);
+                                                     : KeyboardNavigator::Keys::UpDownAndTab);
 }
 
 }  // namespace tavrin

@@ -133,7 +133,6 @@ TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
 TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
   for (PointerStep first :
        {PointerStep{vk::Down, false, 320, 94}, PointerStep{vk::Up, false, 320, 94},
-        PointerStep{vk::Left, false, 320, 94}, PointerStep{vk::Right, false, 320, 94},
         PointerStep{vk::Tab, false, 320, 94}, PointerStep{vk::Tab, true, 320, 94}}) {
     reachChoice();
     h.platform.queueMouseMove(508, 348);  // resting on the quick-save icon
@@ -147,16 +146,16 @@ TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
   }
 }
 
-TEST_F(ChoiceTest, ArrowsAndTabGoThroughTheOptionsAndIconsAndReturnChooses) {
+TEST_F(ChoiceTest, UpDownAndTabGoThroughTheOptionsAndIconsAndReturnChooses) {
   reachChoice();
   expectPointerSteps(h, {
                             {vk::Down, false, 320, 94},
                             {vk::Down, false, 320, 122},
                             {vk::Down, false, 320, 150},
                             {vk::Down, false, 508, 348},  // below the panel: the nearest icon
-                            {vk::Right, false, 526, 348},
-                            {vk::Right, false, 544, 348},
-                            {vk::Left, false, 526, 348},
+                            {vk::Tab, false, 526, 348},  // beside it (Left and Right roll back)
+                            {vk::Tab, false, 544, 348},
+                            {vk::Tab, true, 526, 348},
                             {vk::Up, false, 320, 150},
                             {vk::Up, false, 320, 122},
                             {vk::Up, false, 320, 94},
