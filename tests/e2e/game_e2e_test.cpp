@@ -168,6 +168,16 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  // Pixels of the message's area that are text (white, or light blue once read) in one picture and
+  // not in the other: the snow behind the window does not count.
+  static int textDifferences(const Picture& a, const Picture& b) {
+    auto text = [](uint32_t p) { return p == 0xFFFFFF || p == 0xCCCCFF; };
+    int n = 0;
+    for (int y = 356; y < 464; ++y)
+      for (int x = 13; x < 620; ++x) n += text(a.at(x, y)) != text(b.at(x, y));
+    return n;
+  }
+
   testing::TempFolder folder;
   Desktop desktop{1280, 1024};
   // How startProgram starts it: by default the built program in the game folder.
@@ -253,7 +263,7 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
         int text = textPixels(picture());
         return text > 0 && text < 20000;
       },
-      20000))
+      60000))  // a loaded machine takes its time over the music's soundfont
       << "no message appeared";
 
   // Return through the opening; Down after each shows the choice once it is there, as the first
@@ -276,47 +286,64 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
   ASSERT_TRUE(choice) << "no choice came, or Down did not reach its first option";
   keep(picture(), "keys-choice");
   desktop.key("Down");
-  ASSERT_TRUE(waitFor([&] { return lit(1) > 30 && lit(0) == 0; }, 5000)) << "Down did not go on";
+  ASSERT_TRUE(waitFor([&] { return lit(1) > 30 && lit(0) == 0; }, 15000)) << "Down did not go on";
   desktop.key("Return");
-  ASSERT_TRUE(waitFor([&] { return lit(1) == 0 && textPixels(picture()) > 500; }, 20000))
+  ASSERT_TRUE(waitFor([&] { return lit(1) == 0 && textPixels(picture()) > 500; }, 60000))
       << "the option was not taken";
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-  desktop.key("shift+F5");
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  desktop.key("Right Right Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Each step waits for what the last one showed: a loaded machine may run few frames a second.
+  auto after = [&](const std::string& keys, const Picture& before, int left, int top, int right,
+                   int bottom, int changed) {
+    desktop.key(keys);
+    return waitFor([&] { return picture().differences(before, left, top, right, bottom) > changed; },
+                   30000);
+  };
+  // The first Right lights the page's first slot (wherever the pointer was), two more slot 3.
+  auto toSlot3 = [&](const Picture& screen) {
+    if (!after("Right", screen, 208, 41, 336, 105, 300)) return false;
+    Picture first = picture();
+    return after("Right Right", first, 484, 41, 612, 105, 300);
+  };
+  Picture game = picture();
+  ASSERT_TRUE(after("shift+F5", game, 0, 0, 640, 480, 100000)) << "no save screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture saveScreen = picture();
+  ASSERT_TRUE(toSlot3(saveScreen)) << "Right did not go to slot 3";
   keep(picture(), "keys-save-slot-3");
   desktop.key("Return");
   ASSERT_TRUE(
-      waitFor([&] { return std::filesystem::exists(folder.path() + "/Sav/03.sav"); }, 10000))
+      waitFor([&] { return std::filesystem::exists(folder.path() + "/Sav/03.sav"); }, 30000))
       << "nothing was saved into slot 3";
-  desktop.key("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  desktop.key("Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture saveScreenSaved = picture();
+  ASSERT_TRUE(after("Escape", saveScreenSaved, 0, 0, 640, 480, 100000)) << "the save screen stays";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture optionScreen = picture();
+  ASSERT_TRUE(after("Escape", optionScreen, 0, 0, 640, 480, 100000)) << "the option screen stays";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   Picture saved = picture();
   keep(saved, "keys-saved-message");
-  desktop.key("Return Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  desktop.key("Return Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  Picture later = picture();
-  const int moved = later.differences(saved, 13, 356, 480, 464);
-  ASSERT_GT(moved, 500) << "Return did not advance after the save";
+  const int savedText = textPixels(saved);  // white: read for the first time
+  ASSERT_GT(savedText, 500) << "no message after the screens closed";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return textDifferences(picture(), saved) > savedText; }, 30000))
+      << "Return did not advance";
 
-  desktop.key("shift+F7");
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  desktop.key("Right Right Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Picture later = picture();
+  ASSERT_TRUE(after("shift+F7", later, 0, 0, 640, 480, 100000)) << "no load screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture loadScreen = picture();
+  ASSERT_TRUE(toSlot3(loadScreen)) << "Right did not go to slot 3";
   desktop.key("Return");
   ASSERT_TRUE(dialog()) << "no load question";
   desktop.key("Return");  // はい
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  Picture loaded = picture();
-  keep(loaded, "keys-loaded-message");
-  EXPECT_LT(loaded.differences(saved, 13, 356, 480, 464), moved / 4)
-      << "the loaded game does not show the saved message";
+  int left = 0;
+  EXPECT_TRUE(waitFor([&] { return (left = textDifferences(picture(), saved)) < savedText / 20; },
+                      30000))
+      << "the loaded game does not show the saved message: " << left << " of " << savedText
+      << " text pixels differ";
+  keep(picture(), "keys-loaded-message");
   program.reset();
 }
 
