@@ -266,22 +266,31 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
       60000))  // a loaded machine takes its time over the music's soundfont
       << "no message appeared";
 
-  // Return through the opening; Down after each shows the choice once it is there, as the first
-  // option lit in the panel's hover colour.
-  auto lit = [&](int option) {
+  // Return through the opening until a label with its black shadow shows where the choice's first
+  // option stands; then Down lights it in the panel's hover colour. (Down before that would put
+  // the pointer on the option, and the next Return would choose it.)
+  auto pixelsOf = [&](int option, auto&& test) {
     Picture p = picture();
     int n = 0;
     for (int y = 82 + 28 * option; y < 106 + 28 * option; ++y)
-      for (int x = 23; x < 620; ++x) n += p.at(x, y) == 0xCCFF33;
+      for (int x = 23; x < 618; ++x) n += test(p, x, y);
     return n;
   };
+  auto lit = [&](int option) {
+    return pixelsOf(option, [](const Picture& p, int x, int y) { return p.at(x, y) == 0xCCFF33; });
+  };
+  auto labelled = [&] {
+    return pixelsOf(0, [](const Picture& p, int x, int y) {
+             return p.at(x, y) == 0xFFFFFF && p.at(x + 2, y + 1) == 0;
+           }) > 30;
+  };
   bool choice = false;
-  for (int i = 0; i < 150 && !choice; ++i) {
+  for (int i = 0; i < 200 && !choice; ++i) {
     desktop.key("Return Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!labelled()) continue;
     desktop.key("Down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    choice = lit(0) > 30;
+    choice = waitFor([&] { return lit(0) > 30; }, 15000);
   }
   ASSERT_TRUE(choice) << "no choice came, or Down did not reach its first option";
   keep(picture(), "keys-choice");
