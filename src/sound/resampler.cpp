@@ -69,8 +69,10 @@ void Resampler::reset() {
   std::fill(buffer_.begin(), buffer_.end(), 0.0f);
 }
 
-int64_t Resampler::outputFrames(int64_t inFrames) const {
-  return (inFrames * outRate_ + inRate_ - 1) / inRate_;
+int64_t Resampler::outputFrames(int64_t inFrames, int inRate, int outRate) {
+  inRate = std::max(inRate, 1);
+  outRate = std::max(outRate, 1);
+  return (inFrames * outRate + inRate - 1) / inRate;
 }
 
 void Resampler::interpolate(float* out) const {

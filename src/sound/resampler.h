@@ -26,8 +26,8 @@ class Resampler {
   template <typename Pull>
   void render(float* out, int frames, Pull&& pull);
 
-  // Output frames that inFrames of input make.
-  int64_t outputFrames(int64_t inFrames) const;
+  // Output frames that inFrames of input at inRate make at outRate.
+  static int64_t outputFrames(int64_t inFrames, int inRate, int outRate);
 
  private:
   void interpolate(float* out) const;

@@ -10,10 +10,30 @@
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "sound/sound_buffer.h"
+#include "sound/sound_log.h"
 #include "support/harness.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin::testing {
+
+// Takes the sound system's log lines while it lives.
+class SoundLogCapture {
+ public:
+  SoundLogCapture() {
+    lines().clear();
+    setSoundLogSink(&collect);
+  }
+  ~SoundLogCapture() { setSoundLogSink(nullptr); }
+  SoundLogCapture(const SoundLogCapture&) = delete;
+  SoundLogCapture& operator=(const SoundLogCapture&) = delete;
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> taken;
+    return taken;
+  }
+
+ private:
+  static void collect(const char* line) { lines().push_back(line); }
+};
 
 class SoundTest : public ::testing::Test {
  protected:
