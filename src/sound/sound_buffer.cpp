@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/application.h"
+#include "core/application.h"
 #include "platform/file_path.h"
 #include "platform/sjis.h"
 #include "sound/audio_service.h"
