@@ -15,7 +15,7 @@ float gainFromVolume(int32_t volume, int32_t maxVolume) {
 
 Voice::Voice(Mixer* mixer, SampleData samples, int outputRate)
     : mixer_(mixer), samples_(std::move(samples)) {
-  resampler_.configure(samples_.sampleRate, outputRate);
+  resampler_.configure(samples_.sampleRate, outputRate, &mixer->tables_);
   frames_ = static_cast<size_t>(Resampler::outputFrames(static_cast<int64_t>(samples_.frames()),
                                                         samples_.sampleRate, outputRate));
 }

@@ -109,6 +109,8 @@ class Mixer : public AudioSource {
   void unlink(Voice* voice);
 
   int sampleRate_ = 0;
+  // The voices' filter tables; main thread only, like the making of voices.
+  ResamplerTables tables_;
 
   // Held by the main thread only for a few field writes, and by the audio thread while it
   // resamples the voices and adds them into the output: no decoding and no allocation happen

@@ -101,7 +101,7 @@ bool readSamples(SNDFILE* file, const SF_INFO& info, const char* name, const Sam
   if (info.frames > 0) samples.reserve(static_cast<size_t>(info.frames) * kept);
 
   const size_t channels = static_cast<size_t>(info.channels);
-  const int blockFrames = static_cast<int>(std::max<size_t>(1, 65536 / channels));
+  const int blockFrames = static_cast<int>(std::clamp<size_t>(65536 / channels, 1, 4096));
   std::vector<T> block(static_cast<size_t>(blockFrames) * channels);
   uint64_t frames = 0;
   for (;;) {
