@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "graphics/display_service.h"
@@ -71,11 +72,13 @@ void copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const PixelLay
 
 Surface::Surface(int w, int h) {
   if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPixels) {
-    storage_.assign(static_cast<size_t>(w) * h, 0);
-    width = w;
-    height = h;
+    storage_.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(uint32_t))));
+    if (storage_) {
+      width = w;
+      height = h;
+    }
   }
-  bits = storage_.data();
+  bits = storage_.get();
 }
 
 Surface::~Surface() {
@@ -83,7 +86,7 @@ Surface::~Surface() {
   if (app && app->display && app->display->backBuffer == this) app->display->backBuffer = nullptr;
 }
 
-void Surface::Fill(uint32_t value) { std::fill(storage_.begin(), storage_.end(), value); }
+void Surface::Fill(uint32_t value) { std::fill_n(bits, static_cast<size_t>(width) * height, value); }
 
 void copyBmpFile(Surface& s, const uint8_t* data, size_t size) {
   if (!data || size < 26) return;

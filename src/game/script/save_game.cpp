@@ -1,5 +1,6 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), and restored from one.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -47,7 +48,12 @@ class Reader {
   void bytes(void* p, size_t n, uint8_t key = 0) {
     auto* b = static_cast<uint8_t*>(p);
     // Past the end a field reads as zeros, scrambled or not: a cut name ends at the cut.
-    for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
+    const size_t held = std::min(n, left());
+    if (held) std::memcpy(b, in_.data() + at_, held);
+    if (key)
+      for (size_t i = 0; i < held; ++i) b[i] ^= key;
+    std::memset(b + held, 0, n - held);
+    at_ += n;
   }
   void skip(size_t n) { at_ += n; }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
