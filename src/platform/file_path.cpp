@@ -109,7 +109,9 @@ std::FILE* openForReading(std::string_view sjisPath) {
   std::string path = resolvePath(sjisPath);
   if (path.empty()) return nullptr;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  // Regular files only: a path a script or save names may be a device that never ends (a read
+  // of /dev/zero would take all memory) or a pipe that blocks the game for good.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   return std::fopen(path.c_str(), "rb");
 }
 
