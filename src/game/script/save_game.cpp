@@ -1,6 +1,7 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), and restored from one.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,6 +63,9 @@ class Reader {
   const std::vector<uint8_t>& in_;
   size_t at_ = 0;
 };
+
+// More messages, or scripts in the history, than any game can reach.
+constexpr int32_t kMaxSavedNumber = 1 << 30;
 
 template <size_t N>
 void readName(Reader& r, char (&field)[N], uint8_t key) {
@@ -157,8 +161,11 @@ void GameScene::loadGame(const char* path) {
   Reader r(file);
   r.skip(kSaveHeaderBytes);
 
-  messageIndex = r.i32();
-  const uint8_t key = static_cast<uint8_t>(messageIndex & 0xFF);
+  const int32_t savedIndex = r.i32();
+  const uint8_t key = static_cast<uint8_t>(savedIndex & 0xFF);
+  // No script holds more messages than this, and a choice at a script's head stands at −1: what
+  // lies beyond is no game that was saved, and the counting that follows must not overflow.
+  messageIndex = std::clamp(savedIndex, -1, kMaxSavedNumber);
   char name[256];
   readName(r, name, key);
   loadScript(name);
@@ -183,7 +190,8 @@ void GameScene::loadGame(const char* path) {
     characters[slot] = sprite;
     readName(r, sprite->imageName, key);
     sprite->image->LoadBmp(sprite->imageName);
-    sprite->x = r.i32();
+    // Where a script can put a sprite; beyond it the sprite is as far off the picture.
+    sprite->x = std::clamp(r.i32(), int32_t{INT16_MIN} - 256, int32_t{INT16_MAX} - 256);
   }
 
   int32_t length = r.i32();
@@ -195,7 +203,7 @@ void GameScene::loadGame(const char* path) {
   r.bytes(history.data(), history.size(), key);
   if (!history.empty()) history.back() = 0;
   historyLength = length;
-  historyCount = count < 0 ? 0 : count;
+  historyCount = std::clamp(count, 0, kMaxSavedNumber);
   app->saveSystemData();
 
   seekMessage();
