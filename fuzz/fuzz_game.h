@@ -27,12 +27,15 @@ class FuzzGame {
   // choices, Ctrl held, auto mode, the backlog and the option screen opened and closed. Stops
   // early once the game has ended and the title would come.
   void play(int frames);
+  // Presses a key (with Shift when asked) and runs a frame without painting.
+  void press(int virtualKey, bool shift = false);
   // Paints the picture as it stands.
   void paint();
   // Mixes a little of what sounds: the voices and the music as they stand.
   void listen();
 
   static void writeFile(const std::string& path, const uint8_t* data, size_t size);
+  static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
   testing::Harness harness;
 
