@@ -2,19 +2,19 @@
 #include "fuzz_game.h"
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
+#include "core/task.h"
+#include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
 #include "graphics/display_service.h"
-#include "resources/texts.h"
-#include "core/task.h"
-#include "game/scenes.h"
 #include "platform/platform.h"
+#include "resources/texts.h"
 #include "script_compiler.h"
 #include "sound/audio_service.h"
 #include "sound/sound_log.h"
@@ -26,20 +26,25 @@ namespace tavrin::fuzz {
 namespace {
 
 // Where the player clicks: the text, the icon bar and the places the choices take.
-constexpr int kClicks[][2] = {{320, 400}, {320, 160}, {320, 200}, {320, 240}, {563, 348},
-                              {545, 348}, {320, 280}, {598, 348}};
+constexpr int kClicks[][2] = {{320, 400}, {320, 160}, {320, 200}, {320, 240},
+                              {563, 348}, {545, 348}, {320, 280}, {598, 348}};
 
 // The game folder: tiny pictures and sounds, for loading them is not what is fuzzed here, and a
 // fixed picture the game cannot find shows the error image. The scripts of the seeds name these
 // files, so that loading finds files as well as misses.
 void writeAssets() {
   // Every fixed picture, found where the game looks: a miss costs a search of the folders.
-  const char* bmps[] = {"Error", "Black", "White", "Title", "TextStart", "TextStartS", "TextLoad",
-                        "TextLoadS", "TextHome", "TextHomeS", "TextExit", "TextExitS", "Select",
-                        "SaveBack", "LoadBack", "NoData", "Option", "OptSave", "OptLoad",
-                        "OptGoTitle", "OptEndOption", "OptEndGame", "Next", "Calander12Month",
-                        "IconSkip", "IconQSave", "IconQLoad", "IconOpt", "IconHide", "IconBackLog",
-                        "IconAuto", "Page1", "Page2", "Page3", "Page1Opt", "Page2Opt", "Page3Opt"};
+  const char* bmps[] = {"Error",          "Black",      "White",     "Title",       "TextStart",
+                        "TextStartS",     "TextLoad",   "TextLoadS", "TextHome",    "TextHomeS",
+                        "TextExit",       "TextExitS",  "Select",    "SaveBack",    "LoadBack",
+                        "NoData",         "Option",     "OptSave",   "OptLoad",     "OptGoTitle",
+                        "OptEndOption",   "OptEndGame", "Next",      "IconSkip",    "IconQSave",
+                        "IconQLoad",      "IconOpt",    "IconHide",  "IconBackLog", "IconAuto",
+                        "Calander12Month"};
+  for (int page = 1; page <= 5; ++page)
+    for (const char* suffix : {"", "Opt"})
+      testing::writeSolidBmp("Dat/Img/Page" + std::to_string(page) + suffix + ".bmp", 8, 8,
+                             0x808080);
   for (const char* name : bmps)
     testing::writeSolidBmp(std::string("Dat/Img/") + name + ".bmp", 8, 8, 0x808080);
   for (const char* name : {"Error", "TextWin", "SaveOpt", "Snow00", "Snow01", "Snow02", "Snow03"})
@@ -102,8 +107,8 @@ void FuzzGame::writeFile(const std::string& path, const std::vector<uint8_t>& by
 
 void FuzzGame::reset() {
   HeadlessPlatform& p = harness.platform;
-  for (ModifierKey key : {ModifierKey::Shift, ModifierKey::Ctrl, ModifierKey::Alt,
-                          ModifierKey::LeftButton})
+  for (ModifierKey key :
+       {ModifierKey::Shift, ModifierKey::Ctrl, ModifierKey::Alt, ModifierKey::LeftButton})
     p.setKey(key, false);
   p.queueLeftButton(false);
   p.dialogAnswers.clear();
@@ -177,19 +182,44 @@ void FuzzGame::play(int frames) {
       p.queueLeftButton(false);
     }
     switch (f) {
-      case 60: p.setKey(ModifierKey::Ctrl, true); break;
-      case 100: p.setKey(ModifierKey::Ctrl, false); break;
-      case 120: p.queueKey(vk::F2); break;  // auto mode on
-      case 170: p.queueKey(vk::F2); break;  // and off
-      case 180: p.queueKey(vk::Prior); break;  // the backlog
-      case 185: p.queueWheel(120); break;
-      case 190: p.queueKey(vk::Next); break;
-      case 195: p.queueKey(vk::Escape); break;
-      case 210: p.queueKey(vk::F8); break;  // the option screen
-      case 230: p.queueKey(vk::Escape); break;
-      case 240: p.queueKey(vk::F3); break;  // skip mode
-      case 260: p.queueKey(vk::F3); break;
-      default: break;
+      case 60:
+        p.setKey(ModifierKey::Ctrl, true);
+        break;
+      case 100:
+        p.setKey(ModifierKey::Ctrl, false);
+        break;
+      case 120:
+        p.queueKey(vk::F2);
+        break;  // auto mode on
+      case 170:
+        p.queueKey(vk::F2);
+        break;  // and off
+      case 180:
+        p.queueKey(vk::Prior);
+        break;  // the backlog
+      case 185:
+        p.queueWheel(120);
+        break;
+      case 190:
+        p.queueKey(vk::Next);
+        break;
+      case 195:
+        p.queueKey(vk::Escape);
+        break;
+      case 210:
+        p.queueKey(vk::F8);
+        break;  // the option screen
+      case 230:
+        p.queueKey(vk::Escape);
+        break;
+      case 240:
+        p.queueKey(vk::F3);
+        break;  // skip mode
+      case 260:
+        p.queueKey(vk::F3);
+        break;
+      default:
+        break;
     }
     // Painting is most of what a frame costs under the sanitizers: the targets paint once, at
     // the end.

@@ -11,14 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
-  static const std::vector<uint8_t> script = tavrin::compileScript(tavrin::fuzz::kSaveScript).bytes();
+  static const std::vector<uint8_t> script =
+      tavrin::compileScript(tavrin::fuzz::kSaveScript).bytes();
   tavrin::fuzz::FuzzGame::writeFile("Dat/Scr/000.dat", script);
   game.startAtFirstMessage();
 
   tavrin::fuzz::FuzzGame::writeFile("Sav/00.sav", data, size);
   tavrin::fuzz::FuzzGame::writeFile("Sav/01.sav", data, size);
   game.press(tavrin::vk::F7);
-  game.play(200);  // the backlog opens and closes from frame 180
+  game.play(200);                    // the backlog opens and closes from frame 180
   game.press(tavrin::vk::F7, true);  // the load screen, its first slot this file
   game.press(tavrin::vk::Down);
   game.paint();

@@ -2,13 +2,14 @@
 // small files of each kind made by the tests' own fixture writers, the demo's scripts compiled,
 // and saves written by the game itself.
 //   fuzz_seeds <corpus folder> <folder of the demo's .tvs scripts>
+#include <sndfile.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sndfile.h>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,18 @@ fs::path corpus;
 void seed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
   fs::create_directories(corpus / target);
   std::ofstream out(corpus / target / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> bytesOf(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 std::vector<uint32_t> pattern(int w, int h) {
   std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < p.size(); ++i) p[i] = (i % 3 == 0 ? colorKey : 0x80000000u | (i * 0x10101u));
+  for (size_t i = 0; i < p.size(); ++i)
+    p[i] = (i % 3 == 0 ? colorKey : 0x80000000u | (i * 0x10101u));
   return p;
 }
 
@@ -75,9 +80,8 @@ void sounds() {
   };
   const std::string path = "dat\\sud\\FUZZ.WAV";  // found as Dat/Sud/fuzz.wav
   for (const Kind& k : waves) {
-    std::vector<uint8_t> file =
-        encodeSound(sineWave(k.rate / 20, k.channels, k.rate, 440.0, 0.5), k.channels, k.rate,
-                    k.format);
+    std::vector<uint8_t> file = encodeSound(sineWave(k.rate / 20, k.channels, k.rate, 440.0, 0.5),
+                                            k.channels, k.rate, k.format);
     seed("fuzz_wave_file", k.name, file);
     seed("fuzz_music_stream", k.name, file);
     std::vector<uint8_t> withPath{static_cast<uint8_t>(path.size())};
@@ -176,10 +180,10 @@ void saves() {
 int writeSeeds(const char* folder, const char* demoScripts) {
   corpus = fs::absolute(folder);
   const fs::path demo = fs::absolute(demoScripts);
-  for (const char* target : {"fuzz_load_bmp", "fuzz_load_tga", "fuzz_wave_file", "fuzz_midi_file",
-                             "fuzz_script_file", "fuzz_script_source", "fuzz_interpreter",
-                             "fuzz_system_data", "fuzz_save_file", "fuzz_sound_file",
-                             "fuzz_music_stream"})
+  for (const char* target :
+       {"fuzz_load_bmp", "fuzz_load_tga", "fuzz_wave_file", "fuzz_midi_file", "fuzz_script_file",
+        "fuzz_script_source", "fuzz_interpreter", "fuzz_system_data", "fuzz_save_file",
+        "fuzz_sound_file", "fuzz_music_stream"})
     fs::remove_all(corpus / target);
   images();
   sounds();

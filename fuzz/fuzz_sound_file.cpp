@@ -14,9 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
-  static tavrin::SoundBuffer* channel = tavrin::TaskList::add(
-      new tavrin::SoundBuffer, tavrin::text::kTaskSeBuffer, tavrin::priority::kSoundChannel,
-      nullptr);
+  static tavrin::SoundBuffer* channel =
+      tavrin::TaskList::add(new tavrin::SoundBuffer, tavrin::text::kTaskSeBuffer,
+                            tavrin::priority::kSoundChannel, nullptr);
   if (size == 0) return 0;
   const size_t length = std::min<size_t>(data[0], size - 1);
   const std::string path(reinterpret_cast<const char*>(data + 1), length);

@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using tavrin::app;
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
-  static const std::vector<uint8_t> script = tavrin::compileScript(tavrin::fuzz::kSettingsScript).bytes();
+  static const std::vector<uint8_t> script =
+      tavrin::compileScript(tavrin::fuzz::kSettingsScript).bytes();
   tavrin::fuzz::FuzzGame::writeFile("Dat/Scr/000.dat", script);
   game.startAtFirstMessage();
 
