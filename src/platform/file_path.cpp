@@ -119,9 +119,16 @@ bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
   out.clear();
   std::FILE* f = openForReading(sjisPath);
   if (!f) return false;
+  // Read straight into room for the size the file has, then on in case it has grown.
+  struct stat st;
+  size_t size = 0;
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) size = static_cast<size_t>(st.st_size);
+  out.resize(size);
+  size_t done = size ? std::fread(out.data(), 1, size, f) : 0;
+  out.resize(done);
   uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  for (size_t n; done == size && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+    out.insert(out.end(), buffer, buffer + n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
