@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   piece.kind = tavrin::MusicPiece::Kind::Sampled;
   piece.bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
   if (device.player.download(piece) && device.player.play(piece)) {
-    for (int pull = 0; pull < 2; ++pull) device.mixer.render(device.out.data(), 1024);
+    for (int pull = 0; pull < 2; ++pull) device.mixer.render(device.out.data(), 512);
     device.player.play(piece);
     device.mixer.render(device.out.data(), 256);
   }
