@@ -17,7 +17,7 @@
 #include "resources/texts.h"
 #include "script_compiler.h"
 #include "sound/audio_service.h"
-#include "sound/sound_log.h"
+#include "core/log.h"
 #include "support/game_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/sound_fixtures.h"
@@ -75,7 +75,7 @@ FuzzGame& FuzzGame::get() {
 
 FuzzGame::FuzzGame() {
   // Refusals of odd files are the point of fuzzing; their log lines are not.
-  setSoundLogSink([](const char*) {});
+  setLogLevel(LogLevel::Error);
   writeAssets();
   testing::startServices();
   // One yield makes a whole frame pass on the virtual clock: the frame wait costs nothing.

@@ -8,7 +8,7 @@
 #include "sound/mixer.h"
 #include "sound/music_loader.h"
 #include "sound/music_player.h"
-#include "sound/sound_log.h"
+#include "core/log.h"
 
 // libsndfile 1.2 leaks its Vorbis decoder state when an Ogg file fails to open; the leak is the
 // library's, and mutated Ogg files fail to open all the time.
@@ -18,7 +18,7 @@ namespace {
 
 struct Device {
   Device() {
-    tavrin::setSoundLogSink([](const char*) {});
+    tavrin::setLogLevel(tavrin::LogLevel::Error);
     mixer.setSampleRate(48000);
   }
   tavrin::Mixer mixer;

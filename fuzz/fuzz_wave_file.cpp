@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "sound/mixer.h"
-#include "sound/sound_log.h"
+#include "core/log.h"
 #include "sound/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tavrin::setSoundLogSink([](const char*) {});
+  tavrin::setLogLevel(tavrin::LogLevel::Error);
   tavrin::WaveChunks chunks;
   tavrin::SampleData sound;
   if (!tavrin::findWaveChunks(std::span<const uint8_t>(data, size), chunks) ||

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "sound/sample_data.h"
-#include "sound/sound_log.h"
 
 namespace tavrin {
 
@@ -77,7 +77,7 @@ std::unique_ptr<SampledStream> SampledStream::open(
   // Like a sound's: a rate far past any device's would make the resampler decode a whole file's
   // worth for every moment it plays.
   if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
-    soundLog("music refused: a rate of %d Hz is outside %d to %d Hz", info.samplerate,
+    logWarning("music refused: a rate of %d Hz is outside %d to %d Hz", info.samplerate,
              kMinSampleRate, kMaxSampleRate);
     return nullptr;
   }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "platform/file_path.h"
-#include "platform/sjis.h"
 #include "sound/audio_service.h"
 #include "sound/wave_file.h"
 
@@ -64,11 +64,12 @@ bool SoundBuffer::load(const char* path) {
   if (!mixer) return false;
   release();
   try {
-    return loadFile(path, *mixer);
+    if (loadFile(path, *mixer)) return true;
   } catch (const std::bad_alloc&) {
     release();
-    return false;
   }
+  logFileProblem("sound", path, "not a sound this program plays", "nothing played");
+  return false;
 }
 
 bool SoundBuffer::loadFile(const char* path, Mixer& mixer) {
@@ -76,8 +77,12 @@ bool SoundBuffer::loadFile(const char* path, Mixer& mixer) {
   if (!path || !readWholeFile(path, file)) return false;
   WaveChunks chunks;
   SampleData sound;
-  if (!findWaveChunks(file, chunks) || !decodeWave(chunks, sound, sjisToUtf8(path).c_str()))
+  std::string refusal;
+  if (!findWaveChunks(file, chunks)) return false;
+  if (!decodeWave(chunks, sound, &refusal)) {
+    if (!refusal.empty()) logWarning("sound %s refused: %s", forLog(path).c_str(), refusal.c_str());
     return false;
+  }
   adopt(mixer, std::move(sound));
   return true;
 }

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 
 #include "sound/sndfile_memory.h"
-#include "sound/sound_log.h"
 
 namespace tavrin {
 namespace {
@@ -83,18 +83,20 @@ T cleanSample(T v) {
 // log line, a sound past an hour or past the memory limit: as soon as the decoder says it will
 // be, or when decoding gets there.
 template <typename T, typename Read>
-bool readSamples(SNDFILE* file, const SF_INFO& info, const char* name, const SampleData& out,
+bool readSamples(SNDFILE* file, const SF_INFO& info, std::string* refusal, const SampleData& out,
                  std::vector<T>& samples, Read read) {
   const size_t kept = static_cast<size_t>(out.channels);
   const size_t frameBytes = kept * sizeof(T);
   const uint64_t hour = static_cast<uint64_t>(info.samplerate) * kMaxSeconds;
   const uint64_t maxFrames = std::min<uint64_t>(hour, kMaxSoundBytes / frameBytes);
   auto refuse = [&](uint64_t frames) {
+    char why[96];
     if (frames > hour)
-      soundLog("%s: refused: it lasts longer than %d seconds", name, kMaxSeconds);
+      std::snprintf(why, sizeof why, "it lasts longer than %d seconds", kMaxSeconds);
     else
-      soundLog("%s: refused: its samples would take %llu bytes, more than %zu", name,
-               static_cast<unsigned long long>(frames * frameBytes), kMaxSoundBytes);
+      std::snprintf(why, sizeof why, "its samples would take %llu bytes, more than %zu",
+                    static_cast<unsigned long long>(frames * frameBytes), kMaxSoundBytes);
+    if (refusal) *refusal = why;
     return false;
   };
   if (info.frames > 0 && static_cast<uint64_t>(info.frames) > maxFrames) return refuse(info.frames);
@@ -140,7 +142,7 @@ bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out) {
   return true;
 }
 
-bool decodeWave(const WaveChunks& chunks, SampleData& out, const char* name) {
+bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal) {
   out = SampleData{};
   const uint64_t formatSize = chunks.format.size();
   const uint64_t dataSize = chunks.samples.size();
@@ -167,16 +169,17 @@ bool decodeWave(const WaveChunks& chunks, SampleData& out, const char* name) {
   std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(memory.open(info), &sf_close);
   if (!file) return false;
   if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
-    soundLog("%s: refused: a rate of %d Hz is outside %d to %d Hz", name, info.samplerate,
-             kMinSampleRate, kMaxSampleRate);
+    if (refusal)
+      *refusal = "a rate of " + std::to_string(info.samplerate) + " Hz is outside " +
+                 std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz";
     return false;
   }
   out.sampleRate = info.samplerate;
   out.channels = std::min(info.channels, 2);
   out.type = sixteenBitsOrFewer(info.format) ? SampleData::Type::Int16 : SampleData::Type::Float;
   const bool decoded = out.type == SampleData::Type::Int16
-                           ? readSamples(file.get(), info, name, out, out.int16, &sf_readf_short)
-                           : readSamples(file.get(), info, name, out, out.floats, &sf_readf_float);
+                           ? readSamples(file.get(), info, refusal, out, out.int16, &sf_readf_short)
+                           : readSamples(file.get(), info, refusal, out, out.floats, &sf_readf_float);
   if (!decoded || out.frames() == 0) {
     out = SampleData{};
     return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sound/sample_data.h"
@@ -22,8 +23,8 @@ bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out);
 
 // Decodes the samples of whatever codec the format names, with libsndfile reading exactly these
 // two chunks, into samples kept as the file holds them. False when the codec is unknown, nothing
-// decodes, or the sound is outside the limits of sample_data.h; a sound refused for a limit is
-// told in the log under its name.
-bool decodeWave(const WaveChunks& chunks, SampleData& out, const char* name = "");
+// decodes, or the sound is outside the limits of sample_data.h; for a limit, refusal (when given)
+// tells which.
+bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal = nullptr);
 
 }  // namespace tavrin

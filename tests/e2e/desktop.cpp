@@ -44,21 +44,30 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                  const std::string& workingDirectory) {
-  int pipeFds[2];
+  int pipeFds[2], errorFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  if (::pipe2(errorFds, O_CLOEXEC) != 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return;
+  }
   std::vector<std::string> args = argv;
   std::vector<std::string> env = environment;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errorFds[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   auto argp = pointers(args);
   auto envp = pointers(env);
   if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
+  ::close(errorFds[1]);
   out_ = pipeFds[0];
+  err_ = errorFds[0];
   ::fcntl(out_, F_SETFL, O_NONBLOCK);
+  ::fcntl(err_, F_SETFL, O_NONBLOCK);
 }
 
 Process::~Process() {
@@ -67,17 +76,25 @@ Process::~Process() {
     wait(5000);
   }
   if (out_ >= 0) ::close(out_);
+  if (err_ >= 0) ::close(err_);
 }
 
 void Process::drain() {
   char buffer[4096];
   ssize_t n;
   while (out_ >= 0 && (n = ::read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+  while (err_ >= 0 && (n = ::read(err_, buffer, sizeof buffer)) > 0)
+    errors_.append(buffer, static_cast<size_t>(n));
 }
 
 const std::string& Process::output() {
   drain();
   return output_;
+}
+
+const std::string& Process::errors() {
+  drain();
+  return errors_;
 }
 
 bool Process::running() {
@@ -169,17 +186,27 @@ Desktop::~Desktop() {
 }
 
 std::vector<std::string> Desktop::environment(const std::vector<std::string>& extra) const {
+  // A variable in `extra` replaces the inherited one (getenv finds the first); "NAME=" alone
+  // leaves it unset.
+  auto name = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
+  auto overridden = [&](const std::string& s) {
+    for (const std::string& x : extra)
+      if (name(x) == name(s)) return true;
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string s = *e;
     if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+    if (overridden(s)) continue;
     env.push_back(s);
   }
   env.push_back("DISPLAY=" + display_);
   // System libraries (X11, D-Bus, fontconfig, Mesa) keep blocks until exit; the unit tests
   // check the system's own memory.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  env.insert(env.end(), extra.begin(), extra.end());
+  for (const std::string& x : extra)
+    if (!x.empty() && x.back() != '=') env.push_back(x);
   return env;
 }
 

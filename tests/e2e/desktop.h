@@ -10,7 +10,7 @@
 
 namespace tavrin::e2e {
 
-// A child process with its standard output collected.
+// A child process with its standard output and standard error collected.
 class Process {
  public:
   Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -22,16 +22,19 @@ class Process {
   bool running();
   // The exit code, or -1 when it did not end within the time (it is killed then).
   int wait(int timeoutMs);
-  // Everything it printed so far.
+  // Everything it printed so far, on standard output and on standard error.
   const std::string& output();
+  const std::string& errors();
 
  private:
   void drain();
   pid_t pid_ = -1;
   int out_ = -1;
+  int err_ = -1;
   int status_ = -1;
   bool ended_ = false;
   std::string output_;
+  std::string errors_;
 };
 
 struct Image {

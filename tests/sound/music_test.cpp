@@ -202,12 +202,13 @@ TEST_F(MusicTest, MusicRatesAreThoseOfSounds) {
   for (Case c : {Case{99, false}, Case{100, true}, Case{384000, true}, Case{384001, false},
                  Case{2147483647, false}}) {
     SCOPED_TRACE(c.rate);
-    SoundLogCapture log;
+    LogCapture log;
     write("rate.wav", riffFile("WAVE", {{"fmt ", pcmFormat(2, c.rate, 16)},
                                         {"data", pcm16Samples(sineWave(4800, 2, kRate, 200.0, 0.5))}}));
     EXPECT_EQ(audio->loadAndPlayMusic("rate.wav"), c.plays);
     EXPECT_EQ(silent(render(4800)), !c.plays);
-    EXPECT_EQ(log.lines().size(), c.plays ? 0u : 1u);
+    EXPECT_EQ(log.count("music refused: a rate of " + std::to_string(c.rate) + " Hz"),
+              c.plays ? 0 : 1);
   }
 }
 

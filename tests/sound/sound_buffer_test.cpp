@@ -308,15 +308,14 @@ TEST_F(SoundBufferTest, SoundPastTheMemoryLimitIsRefusedWithALogLine) {
   ASSERT_TRUE(findWaveChunks(small, gsm));
   const std::vector<uint8_t> fmt(gsm.format.begin(), gsm.format.end());
   write("long.wav", riffFile("WAVE", {{"fmt ", fmt}, {"data", std::vector<uint8_t>(110000 * 65)}}));
-  SoundLogCapture log;
+  LogCapture log;
   SoundBuffer* se = channel();
   writeTone("tone.wav");
   ASSERT_TRUE(se->load("tone.wav"));
   EXPECT_FALSE(se->load("long.wav"));
   EXPECT_EQ(se->buffer, nullptr);
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("long.wav"), std::string::npos) << log.lines()[0];
-  EXPECT_NE(log.lines()[0].find("more than 67108864"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(log.count("refused: its samples would take 70400000 bytes, more than 67108864"), 1);
+  EXPECT_GE(log.count("long.wav"), 1);
 }
 
 TEST_F(SoundBufferTest, RegistryHoldsExactlyTheChannelsWithASound) {

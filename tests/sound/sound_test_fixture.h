@@ -3,36 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/task.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "sound/sound_buffer.h"
-#include "sound/sound_log.h"
 #include "support/harness.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin::testing {
 
-// Takes the sound system's log lines while it lives.
-class SoundLogCapture {
+// Takes the log's lines while it lives: they go to a file in the test's folder.
+class LogCapture {
  public:
-  SoundLogCapture() {
-    lines().clear();
-    setSoundLogSink(&collect);
+  LogCapture() {
+    std::remove(kFile);
+    logToFile(kFile);
   }
-  ~SoundLogCapture() { setSoundLogSink(nullptr); }
-  SoundLogCapture(const SoundLogCapture&) = delete;
-  SoundLogCapture& operator=(const SoundLogCapture&) = delete;
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> taken;
-    return taken;
+  ~LogCapture() { logToStandardError(); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  // The lines written so far that hold the text.
+  int count(const std::string& text) const {
+    std::ifstream in(kFile);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    return n;
   }
 
  private:
-  static void collect(const char* line) { lines().push_back(line); }
+  static constexpr const char* kFile = "test.log";
 };
 
 class SoundTest : public ::testing::Test {

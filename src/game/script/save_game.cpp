@@ -1,6 +1,7 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), and restored from one.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -57,6 +59,7 @@ class Reader {
     at_ += n;
   }
   void skip(size_t n) { at_ += n; }
+  bool overran() const { return at_ > in_.size(); }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
 
  private:
@@ -87,11 +90,7 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   r.bytes(out.text, sizeof out.text);
 }
 
-std::string slotFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Sav/%02d.sav", number);
-  return name;
-}
+std::string slotFileName(int number) { return app->saves.slotFile(number); }
 
 void GameScene::saveGame(const char* path) {
   Writer w;
@@ -143,17 +142,25 @@ void GameScene::saveGame(const char* path) {
   w.bytes(history.data(), history.size(), key);
 
   // Written beside the old file and put in its place only when complete: a failed write keeps
-  // the old save whole, and is told like a failed open.
-  if (!writeFileReplacing(resolvePath(path), w.out.data(), w.out.size())) {
-    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
+  // the old save whole, and is told like a failed open, with why.
+  int error = app->saves.prepareForWriting();
+  if (error != 0 ||
+      !writeFileReplacing(findIgnoringCase(path), w.out.data(), w.out.size(), &error)) {
+    logError("saved game %s: not written: %s", path, std::strerror(error));
+    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                    app->saves.describeFailure(error));
     return;
   }
+  logInfo("saved game %s written", path);
   app->saveSystemData();
 }
 
 void GameScene::loadGame(const char* path) {
   std::vector<uint8_t> file;
-  if (!readWholeFile(path, file)) return;
+  if (!readWholeHostFile(path, file)) {
+    logInfo("saved game %s: not there; nothing loaded", path);
+    return;
+  }
   auto header = std::make_unique<SaveHeader>();
   readSaveHeader(file, *header);
   storyMonth = header->storyMonth;
@@ -204,6 +211,9 @@ void GameScene::loadGame(const char* path) {
   if (!history.empty()) history.back() = 0;
   historyLength = length;
   historyCount = std::clamp(count, 0, kMaxSavedNumber);
+  if (r.overran())
+    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
+               file.size());
   app->saveSystemData();
 
   seekMessage();

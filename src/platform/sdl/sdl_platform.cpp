@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "platform/sdl/key_map.h"
@@ -35,6 +36,15 @@ bool SdlPlatform::initVideo() {
   if (videoTried_) return videoReady_;
   videoTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing, where a box could never be
+  // answered: they count as no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   videoReady_ = true;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
   SDL_StopTextInput();
