@@ -125,6 +125,8 @@ void scripts(const fs::path& demo) {
     seed("fuzz_script_source", name, bytesOf(source));
     seed("fuzz_script_file", dat, compiled.bytes());
     seed("fuzz_interpreter", dat, compiled.bytes());
+    seed("fuzz_line_table", fs::path(name).replace_extension(".lines").string(),
+         bytesOf(compiled.lines.write()));
   }
 }
 
@@ -183,7 +185,7 @@ int writeSeeds(const char* folder, const char* demoScripts) {
   for (const char* target :
        {"fuzz_load_bmp", "fuzz_load_tga", "fuzz_wave_file", "fuzz_midi_file", "fuzz_script_file",
         "fuzz_script_source", "fuzz_interpreter", "fuzz_system_data", "fuzz_save_file",
-        "fuzz_sound_file", "fuzz_music_stream"})
+        "fuzz_sound_file", "fuzz_music_stream", "fuzz_line_table"})
     fs::remove_all(corpus / target);
   images();
   sounds();

@@ -45,7 +45,6 @@ bool chunkBody(std::span<const uint8_t> file, uint64_t at, std::span<const uint8
   return true;
 }
 
-
 // Codecs whose samples carry no more than 16 bits: kept as 16-bit integers, which the decoder's
 // floats are exactly, scaled.
 bool sixteenBitsOrFewer(int format) {
@@ -177,9 +176,10 @@ bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal)
   out.sampleRate = info.samplerate;
   out.channels = std::min(info.channels, 2);
   out.type = sixteenBitsOrFewer(info.format) ? SampleData::Type::Int16 : SampleData::Type::Float;
-  const bool decoded = out.type == SampleData::Type::Int16
-                           ? readSamples(file.get(), info, refusal, out, out.int16, &sf_readf_short)
-                           : readSamples(file.get(), info, refusal, out, out.floats, &sf_readf_float);
+  const bool decoded =
+      out.type == SampleData::Type::Int16
+          ? readSamples(file.get(), info, refusal, out, out.int16, &sf_readf_short)
+          : readSamples(file.get(), info, refusal, out, out.floats, &sf_readf_float);
   if (!decoded || out.frames() == 0) {
     out = SampleData{};
     return false;
