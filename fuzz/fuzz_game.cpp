@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "core/task.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
@@ -17,7 +18,6 @@
 #include "resources/texts.h"
 #include "script_compiler.h"
 #include "sound/audio_service.h"
-#include "core/log.h"
 #include "support/game_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/sound_fixtures.h"
@@ -157,7 +157,12 @@ void FuzzGame::startAtFirstMessage() {
   app->switchScene(idleScene);
 }
 
+bool FuzzGame::ended() const {
+  return app->nextScene == titleScene && (app->sceneFlags & kSceneSwitchFlag);
+}
+
 void FuzzGame::press(int virtualKey, bool shift) {
+  if (ended()) return;
   harness.platform.queueKey(virtualKey, shift);
   harness.platform.validate();
   harness.frame();
@@ -173,7 +178,7 @@ void FuzzGame::listen() { harness.platform.renderAudio(512); }
 void FuzzGame::play(int frames) {
   HeadlessPlatform& p = harness.platform;
   for (int f = 0; f < frames && !harness.quit; ++f) {
-    if (app->nextScene == titleScene && (app->sceneFlags & kSceneSwitchFlag)) return;
+    if (ended()) return;
     if (f % 5 == 0) {
       const auto& at = kClicks[(f / 5) % (sizeof kClicks / sizeof kClicks[0])];
       p.queueMouseMove(at[0], at[1]);

@@ -27,8 +27,11 @@ class FuzzGame {
   // choices, Ctrl held, auto mode, the backlog and the option screen opened and closed. Stops
   // early once the game has ended and the title would come.
   void play(int frames);
-  // Presses a key (with Shift when asked) and runs a frame without painting.
+  // Presses a key (with Shift when asked) and runs a frame without painting; nothing once the
+  // game has ended.
   void press(int virtualKey, bool shift = false);
+  // The game has ended and asked for the title: the input has played out.
+  bool ended() const;
   // Paints the picture as it stands.
   void paint();
   // Mixes a little of what sounds: the voices and the music as they stand.
