@@ -252,6 +252,36 @@ TEST_F(DesktopTest, RealKeysAndClicksReachTheInputService) {
   EXPECT_EQ(probe->wait(15000), 0) << probe->output();
 }
 
+TEST_F(DesktopTest, ShortClicksCountOnceEach) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_INPUT_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  desktop.run({"xdotool", "mousemove", std::to_string(g.x + 200), std::to_string(g.y + kBar + 200)});
+  ASSERT_TRUE(printed(*probe, "mouse=200,200 "));
+  // Taps as a touchpad makes them: pressed for 5 ms, and for no time at all.
+  constexpr int kTaps = 12;
+  for (int i = 0; i < kTaps; ++i) {
+    if (i % 2 == 0)
+      desktop.run({"xdotool", "mousedown", "1", "sleep", "0.005", "mouseup", "1"});
+    else
+      desktop.run({"xdotool", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
+  auto clicks = [&] {
+    int n = 0;
+    for (size_t at = 0; (at = probe->output().find("click=1", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  waitFor([&] { return clicks() >= kTaps; }, 5000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(clicks(), kTaps) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   testing::TempFolder folder;
   std::string file = folder.path() + "/out.raw";

@@ -46,6 +46,7 @@ class HeadlessPlatform : public Platform {
   DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
                           DialogButtons buttons, DialogIcon icon) override;
   bool isKeyDown(ModifierKey key) const override;
+  bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override { return clock_; }
   int64_t counterFrequency() const override { return kFrequency; }
   void yield() override { clock_ += yieldTicks; }

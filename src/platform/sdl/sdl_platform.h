@@ -50,6 +50,7 @@ class SdlPlatform : public Platform {
   DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
                           DialogButtons buttons, DialogIcon icon) override;
   bool isKeyDown(ModifierKey key) const override { return keys_.isDown(key); }
+  bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override;
   int64_t counterFrequency() const override;
   void yield() override;
