@@ -1,6 +1,7 @@
 // Xvfb started with -displayfd (no race for a display number), processes through posix_spawn.
 #include "desktop.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -44,21 +45,30 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                  const std::string& workingDirectory) {
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  int outFds[2], errFds[2];
+  if (::pipe2(outFds, O_CLOEXEC) != 0) return;
+  if (::pipe2(errFds, O_CLOEXEC) != 0) {
+    ::close(outFds[0]);
+    ::close(outFds[1]);
+    return;
+  }
   std::vector<std::string> args = argv;
   std::vector<std::string> env = environment;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   auto argp = pointers(args);
   auto envp = pointers(env);
   if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  out_ = pipeFds[0];
+  ::close(outFds[1]);
+  ::close(errFds[1]);
+  out_ = outFds[0];
+  err_ = errFds[0];
   ::fcntl(out_, F_SETFL, O_NONBLOCK);
+  ::fcntl(err_, F_SETFL, O_NONBLOCK);
 }
 
 Process::~Process() {
@@ -67,17 +77,24 @@ Process::~Process() {
     wait(5000);
   }
   if (out_ >= 0) ::close(out_);
+  if (err_ >= 0) ::close(err_);
 }
 
 void Process::drain() {
   char buffer[4096];
   ssize_t n;
   while (out_ >= 0 && (n = ::read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+  while (err_ >= 0 && (n = ::read(err_, buffer, sizeof buffer)) > 0) errors_.append(buffer, static_cast<size_t>(n));
 }
 
 const std::string& Process::output() {
   drain();
   return output_;
+}
+
+const std::string& Process::errors() {
+  drain();
+  return errors_;
 }
 
 bool Process::running() {
@@ -103,8 +120,8 @@ int Process::wait(int timeoutMs) {
       drain();
       return -1;
     }
-    pollfd p{out_, POLLIN, 0};
-    ::poll(&p, out_ >= 0 ? 1 : 0, 10);
+    pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    ::poll(p, out_ >= 0 && err_ >= 0 ? 2 : 0, 10);
   }
   drain();
   return status_;
@@ -228,5 +245,21 @@ Geometry Desktop::geometry(const std::string& window) const {
 }
 
 void Desktop::key(const std::string& keys) const { run({"xdotool", "key", "--delay", "60", keys}); }
+
+void Desktop::requestClose(const std::string& window) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return;
+  Window target = std::strtoul(window.c_str(), nullptr, 10);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, target, False, NoEventMask, &event);
+  XSync(x, False);
+  XCloseDisplay(x);
+}
 
 }  // namespace tavrin::e2e

@@ -10,7 +10,7 @@
 
 namespace tavrin::e2e {
 
-// A child process with its standard output collected.
+// A child process with its standard output and its standard error collected apart.
 class Process {
  public:
   Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -22,16 +22,19 @@ class Process {
   bool running();
   // The exit code, or -1 when it did not end within the time (it is killed then).
   int wait(int timeoutMs);
-  // Everything it printed so far.
+  // Everything it printed so far, on standard output and on standard error.
   const std::string& output();
+  const std::string& errors();
 
  private:
   void drain();
   pid_t pid_ = -1;
   int out_ = -1;
+  int err_ = -1;
   int status_ = -1;
   bool ended_ = false;
   std::string output_;
+  std::string errors_;
 };
 
 struct Image {
@@ -69,6 +72,8 @@ class Desktop {
   std::vector<std::string> windows(const std::string& namePattern) const;
   Geometry geometry(const std::string& window) const;
   void key(const std::string& keys) const;
+  // What the window manager sends when the window's close box is pressed (WM_DELETE_WINDOW).
+  void requestClose(const std::string& window) const;
 
  private:
   pid_t server_ = -1;

@@ -66,8 +66,48 @@ class DesktopTest : public ::testing::Test {
   }
 
   bool printed(Process& p, const std::string& text, int timeoutMs = 15000) {
-    return waitFor([&] { return p.output().find(text) != std::string::npos; }, timeoutMs);
+    return printedAfter(p, 0, text, timeoutMs);
   }
+  // Whether the text is printed at or after the offset of the output.
+  bool printedAfter(Process& p, size_t offset, const std::string& text, int timeoutMs = 15000) {
+    return waitFor([&] { return p.output().find(text, offset) != std::string::npos; }, timeoutMs);
+  }
+  static int occurrences(const std::string& output, const std::string& text) {
+    int n = 0;
+    for (size_t at = 0; (at = output.find(text, at)) != std::string::npos; at += text.size()) ++n;
+    return n;
+  }
+  bool noDialog(int timeoutMs = 10000) {
+    return waitFor([&] {
+      for (const auto& id : desktop.windows(kTitle))
+        if (desktop.geometry(id).width < 640) return false;
+      return true;
+    }, timeoutMs);
+  }
+
+  // The probe of question boxes, its window found and focused; the window's geometry.
+  Geometry startModalProbe(std::unique_ptr<Process>& probe) {
+    writeDefaultSystemFile();
+    probe = start({TAVRIN_E2E_MODAL_PROBE});
+    std::string window = mainWindow();
+    if (window.empty() || !printed(*probe, "ready")) return {};
+    mainId = window;
+    desktop.run({"xdotool", "windowfocus", window});
+    return desktop.geometry(window);
+  }
+  void pointAt(const Geometry& g, int x, int y) {
+    desktop.run({"xdotool", "mousemove", std::to_string(g.x + x), std::to_string(g.y + kBar + y)});
+  }
+  void handClick() {
+    desktop.run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"});
+  }
+  bool popupShows(const Geometry& g, int timeoutMs = 10000) {
+    return waitFor([&] {
+      return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, kPopupColor) > 5000;
+    }, timeoutMs);
+  }
+
+  std::string mainId;
 
   bool pictureBecomes(const Geometry& g, int x, int y, uint32_t color, int timeoutMs = 10000) {
     return waitFor([&] { return desktop.screenshot().at(g.x + x, g.y + y) == color; }, timeoutMs);
@@ -278,6 +318,38 @@ TEST_F(DesktopTest, ShortClicksCountOnceEach) {
   waitFor([&] { return clicks() >= kTaps; }, 5000);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(clicks(), kTaps) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(DesktopTest, ModifiersLetGoDuringABoxOrTheMenuAreUpAfterIt) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  // Shift+F3 asks; Shift is let go while the box has the keyboard, then the box is answered.
+  desktop.run({"xdotool", "keydown", "shift"});
+  desktop.key("F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  ASSERT_TRUE(dialogShown());
+  desktop.run({"xdotool", "keyup", "shift"});
+  desktop.key("Right");
+  desktop.key("Return");
+  ASSERT_TRUE(printed(*probe, "answered jump"));
+  size_t after = probe->output().size();
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1 jump=0 shift=0")) << probe->output();
+
+  // The same with the menu bar's popup open while Ctrl is let go.
+  desktop.run({"xdotool", "keydown", "ctrl"});
+  ASSERT_TRUE(printedAfter(*probe, after, "ctrl=1"));
+  desktop.run({"xdotool", "mousemove", std::to_string(g.x + 20), std::to_string(g.y + 8), "click", "1"});
+  ASSERT_TRUE(popupShows(g));
+  desktop.run({"xdotool", "keyup", "ctrl"});
+  desktop.key("Escape");
+  after = probe->output().size();
+  pointAt(g, 500, 400);
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1 jump=0 shift=0 ctrl=0 alt=0")) << probe->output();
   desktop.key("F8");
   EXPECT_EQ(probe->wait(15000), 0);
 }

@@ -132,6 +132,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
     raise();
+    reconcileInput();
   }
   return dialog.answer();
 }

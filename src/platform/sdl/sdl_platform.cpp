@@ -83,6 +83,30 @@ void SdlPlatform::applyState(const PlatformMessage& m) {
   if (m.type == MessageType::Activate) audio_.setActive(m.wParam == 1);
 }
 
+void SdlPlatform::reconcileInput() {
+  if (!videoReady_ || !window_) return;
+  SDL_PumpEvents();
+  // The state the queue will leave behind is compared, so that corrections follow what waits.
+  KeyState after = keys_;
+  for (const PlatformMessage& m : queue_) after.apply(m);
+  const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
+  struct Modifier {
+    ModifierKey key;
+    int virtualKey;
+    SDL_Scancode left, right;
+  };
+  static constexpr Modifier kModifiers[] = {
+      {ModifierKey::Shift, vk::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+      {ModifierKey::Ctrl, vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+      {ModifierKey::Alt, vk::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}};
+  for (const Modifier& m : kModifiers) {
+    bool down = keyboard[m.left] || keyboard[m.right];
+    if (down == after.isDown(m.key)) continue;
+    MessageType type = !down ? MessageType::KeyUp : m.key == ModifierKey::Alt ? MessageType::SysKeyDown : MessageType::KeyDown;
+    push(type, static_cast<uint64_t>(m.virtualKey));
+  }
+}
+
 void SdlPlatform::pumpEvents() {
   if (videoReady_) {
     SDL_Event event;
@@ -125,6 +149,7 @@ void SdlPlatform::translate(const SDL_Event& e) {
             reportedActive_ = true;
             push(MessageType::Activate, 1);
           }
+          if (!dialogWindow_) reconcileInput();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (!dialogWindow_ && reportedActive_) {
@@ -291,6 +316,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   }
   menuBar_.close();
   render();
+  reconcileInput();
   if (command != 0) push(MessageType::Command, static_cast<uint64_t>(command));
 }
 
