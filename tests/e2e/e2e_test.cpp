@@ -354,6 +354,41 @@ TEST_F(DesktopTest, ModifiersLetGoDuringABoxOrTheMenuAreUpAfterIt) {
   EXPECT_EQ(probe->wait(15000), 0);
 }
 
+TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  // A click in the left half asks (as a save slot does); away from where the box shows.
+  pointAt(g, 40, 440);
+  for (int round = 1; round <= 2; ++round) {
+    handClick();
+    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "asking click") == round; }, 10000))
+        << "click " << round << " was lost\n" << probe->output();
+    ASSERT_TRUE(dialogShown());
+    desktop.key("Escape");
+    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "answered click") == round; }, 10000));
+    size_t answered = probe->output().rfind("answered click");
+    EXPECT_TRUE(printedAfter(*probe, answered, "button=0")) << probe->output();
+    ASSERT_TRUE(noDialog());
+  }
+  // The button goes down over the picture and up while the menu, opened from the keyboard, is
+  // tracking.
+  pointAt(g, 500, 440);
+  size_t before = probe->output().size();
+  desktop.run({"xdotool", "mousedown", "1"});
+  ASSERT_TRUE(printedAfter(*probe, before, "button=1"));
+  desktop.key("alt+f");
+  ASSERT_TRUE(popupShows(g));
+  desktop.run({"xdotool", "mouseup", "1"});
+  desktop.key("Escape");
+  EXPECT_TRUE(printedAfter(*probe, before, "button=0")) << probe->output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // A held button repeats after 16 frames; a released one must not.
+  EXPECT_EQ(occurrences(probe->output().substr(before), "repeat=1"), 1) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   testing::TempFolder folder;
   std::string file = folder.path() + "/out.raw";

@@ -105,6 +105,10 @@ void SdlPlatform::reconcileInput() {
     MessageType type = !down ? MessageType::KeyUp : m.key == ModifierKey::Alt ? MessageType::SysKeyDown : MessageType::KeyDown;
     push(type, static_cast<uint64_t>(m.virtualKey));
   }
+  // Only a lost release is made up: a press that began inside a box or the menu was theirs, and
+  // a press made up here would be a click nobody made in the picture.
+  bool buttonDown = (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  if (after.isDown(ModifierKey::LeftButton) && !buttonDown) push(MessageType::LeftButtonUp);
 }
 
 void SdlPlatform::pumpEvents() {

@@ -76,7 +76,7 @@ class SdlPlatform : public Platform {
   void translate(const SDL_Event& event);
   void serviceBackground();  // what goes on during modal loops: the lock, movie frames
   void applyState(const PlatformMessage& message);
-  // Brings the key state back to the keyboard's after a time in which releases
+  // Brings the key state back to the keyboard's and the mouse's after a time in which releases
   // went elsewhere: a box's or the menu's loop, or another program holding the focus.
   void reconcileInput();
   void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
