@@ -389,6 +389,24 @@ TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
   EXPECT_EQ(probe->wait(15000), 0);
 }
 
+TEST_F(DesktopTest, BoxesClosedInARowAndAnXErrorLeaveTheProgramRunning) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  desktop.key("F2");
+  for (int i = 1; i <= 8; ++i) {
+    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "asking loop") == i; }, 10000))
+        << probe->output() << probe->errors();
+    ASSERT_TRUE(dialogShown());
+    desktop.run({"xdotool", "key", "Return"});
+  }
+  // Then a request about a window that does not exist.
+  EXPECT_TRUE(printed(*probe, "provoked")) << probe->errors();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0) << probe->errors();
+  EXPECT_EQ(occurrences(probe->errors(), "X error ignored: BadWindow"), 1) << probe->errors();
+}
+
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   testing::TempFolder folder;
   std::string file = folder.path() + "/out.raw";

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/x11_desktop.h"
 
 extern char** environ;
 
@@ -36,6 +38,7 @@ bool SdlPlatform::initVideo() {
   videoTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoReady_ = true;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepRunningOnX11Errors();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
   SDL_StopTextInput();
   SDL_DisableScreenSaver();

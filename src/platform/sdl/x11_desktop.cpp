@@ -6,8 +6,11 @@
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/platform_log.h"
 
 namespace tavrin {
 namespace {
@@ -25,7 +28,21 @@ int scaleForDpi(double dpi) {
   return scale < 1 ? 1 : scale > 4 ? 4 : scale;
 }
 
+int reportX11Error(Display* display, XErrorEvent* error) {
+  char what[160] = "", request[80] = "", number[16];
+  XGetErrorText(display, error->error_code, what, sizeof what);
+  std::snprintf(number, sizeof number, "%d", error->request_code);
+  XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+  char line[320];
+  std::snprintf(line, sizeof line, "X error ignored: %s in %s (resource 0x%lx)", what, request,
+                error->resourceid);
+  PlatformLog::write(line);
+  return 0;
+}
+
 }  // namespace
+
+void keepRunningOnX11Errors() { XSetErrorHandler(reportX11Error); }
 
 bool hasWindowManager(SDL_Window* window) {
   Display* display = x11Display(window);
