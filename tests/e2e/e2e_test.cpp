@@ -407,6 +407,24 @@ TEST_F(DesktopTest, BoxesClosedInARowAndAnXErrorLeaveTheProgramRunning) {
   EXPECT_EQ(occurrences(probe->errors(), "X error ignored: BadWindow"), 1) << probe->errors();
 }
 
+TEST_F(DesktopTest, AWindowCloseDuringABoxAsksTheCloseQuestionAfterIt) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  desktop.key("shift+F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  ASSERT_TRUE(dialogShown());
+  desktop.requestClose(mainId);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  desktop.run({"xdotool", "key", "Escape"});
+  ASSERT_TRUE(printed(*probe, "answered jump"));
+  ASSERT_TRUE(dialogShown()) << "the close request was lost";
+  // いいえ: the window closes without a system file written.
+  desktop.run({"xdotool", "key", "Right", "Return"});
+  EXPECT_EQ(probe->wait(15000), 0);
+  EXPECT_EQ(occurrences(probe->output(), "asking"), 1) << probe->output();
+}
+
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   testing::TempFolder folder;
   std::string file = folder.path() + "/out.raw";

@@ -75,7 +75,9 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   SDL_RaiseWindow(d.window);
   SDL_SetWindowInputFocus(d.window);
   show();
-  // Modal: only this window answers input; the main window just repaints and plays its movie.
+  // Modal: only this window answers input; the main window just repaints and plays its movie. A
+  // close request for the main window is kept for when the box is done.
+  bool closeRequested = false;
   while (!dialog.answered()) {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 15)) {
@@ -92,6 +94,8 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           render();
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == windowId_) {
+          closeRequested = true;
         }
         break;
       case SDL_KEYDOWN:
@@ -133,6 +137,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     // The focus goes back to the main window; the application never stopped being active.
     raise();
     reconcileInput();
+    if (closeRequested) push(MessageType::Close);
   }
   return dialog.answer();
 }

@@ -83,6 +83,9 @@ void SdlPlatform::destroyMainWindow() {
   window_ = nullptr;
   windowId_ = 0;
   invalid_ = false;
+  // A close request kept from a box is for a window that is gone now (the box may have been the
+  // close question itself).
+  std::erase_if(queue_, [](const PlatformMessage& m) { return m.type == MessageType::Close; });
   push(MessageType::Destroy);
 }
 
