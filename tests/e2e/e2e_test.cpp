@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -423,6 +424,38 @@ TEST_F(DesktopTest, AWindowCloseDuringABoxAsksTheCloseQuestionAfterIt) {
   desktop.run({"xdotool", "key", "Right", "Return"});
   EXPECT_EQ(probe->wait(15000), 0);
   EXPECT_EQ(occurrences(probe->output(), "asking"), 1) << probe->output();
+}
+
+TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
+  // A display number nobody serves.
+  int free = 90;
+  struct stat st;
+  while (::stat(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), &st) == 0) ++free;
+  struct Case {
+    std::string display;  // empty: unset
+    std::string named;
+  } cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+               {":" + std::to_string(free), "X display :" + std::to_string(free)}};
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    writeDefaultSystemFile();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string s = *e;
+      if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+          s.rfind("SDL_VIDEODRIVER=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0)
+        continue;
+      env.push_back(s);
+    }
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    if (!c.display.empty()) env.push_back("DISPLAY=" + c.display);
+    Process program({TAVRIN_E2E_PROGRAM}, env, folder.path());
+    EXPECT_EQ(program.wait(5000), 1) << c.named;
+    std::string errors = program.errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("tavrin: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+  }
 }
 
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {

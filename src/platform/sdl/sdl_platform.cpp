@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/x11_desktop.h"
 
@@ -33,10 +35,44 @@ SdlPlatform::~SdlPlatform() {
   if (videoReady_) SDL_Quit();
 }
 
+namespace {
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
 bool SdlPlatform::initVideo() {
   if (videoTried_) return videoReady_;
   videoTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Only a desktop's display will do: SDL would fall back to a driver without a screen, where the
+  // first box waits forever for an answer nobody can give. A driver named by the user is taken.
+  std::string tried;
+  if (environmentValue("SDL_VIDEODRIVER").empty()) {
+    std::string x11 = environmentValue("DISPLAY"), wayland = environmentValue("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (!x11.empty()) {
+      drivers = "x11";
+      tried = "X display " + x11;
+    }
+    if (!wayland.empty()) {
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+      tried += (tried.empty() ? "Wayland display " : " nor Wayland display ") + wayland;
+    }
+    if (drivers.empty()) {
+      PlatformLog::write("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  } else {
+    tried = "video driver " + environmentValue("SDL_VIDEODRIVER");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    PlatformLog::write("cannot open the " + tried + " (" + SDL_GetError() + ")");
+    return false;
+  }
   videoReady_ = true;
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepRunningOnX11Errors();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
