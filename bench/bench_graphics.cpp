@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/task.h"
+#include "core/application.h"
+#include "core/task.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless_platform.h"

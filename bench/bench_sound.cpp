@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "sound/sound_buffer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "script/script_format.h"
+#include "game/script/script_format.h"
 #include "script_compiler.h"
 #include "script_decompiler.h"
 

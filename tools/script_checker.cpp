@@ -12,10 +12,10 @@
 #include <map>
 #include <set>
 
+#include "game/script/script_format.h"
 #include "platform/file_path.h"
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
-#include "script/script_format.h"
 
 namespace tavrin {
 namespace {

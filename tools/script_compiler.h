@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/script_format.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 

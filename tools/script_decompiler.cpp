@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "game/script/script_format.h"
 #include "platform/file_path.h"
 #include "platform/sjis.h"
-#include "script/script_format.h"
 #include "script_compiler.h"
 #include "script_language.h"
 

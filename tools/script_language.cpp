@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
+#include "game/script/script_format.h"
 #include "platform/sjis.h"
-#include "script/script_format.h"
 
 namespace tavrin {
 namespace {

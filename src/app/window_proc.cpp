@@ -1,11 +1,14 @@
 // The main window's procedure: paint, close, activation, keys, commands, mouse and wheel.
-#include "app/application.h"
+#include "app/main_loop.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 
 namespace tavrin {
 
-int64_t Application::windowProc(const PlatformMessage& m) {
+int64_t windowProc(Application& a, const PlatformMessage& m) {
+  Platform* platform = a.platform;
+  DisplayService* display = a.display;
+  InputService* input = a.input;
   switch (m.type) {
     case MessageType::Create:
       return 0;
@@ -19,14 +22,14 @@ int64_t Application::windowProc(const PlatformMessage& m) {
         platform->validate();
       return 0;
     case MessageType::Close:
-      confirmClose();
+      a.confirmClose();
       return 0;
     case MessageType::Activate:
       if (m.wParam == 1) {
-        active = 1;
+        a.active = 1;
         if (display) display->resumeFullScreen();
       } else {
-        active = 0;
+        a.active = 0;
         if (display) display->suspendFullScreen();
       }
       return 0;

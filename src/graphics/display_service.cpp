@@ -1,7 +1,7 @@
 // The display service: the back buffer to the window, window and full-screen modes, movies.
 #include "graphics/display_service.h"
 
-#include "app/application.h"
+#include "core/application.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/menu_resource.h"
@@ -21,7 +21,7 @@ void checkModeItems(Platform& p, bool fullScreen) {
 DisplayService::DisplayService() {
   screenRect = {0, 0, app->clientWidth, app->clientHeight};
   backBuffer = TaskList::add(new Surface(screenRect.right, screenRect.bottom),
-                             text::kTaskBackBuffer, 0x1000, 0x1000, nullptr);
+                             text::kTaskBackBuffer, priority::kSurface, nullptr);
 }
 
 DisplayService::~DisplayService() {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "platform/rect.h"
 
 namespace tavrin {

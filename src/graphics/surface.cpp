@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/application.h"
+#include "core/application.h"
 #include "graphics/display_service.h"
 #include "graphics/image_file.h"
 #include "platform/file_path.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "platform/rect.h"
 
 namespace tavrin {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/application.h"
+#include "core/application.h"
 #include "graphics/blend_rows.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"

@@ -1,7 +1,7 @@
 // The key and command maps, the left-button poll with its repeat, and the full-screen menu bar.
 #include "input/input_service.h"
 
-#include "app/application.h"
+#include "core/application.h"
 #include "graphics/display_service.h"
 #include "resources/menu_resource.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/task.h"
+#include "core/task.h"
 
 namespace tavrin {
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/application.h"
+#include "core/application.h"
 #include "sound/sound_buffer.h"
 
 namespace tavrin {

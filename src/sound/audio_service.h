@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "sound/mixer.h"
 #include "sound/music_loader.h"
 #include "sound/music_player.h"

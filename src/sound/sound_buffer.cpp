@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/application.h"
+#include "core/application.h"
 #include "platform/file_path.h"
 #include "sound/audio_service.h"
 #include "sound/resampler.h"

@@ -6,7 +6,7 @@
 #include <list>
 #include <memory>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "sound/mixer.h"
 
 namespace tavrin {

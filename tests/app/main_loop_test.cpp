@@ -1,8 +1,10 @@
 // The frame loop: pacing on the virtual clock, scene ticks, activation and the close question.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
-#include "app/task.h"
+#include "app/main_loop.h"
+#include "core/application.h"
+#include "core/task.h"
+#include "game/scenes.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 
@@ -121,7 +123,7 @@ TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
   testing::TempFolder folder;
   HeadlessPlatform platform;
   platform.otherInstanceRunning = true;
-  EXPECT_EQ(runProgram(platform), 0);
+  EXPECT_EQ(runProgram(platform, gameHooks()), 0);
   EXPECT_EQ(platform.otherInstanceRaised, 1);
   EXPECT_FALSE(platform.hasMainWindow());
   EXPECT_EQ(platform.dialogs.size(), 1u);  // it read the system file: the first-start box
@@ -131,7 +133,7 @@ TEST(Program, NoWindowIsAFailure) {
   testing::TempFolder folder;
   HeadlessPlatform platform;
   platform.failWindowCreation = true;
-  EXPECT_NE(runProgram(platform), 0);
+  EXPECT_NE(runProgram(platform, gameHooks()), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <thread>
 
-#include "app/system_data.h"
+#include "core/system_data.h"
 #include "desktop.h"
 #include "support/harness.h"
 

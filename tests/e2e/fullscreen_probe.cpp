@@ -1,7 +1,7 @@
 // Probe: the services of the boot scene over a plain blue picture; Alt+Enter switches modes.
 #include "probe.h"
 
-#include "app/system_data.h"
+#include "core/system_data.h"
 
 using namespace tavrin;
 

@@ -4,7 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/task.h"
+#include "app/main_loop.h"
+#include "core/task.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -21,7 +22,7 @@ int run(SceneFunction scene) {
   application->scene = scene;
   int code = 1;
   if (application->createMainWindow(text::kProductTitle)) {
-    while (application->runOnce()) {
+    while (runOnce(*application)) {
     }
     code = application->exitCode;
   }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/application.h"
+#include "core/application.h"
 
 namespace tavrin::probe {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
 #include "resources/menu_resource.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/task.h"
+#include "core/task.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"

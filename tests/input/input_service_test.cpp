@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/application.h"
-#include "app/task.h"
+#include "core/application.h"
+#include "core/task.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "resources/menu_resource.h"

@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "app/application.h"
-#include "app/task.h"
+#include "core/application.h"
+#include "core/task.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
-#include "script/game_scene.h"
 #include "script_compiler.h"
 #include "sound/audio_service.h"
 #include "support/image_fixtures.h"

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/task.h"
+#include "app/main_loop.h"
+#include "core/task.h"
+#include "game/scenes.h"
 #include "resources/texts.h"
 
 namespace tavrin::testing {
@@ -40,7 +42,7 @@ Harness::Harness(HarnessOptions options) {
     defaults.toBytes(bytes.data());
     writeFile("Sav/System.sav", bytes);
   }
-  application = new Application(&platform, text::kProductTitle, 640, 480);
+  application = new Application(&platform, text::kProductTitle, 640, 480, gameHooks());
   application->setFrameRate(60);
   TaskList::init(application);
   if (!options.runBootScene) application->scene = idleScene;
@@ -55,7 +57,7 @@ Harness::~Harness() {
 
 bool Harness::frame(int count) {
   for (int i = 0; i < count && !quit; ++i) {
-    if (!application->runOnce()) quit = true;
+    if (!runOnce(*application)) quit = true;
   }
   return !quit;
 }
@@ -68,7 +70,7 @@ void Harness::pump() {
       application->exitCode = static_cast<int>(m.wParam);
       return;
     }
-    application->windowProc(m);
+    windowProc(*application, m);
   }
 }
 

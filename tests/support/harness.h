@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "core/application.h"
+#include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tavrin::testing {

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "app/application.h"
-#include "app/task.h"
+#include "core/application.h"
+#include "core/task.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/fixtures.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/script/script_format.h"
 #include "platform/sjis.h"
-#include "script/script_format.h"
 #include "script_checker.h"
 #include "script_compiler.h"
 #include "support/fixtures.h"

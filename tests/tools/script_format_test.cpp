@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "script/script_format.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 namespace {

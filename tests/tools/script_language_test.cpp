@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/script/script_format.h"
 #include "platform/sjis.h"
-#include "script/script_format.h"
 #include "script_compiler.h"
 #include "script_decompiler.h"
 #include "support/harness.h"

@@ -1,0 +1,109 @@
+// The application object: construction, frame pacing, scene ticks, the close question and the
+// system file.
+#include "core/application.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/task.h"
+#include "platform/file_path.h"
+#include "resources/menu_resource.h"
+#include "resources/texts.h"
+
+namespace tavrin {
+
+namespace {
+constexpr char kSystemFile[] = "Sav/System.sav";
+}
+
+Application::Application(Platform* platform_, const char* title, int width, int height,
+                         GameHooks hooks_)
+    : scene(hooks_.firstScene),
+      platform(platform_),
+      clientWidth(width),
+      clientHeight(height),
+      hooks(hooks_) {
+  std::strncpy(caption, title, sizeof caption - 1);
+  loadSystemData();
+}
+
+Application::~Application() = default;
+
+bool Application::setFrameRate(int framesPerSecond) {
+  frameMillis = 1000.0 / framesPerSecond;
+  int64_t frequency = platform->counterFrequency();
+  ticksPerMilli = static_cast<double>(frequency) * 0.001;
+  return frequency > 0;
+}
+
+void Application::tickScene() {
+  uint8_t f = sceneFlags;
+  sceneFlags = 0;
+  if (f & kSceneSwitchFlag) scene = nextScene;
+  if (sceneDelay > 0)
+    --sceneDelay;
+  else if (scene)
+    scene(this);
+  ++frameCount;
+}
+
+void Application::waitFrame() {
+  int64_t t0 = platform->counter();
+  double remaining = frameMillis - static_cast<double>(t0 - frameMark) / ticksPerMilli;
+  do {
+    platform->yield();
+    frameMark = platform->counter();
+  } while (static_cast<double>(frameMark - t0) / ticksPerMilli < remaining);
+}
+
+void Application::switchScene(SceneFunction next) {
+  nextScene = next;
+  sceneFlags |= kSceneSwitchFlag;
+}
+
+void Application::confirmClose() {
+  DialogAnswer a = messageBox(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::None);
+  if (a == DialogAnswer::Cancel) return;
+  if (a != DialogAnswer::No) saveSystemData();
+  platform->destroyMainWindow();
+}
+
+bool Application::createMainWindow(const char* title) {
+  return platform->createMainWindow(title, clientWidth, clientHeight, loadMenuResource());
+}
+
+bool Application::activateOtherInstance() { return platform->activateOtherInstance(); }
+
+void Application::returnToTitle() {
+  if (hooks.returnToTitle) hooks.returnToTitle(this);
+}
+
+void Application::loadSystemData() {
+  std::vector<uint8_t> bytes;
+  if (readWholeFile(kSystemFile, bytes)) {
+    system.fromBytes(bytes.data(), bytes.size());
+    return;
+  }
+  platform->messageBox(text::kSystemFileCreated, caption, DialogButtons::Ok,
+                       DialogIcon::Information);
+  system = SystemData();
+}
+
+void Application::saveSystemData() {
+  uint8_t bytes[SystemData::kFileSize];
+  system.toBytes(bytes);
+  // The Sav folder is never created; a failed write keeps the old file whole.
+  if (!writeFileReplacing(resolvePath(kSystemFile), bytes, sizeof bytes))
+    messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
+}
+
+void Application::requestRepaint() { platform->invalidate(); }
+
+DialogAnswer Application::messageBox(const char* textSjis, DialogButtons buttons,
+                                     DialogIcon icon) {
+  return platform->messageBox(textSjis, caption, buttons, icon);
+}
+
+bool Application::isCtrlDown() const { return platform->isKeyDown(ModifierKey::Ctrl); }
+
+}  // namespace tavrin

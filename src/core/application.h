@@ -1,0 +1,81 @@
+// The application object: main window, frame clock, scenes, services and the system data.
+// The services and the game lie above this layer; they are reached through pointers and the hooks
+// the game installs, never through their headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/system_data.h"
+#include "platform/platform.h"
+
+namespace tavrin {
+
+class Application;
+class DisplayService;
+class InputService;
+class AudioService;
+class GameScene;
+
+using SceneFunction = void (*)(Application*);
+
+// What the game hands to the application at its creation: the scene the program starts with and
+// the question that ends a running game.
+struct GameHooks {
+  SceneFunction firstScene = nullptr;
+  void (*returnToTitle)(Application*) = nullptr;
+};
+
+inline constexpr uint8_t kSceneSwitchFlag = 0x40;
+
+class Application {
+ public:
+  // The platform stands for the window, instance and menu handles.
+  Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {});
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  bool setFrameRate(int framesPerSecond);
+  void tickScene();
+  void waitFrame();
+  void switchScene(SceneFunction scene);
+  void confirmClose();
+  // The game's return-to-title question; nothing without a game.
+  void returnToTitle();
+  bool createMainWindow(const char* title);
+  bool activateOtherInstance();
+  void loadSystemData();
+  void saveSystemData();
+
+  // Invalidates the whole main window without erasing.
+  void requestRepaint();
+  // A message box titled with the caption.
+  DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon);
+  bool isCtrlDown() const;
+
+  int exitCode = 0;
+
+  SceneFunction scene;
+  SceneFunction nextScene = nullptr;
+  Platform* platform;
+  char caption[128] = {};
+  uint8_t active = 1;
+  int32_t clientWidth;
+  int32_t clientHeight;
+  double frameMillis = 0;
+  double ticksPerMilli = 0;
+  int64_t frameMark = 0;
+  int32_t frameCount = 0;
+  int32_t sceneDelay = 0;
+  uint8_t sceneFlags = 0;
+  DisplayService* display = nullptr;
+  InputService* input = nullptr;
+  AudioService* audio = nullptr;
+  SystemData system;
+  GameHooks hooks;
+};
+
+extern Application* app;
+
+}  // namespace tavrin

@@ -1,0 +1,167 @@
+// The option screen: its controls and their areas, the slider formulas, the markers, the fade-in
+// and the screens and questions it opens.
+#include "game/menus/option_screen.h"
+
+#include <algorithm>
+
+#include "core/application.h"
+#include "game/menus/save_load_screen.h"
+#include "game/script/game_scene.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "resources/texts.h"
+#include "sound/audio_service.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+namespace {
+
+constexpr int kHoverLevel = 127;
+
+struct Area {
+  int left, top, right, bottom;
+  bool hit() const { return app->input->hitTest(left, top, right, bottom); }
+};
+
+Area speedButton(int i) { return {592 - 80 * i, 32, 624 - 80 * i, 64}; }
+constexpr Area kMusicSlider{370, 78, 602, 110};
+constexpr Area kSoundSlider{370, 128, 602, 160};
+constexpr Area kWindowButton{392, 176, 424, 206};
+constexpr Area kFullScreenButton{552, 176, 584, 206};
+constexpr Area kSaveButton{370, 258, 456, 292};
+constexpr Area kLoadButton{528, 258, 604, 292};
+constexpr Area kCloseButton{480, 368, 630, 384};
+constexpr Area kTitleButton{480, 402, 630, 418};
+constexpr Area kQuitButton{480, 432, 630, 448};
+
+// The sliders' travel: the mouse x held to 386…586; the left end is silence.
+int sliderX() { return std::clamp<int>(app->input->mouseX, 386, 586); }
+int32_t musicVolumeAt(int sx) { return sx == 386 ? -10000 : 25 * (sx - 546); }
+int32_t soundVolumeAt(int sx) { return sx == 386 ? -10000 : 30 * (sx - 586); }
+// Division truncates toward zero, as the marker positions are defined.
+int musicMarkerX(int32_t volume) { return std::max(370, static_cast<int>(volume / 25) + 530); }
+int soundMarkerX(int32_t volume) { return std::max(370, static_cast<int>(volume / 30) + 570); }
+
+// A speed from a damaged system file lands the marker off the picture instead of overflowing.
+int speedMarkerX(int32_t speed) {
+  return static_cast<int>(std::clamp<int64_t>(592 - 80 * static_cast<int64_t>(speed), -640, 640));
+}
+
+Surface* loadedSurface(int width, int height, const char* name, const char* file) {
+  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+  s->LoadBmp(file);
+  return s;
+}
+
+}  // namespace
+
+OptionScreen::OptionScreen(int32_t fadeFrames) : fadeFrames(fadeFrames) {
+  background = loadedSurface(640, 480, text::kTaskOptionImage, "Dat/Img/Option.bmp");
+  calendar = loadedSurface(224, 250, text::kTaskCalendar, "Dat/Img/Calander12Month.bmp");
+  mark = loadedSurface(32, 32, text::kTaskSelectMark, "Dat/Img/Select.bmp");
+  saveButton = loadedSurface(128, 32, text::kTaskSaveButton, "Dat/Img/OptSave.bmp");
+  loadButton = loadedSurface(128, 32, text::kTaskSaveButton, "Dat/Img/OptLoad.bmp");
+  closeButton = loadedSurface(150, 16, text::kTaskCloseButton, "Dat/Img/OptEndOption.bmp");
+  titleButton = loadedSurface(150, 16, text::kTaskTitleButton, "Dat/Img/OptGoTitle.bmp");
+  quitButton = loadedSurface(150, 16, text::kTaskQuitButton, "Dat/Img/OptEndGame.bmp");
+}
+
+OptionScreen::~OptionScreen() {
+  for (Surface* s :
+       {background, calendar, mark, saveButton, loadButton, closeButton, titleButton, quitButton})
+    killTask(s);
+}
+
+GameScene& OptionScreen::scene() const { return *static_cast<GameScene*>(owner); }
+
+void OptionScreen::close() {
+  killTask(this);
+  scene().state = ClickWait;
+}
+
+void OptionScreen::openSaveLoad(uint8_t saveMode) {
+  TaskList::add(new SaveLoadScreen(saveMode),
+                saveMode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen,
+                priority::kSaveLoadScreen, static_cast<Task*>(this));
+}
+
+void OptionScreen::update() {
+  GameScene& game = scene();
+  ++game.sleep;
+  app->requestRepaint();
+  game.redraw = 1;
+  if (fadeFrames > 0) {
+    --fadeFrames;
+    return;
+  }
+
+  InputService& input = *app->input;
+  SystemData& system = app->system;
+  if (input.click) {
+    for (int i = 0; i < 4; ++i)
+      if (speedButton(i).hit()) system.textSpeed = i;
+    if (kMusicSlider.hit()) {
+      system.musicVolume = musicVolumeAt(sliderX());
+      app->audio->setMusicVolume(system.musicVolume);
+    }
+    if (kSoundSlider.hit()) {
+      system.soundVolume = soundVolumeAt(sliderX());
+      game.hideSound->play(system.soundVolume);
+    }
+    if (kWindowButton.hit())
+      app->display->leaveFullScreen();
+    else if (kFullScreenButton.hit())
+      app->display->enterFullScreen();
+    if (kSaveButton.hit()) openSaveLoad(1);
+    if (kLoadButton.hit()) openSaveLoad(0);
+    if (kCloseButton.hit()) {
+      close();
+      return;
+    }
+    if (kTitleButton.hit()) app->returnToTitle();
+    if (kQuitButton.hit()) app->confirmClose();
+  }
+  if (input.cancel) close();
+}
+
+void OptionScreen::draw() {
+  if (fadeFrames > 0) {
+    background->BlitBlendKeyed(0, 0, (8 - fadeFrames) * 32, colorKey, nullptr);
+    return;
+  }
+  if (scene().state == ClickWait) return;
+  background->Blit(0, 0, nullptr);
+
+  const SystemData& system = app->system;
+  for (int i = 0; i < 4; ++i)
+    if (speedButton(i).hit())
+      mark->BlitBlendKeyed(speedButton(i).left, 32, kHoverLevel, colorKey, nullptr);
+  if (kMusicSlider.hit()) mark->BlitBlendKeyed(sliderX() - 16, 78, kHoverLevel, colorKey, nullptr);
+  if (kSoundSlider.hit()) mark->BlitBlendKeyed(sliderX() - 16, 128, kHoverLevel, colorKey, nullptr);
+  if (kWindowButton.hit())
+    mark->BlitBlendKeyed(392, 176, kHoverLevel, colorKey, nullptr);
+  else if (kFullScreenButton.hit())
+    mark->BlitBlendKeyed(552, 176, kHoverLevel, colorKey, nullptr);
+
+  mark->BlitKeyed(speedMarkerX(system.textSpeed), 32, colorKey, nullptr);
+  mark->BlitKeyed(musicMarkerX(system.musicVolume), 78, colorKey, nullptr);
+  mark->BlitKeyed(soundMarkerX(system.soundVolume), 128, colorKey, nullptr);
+  mark->BlitKeyed(system.fullScreen == 0 ? 392 : 552, 176, colorKey, nullptr);
+
+  struct Button {
+    Surface* image;
+    const Area& area;
+  };
+  const Button buttons[] = {{saveButton, kSaveButton},
+                            {loadButton, kLoadButton},
+                            {closeButton, kCloseButton},
+                            {titleButton, kTitleButton},
+                            {quitButton, kQuitButton}};
+  for (const Button& b : buttons)
+    b.image->BlitBlendKeyed(b.area.left, b.area.top, kHoverLevel, colorKey, nullptr);
+  for (const Button& b : buttons)
+    if (b.area.hit()) b.image->BlitKeyed(b.area.left, b.area.top, colorKey, nullptr);
+}
+
+}  // namespace tavrin

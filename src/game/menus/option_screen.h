@@ -1,0 +1,39 @@
+// The option screen: text speed, music and sound volume, window or full screen, the save and load
+// screens, and leaving, returning to the title or quitting.
+#pragma once
+
+#include <cstdint>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+class GameScene;
+
+class OptionScreen : public Task {
+ public:
+  explicit OptionScreen(int32_t fadeFrames);
+  ~OptionScreen() override;
+  void update() override;
+  void draw() override;
+
+  Surface* background = nullptr;
+  Surface* calendar = nullptr;
+  Surface* mark = nullptr;
+  Surface* saveButton = nullptr;
+  Surface* loadButton = nullptr;
+  Surface* closeButton = nullptr;
+  Surface* titleButton = nullptr;
+  Surface* quitButton = nullptr;
+  int32_t fadeFrames = 0;
+
+ private:
+  GameScene& scene() const;
+  // Kills the screen; the message that was shown waits for a click again.
+  void close();
+  // A save (1) or load (0) screen over this one, which sleeps while it is open.
+  void openSaveLoad(uint8_t saveMode);
+};
+
+}  // namespace tavrin

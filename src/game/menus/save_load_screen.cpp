@@ -1,0 +1,200 @@
+// The save and load screen: slot and tab geometry, reading the page's headers, saving with the
+// overwrite question, loading in place of the running game or the title, and the slot labels.
+#include "game/menus/save_load_screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/application.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "game/script/save_file.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "platform/file_path.h"
+#include "resources/texts.h"
+
+namespace tavrin {
+namespace {
+
+constexpr uint32_t kWhiteText = 0xFFFFFF;
+constexpr uint32_t kBlackText = 0x000000;
+constexpr uint32_t kCloseHoverText = 0x008080;  // red 128, green 128, blue 0
+
+int slotLeft(int k) { return k == 0 ? 28 : 208 + 138 * ((k - 1) % 3); }
+int slotTop(int k) { return k == 0 ? 123 : 41 + 74 * ((k - 1) / 3); }
+
+bool overSlot(int k) {
+  return app->input->hitTest(slotLeft(k), slotTop(k), slotLeft(k) + 128, slotTop(k) + 64);
+}
+bool overTab(int p) { return app->input->hitTest(219 + 80 * p, 1, 283 + 80 * p, 33); }
+bool overCloseButton() { return app->input->hitTest(610, 10, 634, 34); }
+
+Surface* loadedSurface(int width, int height, const char* name, const char* file, bool tga) {
+  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+  if (tga)
+    s->LoadTga(file);
+  else
+    s->LoadBmp(file);
+  return s;
+}
+
+// Only the header is wanted; the rest of a save (scene and history) is never read here.
+bool readHeaderBytes(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = openForReading(path);
+  if (!f) return false;
+  out.resize(kSaveHeaderBytes);
+  out.resize(std::fread(out.data(), 1, out.size(), f));
+  std::fclose(f);
+  return true;
+}
+
+// Asks a Yes/No question; a box that cannot be shown counts as Yes.
+bool confirmed(const char* question) {
+  DialogAnswer a = app->messageBox(question, DialogButtons::YesNo, DialogIcon::None);
+  return a == DialogAnswer::Yes || a == DialogAnswer::NotShown;
+}
+
+}  // namespace
+
+SaveLoadScreen::SaveLoadScreen(uint8_t mode) : mode(mode) {
+  background = loadedSurface(640, 480, text::kTaskSaveBackground,
+                             mode == 1 ? "Dat/Img/SaveBack.bmp" : "Dat/Img/LoadBack.bmp", false);
+  slotHighlight = loadedSurface(128, 64, text::kTaskSlotHighlight, "Dat/Img/SaveOpt.tga", true);
+  char file[64];
+  for (int p = 0; p < 5; ++p) {
+    std::snprintf(file, sizeof file, "Dat/Img/Page%d.bmp", p + 1);
+    pageImages[p] = loadedSurface(64, 32, text::kTaskPageImage, file, false);
+  }
+  for (int p = 0; p < 5; ++p) {
+    std::snprintf(file, sizeof file, "Dat/Img/Page%dOpt.bmp", p + 1);
+    pageHoverImages[p] = loadedSurface(64, 32, text::kTaskPageHover, file, false);
+  }
+  for (SlotInfo& slot : slots)
+    slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
+                                   text::kTaskThumbnail, priority::kSurface, nullptr);
+  loadPage(0);
+}
+
+SaveLoadScreen::~SaveLoadScreen() {
+  killTask(background);
+  killTask(slotHighlight);
+  for (Surface* s : pageImages) killTask(s);
+  for (Surface* s : pageHoverImages) killTask(s);
+  for (SlotInfo& slot : slots) killTask(slot.thumbnail);
+}
+
+int SaveLoadScreen::slotNumber(int k) const { return k == 0 ? 0 : page * 12 + k; }
+
+void SaveLoadScreen::loadPage(int32_t p) {
+  page = p;
+  std::vector<uint8_t> header;
+  for (int k = 0; k < 13; ++k) {
+    SlotInfo& slot = slots[k];
+    if (readHeaderBytes(slotFileName(slotNumber(k)), header)) {
+      readSlotHeader(slot, header);
+      continue;
+    }
+    slot.storyMonth = slot.storyDay = 0;
+    slot.month = slot.day = slot.hour = slot.minute = 0;
+    std::memset(slot.text, 0, sizeof slot.text);
+    slot.thumbnail->LoadBmp("Dat/Img/NoData.bmp");
+  }
+}
+
+void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>& file) {
+  auto header = std::make_unique<SaveHeader>();
+  readSaveHeader(file, *header);
+  target.storyMonth = header->storyMonth;
+  target.storyDay = header->storyDay;
+  target.month = header->month;
+  target.day = header->day;
+  target.hour = header->hour;
+  target.minute = header->minute;
+  Surface* t = target.thumbnail;
+  if (t && t->width == kThumbnailWidth && t->height == kThumbnailHeight) {
+    const uint8_t* b = header->thumbnail;
+    for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i, b += 4)
+      t->bits[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  }
+  std::memcpy(target.text, header->text, sizeof target.text);
+}
+
+void SaveLoadScreen::update() {
+  InputService& input = *app->input;
+  ++static_cast<Task*>(owner)->sleep;
+
+  if (input.click) {
+    for (int p = 0; p < 5; ++p)
+      if (overTab(p) && p != page) {
+        loadPage(p);
+        break;
+      }
+    for (int k = 0; k < 13; ++k) {
+      if (!overSlot(k)) continue;
+      std::string file = slotFileName(slotNumber(k));
+      bool used = slots[k].month != 0;
+      if (mode == 1) {
+        if (!used || confirmed(text::kAskOverwrite)) {
+          // A save screen always stands on an option screen, whose owner is the game scene.
+          auto* game = static_cast<GameScene*>(static_cast<Task*>(owner)->owner);
+          game->saveGame(file.c_str());
+          loadPage(page);
+        }
+      } else if (used && confirmed(text::kAskLoad)) {
+        // The pass inside buildGame destroys this screen with everything else of the scene, so
+        // nothing of it may be touched from here on; the file name lives on the stack.
+        GameScene* game = buildGame(nullptr);
+        game->loadGame(file.c_str());
+        app->switchScene(idleScene);
+        enableGameItems(app, true);
+        return;
+      }
+      break;
+    }
+  }
+
+  if (input.cancel || (input.click && overCloseButton())) killTask(this);
+  app->requestRepaint();
+}
+
+void SaveLoadScreen::draw() {
+  background->Blit(0, 0, nullptr);
+  SetBackBufferTextColor(kWhiteText);
+  for (int k = 0; k < 13; ++k) drawSlot(k);
+  for (int p = 0; p < 5; ++p)
+    if (overTab(p)) pageHoverImages[p]->BlitKeyed(219 + 80 * p, 1, colorKey, nullptr);
+  pageImages[page]->BlitKeyed(219 + 80 * page, 1, colorKey, nullptr);
+  SetBackBufferTextColor(app->input->hitTest(614, 5, 633, 24) ? kCloseHoverText : kBlackText);
+  DrawBackBufferText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
+}
+
+void SaveLoadScreen::drawSlot(int k) {
+  const SlotInfo& slot = slots[k];
+  const int left = slotLeft(k), top = slotTop(k);
+  char label[64];
+  std::snprintf(label, sizeof label, text::kSlotLabelFormat, slotNumber(k), slot.storyMonth,
+                slot.storyDay);
+  DrawBackBufferText(label, left + 10, top + 10, 10, 20, text::kFaceGothic);
+  std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.month, slot.day, slot.hour,
+                slot.minute);
+  DrawBackBufferText(label, left + 10, top + 40, 10, 20, text::kFaceGothic);
+  if (!overSlot(k)) return;
+
+  slotHighlight->BlitAlpha(left, top, nullptr);
+  slot.thumbnail->Blit(20, 211, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    char line[65];
+    std::memcpy(line, slot.text + 64 * i, 64);
+    line[64] = 0;
+    SetBackBufferTextColor(kBlackText);
+    DrawBackBufferText(line, 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
+    SetBackBufferTextColor(kWhiteText);
+    DrawBackBufferText(line, 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
+  }
+}
+
+}  // namespace tavrin

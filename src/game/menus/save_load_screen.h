@@ -1,0 +1,50 @@
+// The save and load screen: the quick-save slot and five pages of twelve slots with their dates,
+// thumbnails and messages; saving into a slot, or loading one in place of whatever runs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+class GameScene;
+
+struct SlotInfo {
+  uint8_t storyMonth = 0;
+  uint8_t storyDay = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  Surface* thumbnail = nullptr;
+  char text[256] = {};
+};
+
+class SaveLoadScreen : public Task {
+ public:
+  // mode 1 saves; any other value loads.
+  explicit SaveLoadScreen(uint8_t mode);
+  ~SaveLoadScreen() override;
+  void update() override;
+  void draw() override;
+
+  void loadPage(int32_t page);
+  // Takes a save file's header into a slot: dates, the thumbnail's pixels and the text.
+  static void readSlotHeader(SlotInfo& target, const std::vector<uint8_t>& file);
+  void drawSlot(int k);
+  // The number of slot k on the shown page: 0 for the quick-save slot, else page × 12 + k.
+  int slotNumber(int k) const;
+
+  Surface* background = nullptr;
+  Surface* slotHighlight = nullptr;
+  Surface* pageImages[5] = {};
+  Surface* pageHoverImages[5] = {};
+  uint8_t mode = 0;
+  int32_t page = 0;
+  SlotInfo slots[13];
+};
+
+}  // namespace tavrin

@@ -1,0 +1,39 @@
+// The title screen: the picture with its fade from and to white, and the menu of four items.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+
+class TitleScreen : public Task {
+ public:
+  TitleScreen();
+  ~TitleScreen() override;
+  void update() override;
+  void draw() override;
+
+  Surface* image = nullptr;
+  int32_t choice = 0;  // 0 none, 1 start, 2 load, 3 quit, 4 home page
+  int32_t fade = 32;   // 32 = all white, 0 = the picture
+};
+
+class TitleMenu : public Task {
+ public:
+  TitleMenu();
+  ~TitleMenu() override;
+  void draw() override;
+
+  // Normal and highlighted image of each item: start, load, quit, home page.
+  Surface* itemImages[8] = {};
+};
+
+// The address the home-page item opens: the build setting, or else the page the game folder
+// ships (homepage/index.html in the working directory) as a file address.
+std::string homePageAddress();
+
+}  // namespace tavrin

@@ -1,0 +1,224 @@
+// The background: commands 0 to 4, the clock of the scene-wide effects and movies, the return to
+// the title after command 16, and the snow.
+#include "game/presentation/background.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/application.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "resources/texts.h"
+
+namespace tavrin {
+namespace {
+
+constexpr char kBlackImage[] = "Dat/Img/Black.bmp";
+constexpr char kWhiteImage[] = "Dat/Img/White.bmp";
+constexpr const char* kSnowFiles[4] = {"Dat/Img/Snow00.tga", "Dat/Img/Snow01.tga",
+                                       "Dat/Img/Snow02.tga", "Dat/Img/Snow03.tga"};
+constexpr const char* kSnowNames[4] = {text::kTaskSnowImage0, text::kTaskSnowImage1,
+                                       text::kTaskSnowImage2, text::kTaskSnowImage3};
+
+int screenWidth() { return app->display->screenRect.right; }
+int screenHeight() { return app->display->screenRect.bottom; }
+
+// Frames of each scene-wide effect, by command and effect 1–4; 0 where the effect has no end.
+int effectFrames(int command, int effect) {
+  static const int table[][4] = {
+      /* 0 */ {8, 32, 0, 0},
+      /* 1 */ {8, 24, 24, 32},
+      /* 2 */ {8, 32, 32, 32},
+      /* 3 */ {8, 8, 32, 0},
+      /* 4 */ {0, 0, 0, 1},
+  };
+  if (effect < 1 || effect > 4) return 0;
+  if (command >= 0 && command <= 4) return table[command][effect - 1];
+  if (command == 16) return table[2][effect - 1];
+  if (command == 11) return table[3][effect - 1];
+  return 0;
+}
+
+template <size_t N>
+void copyPath(char (&field)[N], const char* path) {
+  std::strncpy(field, path, N - 1);
+  field[N - 1] = 0;
+}
+
+}  // namespace
+
+GameScene& Background::scene() const { return *static_cast<GameScene*>(owner); }
+
+Background::Background(const char* path) {
+  image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
+                        priority::kSurface, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    snowImages[i] = TaskList::add(new Surface(32, 32), kSnowNames[i], priority::kSurface, nullptr);
+    snowImages[i]->LoadTga(kSnowFiles[i]);
+  }
+  image->LoadBmp(path);
+  copyPath(imageName, path);
+}
+
+Background::~Background() {
+  killTask(image);
+  for (Surface* s : snowImages) killTask(s);
+}
+
+void Background::takeKeepByte() {
+  GameScene& g = scene();
+  uint8_t keep = g.scriptByte();
+  ++g.pos;
+  if (keep == 0) g.removeCharacters();
+}
+
+void Background::keepOldPicture() {
+  GameScene& g = scene();
+  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+}
+
+void Background::changeImage() {
+  GameScene& g = scene();
+  g.takeString(imageName);
+  image->LoadBmp(imageName);
+  keepOldPicture();
+}
+
+void Background::changeImageKeep() {
+  GameScene& g = scene();
+  g.takeString(imageName);
+  image->LoadBmp(imageName);
+  takeKeepByte();
+  keepOldPicture();
+}
+
+void Background::changeToColor() {
+  GameScene& g = scene();
+  uint8_t color = g.scriptByte();
+  ++g.pos;
+  copyPath(imageName, color == 0 ? kBlackImage : kWhiteImage);
+  image->LoadBmp(imageName);
+  takeKeepByte();
+  keepOldPicture();
+}
+
+void Background::imageEffect() {
+  GameScene& g = scene();
+  if (g.effect == 3) image->BlitNegative(0, 0, g.backSurface);
+}
+
+void Background::snow(uint8_t mode) { setSnow(mode); }
+
+void Background::setSnow(uint8_t mode) {
+  for (Snowflake*& f : flakes) {
+    killTask(f);
+    f = nullptr;
+  }
+  snowMode = mode;
+  if (mode != 4) return;
+  for (Snowflake*& f : flakes)
+    f = TaskList::add(new Snowflake, text::kTaskSnowflake, priority::kSnowflake, this);
+}
+
+void Background::update() {
+  GameScene& g = scene();
+  uint8_t startCommand = g.command;
+  if (g.command == 15) {
+    DisplayService& display = *app->display;
+    auto end = [&] {
+      display.closeMovie();
+      g.command = kNoCommand;
+      g.state = Step;
+      app->requestRepaint();
+      g.redraw = 1;
+    };
+    if (g.effect == 1 && g.skipping == 1) {
+      end();
+    } else if ((g.effect == 1 || g.effect == 2) && display.movieFinished()) {
+      end();
+    }
+  } else if (g.command != kNoCommand) {
+    int frames = effectFrames(g.command, g.effect);
+    if (frames > 0) g.stepEffect(frames);
+  }
+  if (startCommand == 16 && g.command == kNoCommand) app->switchScene(titleScene);
+
+  if (snowMode != 0) {
+    app->requestRepaint();
+    g.redraw = 1;
+  }
+}
+
+void Background::draw() {
+  GameScene& g = scene();
+  int f = g.effectFrame;
+  if (g.command == 3) {
+    switch (g.effect) {
+      case 1: {
+        int dy = std::rand() % 16 - 8;
+        int dx = std::rand() % 16 - 8;
+        image->Blit(dx, dy, g.effectSurface);
+        break;
+      }
+      case 2:
+        image->BlitFadeColor(0, 0, f * 32, 0xFFFFFF, g.effectSurface);
+        break;
+      case 3:
+        if (f <= 8)
+          image->BlitCrossfade(0, 0, (8 - f) * 32, g.backSurface, g.effectSurface);
+        else if (f <= 24)
+          g.backSurface->Blit(0, 0, g.effectSurface);
+        else
+          image->BlitCrossfade(0, 0, (f - 24) * 32, g.backSurface, g.effectSurface);
+        break;
+      default:
+        break;
+    }
+  } else if (g.redraw == 1) {
+    image->Blit(0, 0, g.effectSurface);
+  }
+}
+
+Snowflake::Snowflake() {
+  int w = screenWidth(), h = screenHeight();
+  kind = std::rand() % 4;
+  x = (std::rand() % (w + 64) - 32) * 16;
+  y = (std::rand() % (h + 64) - 32) * 16;
+  dx = 8 - std::rand() % 16;
+  dy = std::rand() % 32 + 64;
+  phase = std::rand() % 64;
+}
+
+void Snowflake::update() {
+  // A flake that drifts out at one side comes back in at the other; the margins keep it out of
+  // view with its sway while it is beyond the screen.
+  x += dx;
+  int right = (screenWidth() + 4) * 16, left = -36 * 16;
+  if (x >= right)
+    x = left;
+  else if (x < left)
+    x = right - 1;
+  y += dy;
+  if (y >= 7680) {
+    kind = std::rand() % 4;
+    x = (std::rand() % (screenWidth() + 64) - 32) * 16;
+    y = -512;
+  }
+  ++phase;
+}
+
+int Snowflake::sway() const {
+  // π/16 is the single-precision constant; the product and the sine are in double precision,
+  // so the sway never reaches 4.
+  return static_cast<int>(4.0 * std::sin(phase * static_cast<double>(0.19634955f)));
+}
+
+void Snowflake::draw() {
+  auto* bg = static_cast<Background*>(owner);
+  bg->snowImages[kind & 3]->BlitAlpha(x / 16 + sway(), y / 16, nullptr);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,62 @@
+// The background: the scene's picture, commands 0 to 4, the clock of every scene-wide effect,
+// and the snow.
+#pragma once
+
+#include <cstdint>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+class GameScene;
+class Snowflake;
+
+class Background : public Task {
+ public:
+  explicit Background(const char* path);
+  ~Background() override;
+  void update() override;
+  void draw() override;
+
+  // Commands 0 to 4, with the game scene's pos right after the effect byte; each leaves pos on
+  // the record's terminator.
+  void changeImage();       // 0
+  void changeImageKeep();   // 1
+  void changeToColor();     // 2
+  void imageEffect();       // 3
+  void snow(uint8_t mode);  // 4
+  void setSnow(uint8_t mode);
+
+  Surface* image = nullptr;
+  Surface* snowImages[4] = {};
+  char imageName[256] = {};
+  Snowflake* flakes[16] = {};
+  uint8_t snowMode = 0;
+
+ private:
+  GameScene& scene() const;
+  // The keep byte of commands 1 and 2: 0 removes every character.
+  void takeKeepByte();
+  // With an effect, the picture as last composed becomes the transition's old picture.
+  void keepOldPicture();
+};
+
+class Snowflake : public Task {
+ public:
+  Snowflake();
+  void update() override;
+  void draw() override;
+  // The sideways sway in pixels at this phase: −3 … 3 over 32 frames.
+  int sway() const;
+
+  // Positions and speeds in sixteenths of a pixel.
+  int32_t kind = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t phase = 0;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,56 @@
+// The backlog: four earlier messages at a time, scrolled back through the current script and the
+// ones entered before it, with their voices replayed on a click.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class GameScene;
+
+class Backlog : public Task {
+ public:
+  // The message being shown and the history of the game scene (its owner, set when added).
+  Backlog(int32_t messageIndex, GameScene& scene);
+  ~Backlog() override;
+  void update() override;
+  void draw() override;
+
+  // A script named in the history that cannot be read (missing, or cut short of its length)
+  // loads as an empty one.
+  void loadHistoryScript();
+  // Positions in script; past the last record (scriptLength) when the file has no such message.
+  int32_t findText(int32_t n) const;
+  int32_t findVoice(int32_t n) const;
+  // At most four lines of at most 63 bytes are kept, each zero-terminated; a two-byte character
+  // that would not fit whole is left out.
+  void splitLines(int32_t position, char (&entry)[4][64]) const;
+  void fillEntry(int entry, int32_t n);
+  void scrollOlder();
+  void scrollNewer();
+
+  int32_t historyIndex = 0;
+  std::vector<uint8_t> script;
+  int32_t scriptLength = 0;
+  int32_t scriptMessages = 0;
+  int32_t topMessage = 0;
+  char lines[4][4][64] = {};
+  char voices[4][256] = {};
+
+ private:
+  // The body and message count of history entry index; false when it cannot be read.
+  bool readHistoryScript(int32_t index, std::vector<uint8_t>& body, int32_t& messages) const;
+  // Loads the older script in which message number top (below 0) of the loaded one lies and
+  // renumbers top into it; false, with nothing changed, when there is none to be read.
+  bool reachOlder(int32_t& top);
+  void copyEntry(int to, int from);
+  void close();
+  void requestRepaint();
+
+  GameScene& scene_;
+};
+
+}  // namespace tavrin

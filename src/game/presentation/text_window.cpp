@@ -1,0 +1,207 @@
+// The text window: typing out, the auto delay, the click-wait mark, the icon bar and the text.
+#include "game/presentation/text_window.h"
+
+#include <cstring>
+
+#include "core/application.h"
+#include "game/script/game_scene.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "platform/sjis.h"
+#include "resources/texts.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+namespace {
+
+struct Icon {
+  const char* task;
+  const char* file;
+  const char* label;
+};
+
+constexpr Icon kIcons[7] = {
+    {text::kTaskIcon0, "Dat/Img/IconQSave.bmp", text::kLabelQuickSave},
+    {text::kTaskIcon1, "Dat/Img/IconQLoad.bmp", text::kLabelQuickLoad},
+    {text::kTaskIcon2, "Dat/Img/IconBackLog.bmp", text::kLabelBacklog},
+    {text::kTaskIcon3, "Dat/Img/IconAuto.bmp", text::kLabelAuto},
+    {text::kTaskIcon4, "Dat/Img/IconSkip.bmp", text::kLabelSkip},
+    {text::kTaskIcon5, "Dat/Img/IconHide.bmp", text::kLabelHide},
+    {text::kTaskIcon6, "Dat/Img/IconOpt.bmp", text::kLabelOption},
+};
+
+constexpr uint32_t kReadColor = 0xFFCCCC;  // COLORREF: a light blue
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+Surface* makeSurface(int w, int h, const char* name) {
+  return TaskList::add(new Surface(w, h), name, priority::kSurface, nullptr);
+}
+
+bool overHideIcon() { return app->input->hitTest(590, 340, 606, 356); }
+
+}  // namespace
+
+GameScene& TextWindow::scene() const { return *static_cast<GameScene*>(owner); }
+
+TextWindow::TextWindow() {
+  windowImage = makeSurface(640, 150, text::kTaskWindowImage);
+  windowImage->LoadTga("Dat/Img/TextWin.tga");
+  markImage = makeSurface(64, 48, text::kTaskMarkImage);
+  markImage->LoadBmp("Dat/Img/Next.bmp");
+  markBackground = makeSurface(16, 16, text::kTaskMarkBackground);
+  for (int i = 0; i < 7; ++i) {
+    icons[i] = makeSurface(16, 16, kIcons[i].task);
+    icons[i]->LoadBmp(kIcons[i].file);
+  }
+  iconBarBackground = makeSurface(150, 32, text::kTaskIconBarBackground);
+  app->requestRepaint();
+  markFrame = 0;
+  clearText();
+  column = line = revealTimer = 0;
+}
+
+TextWindow::~TextWindow() {
+  killTask(windowImage);
+  killTask(markImage);
+  killTask(markBackground);
+  for (Surface* s : icons) killTask(s);
+  killTask(iconBarBackground);
+}
+
+void TextWindow::clearText() { std::memset(lines, 0, sizeof lines); }
+
+void TextWindow::revealNext() {
+  GameScene& g = scene();
+  // Writes stay inside lines: a script past the limits of four lines of 63 bytes is cut.
+  auto put = [this](uint8_t b) {
+    if (line >= 0 && line < 4 && column >= 0 && column < 63) lines[line][column] = static_cast<char>(b);
+    ++column;
+  };
+  for (;;) {
+    uint8_t ch = g.scriptByte();
+    if (g.pos >= g.scriptLength) ch = 0;
+    if (isSjisLeadByte(ch)) {
+      put(ch);
+      ++g.pos;
+      put(g.scriptByte());
+      ++g.pos;
+      g.autoDelay += 2;
+      return;
+    }
+    if (ch == 0x0A) {
+      ++g.pos;
+      column = 0;
+      ++line;
+      g.autoDelay += 10;
+      continue;
+    }
+    if (ch != 0) {
+      put(ch);
+      ++g.pos;
+      g.autoDelay += 2;
+      return;
+    }
+    ++g.pos;
+    column = 0;
+    line = 0;
+    g.state = ClickWait;
+    g.autoDelay += (app->system.autoWait + 1) * 30;
+    return;
+  }
+}
+
+void TextWindow::update() {
+  GameScene& g = scene();
+  InputService& input = *app->input;
+  switch (g.state) {
+    case Reveal: {
+      int speed = app->system.textSpeed;
+      if (speed != 0 && !input.click && !input.cancel && !g.skipping) {
+        if (revealTimer < 1) {
+          revealNext();
+          revealTimer = speed;
+          app->requestRepaint();
+        }
+        --revealTimer;
+      } else {
+        while (g.state != ClickWait) revealNext();
+        app->requestRepaint();
+      }
+      if (g.state == ClickWait) column = line = revealTimer = markFrame = 0;
+      if (input.cancel || (input.click && overHideIcon())) {
+        g.state = Hidden;
+        app->requestRepaint();
+        g.redraw = 1;
+        g.hideSound->play(app->system.soundVolume);
+      }
+      break;
+    }
+    case ClickWait:
+      if (++markFrame % 8 == 0) app->requestRepaint();
+      break;
+    case MenuOpening:
+    case BacklogOpening:
+      if (column != 0 || line != 0 || revealTimer != 0) {
+        while (g.state != ClickWait) revealNext();
+        column = line = revealTimer = markFrame = 0;
+      }
+      g.state = Overlay;
+      break;
+    default:
+      break;
+  }
+}
+
+void TextWindow::draw() {
+  GameScene& g = scene();
+  if (g.state == Step || g.state == EffectWait || g.state == Hidden || g.state == MenuFromHidden ||
+      g.state == Overlay)
+    return;
+  drawWindow();
+  if (g.state == ClickWait) {
+    markBackground->Blit(610, 450, nullptr);
+    int column = 0, row = 0;
+    if (g.skipMode == 1) {
+      row = 2;
+    } else {
+      column = (markFrame / 8) % 4;
+      row = g.autoMode == 1 ? 1 : 0;
+    }
+    markImage->BlitRectKeyed(610, 450, colorKey,
+                             {16 * column, 16 * row, 16 * column + 16, 16 * row + 16}, nullptr);
+  }
+}
+
+void TextWindow::drawWindow() {
+  GameScene& g = scene();
+  Surface* back = app->display->backBuffer;
+  if (g.redraw == 1) {
+    windowImage->BlitAlpha(0, 324, nullptr);
+    back->BlitRect(0, 0, {610, 450, 626, 466}, markBackground);
+    back->BlitRect(0, 0, {490, 324, 640, 356}, iconBarBackground);
+  }
+  iconBarBackground->Blit(490, 324, nullptr);
+  const char* label = text::kLabelShortcut;
+  for (int i = 0; i < 7; ++i) {
+    int x = 500 + 18 * i;
+    if (app->input->hitTest(x, 340, x + 16, 356)) {
+      icons[i]->BlitKeyed(x, 340, colorKey, nullptr);
+      label = kIcons[i].label;
+    } else {
+      icons[i]->BlitBlendKeyed(x, 341, 128, colorKey, nullptr);
+    }
+  }
+  back->setTextColor(kWhite);
+  back->drawText(label, 508, 325, 7, 14, text::kFaceGothic);
+  if (g.autoMode == 1) icons[3]->BlitKeyed(554, 340, colorKey, nullptr);
+  if (g.skipMode == 1) icons[4]->BlitKeyed(572, 340, colorKey, nullptr);
+
+  back->setTextColor(kBlack);
+  for (int k = 0; k < 4; ++k) back->drawText(lines[k], 15, 357 + 27 * k, 12, 24, text::kFaceGothic);
+  back->setTextColor(g.isRead() ? kReadColor : kWhite);
+  for (int k = 0; k < 4; ++k) back->drawText(lines[k], 13, 356 + 27 * k, 12, 24, text::kFaceGothic);
+}
+
+}  // namespace tavrin

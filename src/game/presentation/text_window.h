@@ -1,0 +1,40 @@
+// The text window: types out the message, counts the auto delay, shows the click-wait mark and
+// carries the icon bar with its hover label.
+#pragma once
+
+#include <cstdint>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+class GameScene;
+
+class TextWindow : public Task {
+ public:
+  TextWindow();
+  ~TextWindow() override;
+  void update() override;
+  void draw() override;
+
+  void clearText();
+  void revealNext();
+  void drawWindow();
+
+  int32_t markFrame = 0;
+  Surface* windowImage = nullptr;
+  Surface* markImage = nullptr;
+  Surface* markBackground = nullptr;
+  Surface* icons[7] = {};
+  Surface* iconBarBackground = nullptr;
+  char lines[4][64] = {};
+  int32_t column = 0;
+  int32_t line = 0;
+  int32_t revealTimer = 0;
+
+ private:
+  GameScene& scene() const;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,111 @@
+// The choice: parsing the record, the translucent panel, picking an option with the mouse.
+#include <cstring>
+
+#include "core/application.h"
+#include "game/presentation/text_window.h"
+#include "game/script/game_scene.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "resources/texts.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+namespace {
+
+constexpr uint32_t kPanel = 0x7F0033CC;
+constexpr uint32_t kHoverColor = 0x33FFCC;  // COLORREF: a light yellow-green
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+bool optionHit(int i) { return app->input->hitTest(20, 81 + 28 * i, 620, 108 + 28 * i); }
+
+}  // namespace
+
+void GameScene::openChoice() {
+  choiceRecordPos = pos - 3;
+  choiceCount = static_cast<int8_t>(scriptByte());
+  pos += 2;  // the count and the reserved byte
+  // The fields hold eight options; a record that claims more, or none, still stays inside them.
+  if (choiceCount < 0) choiceCount = 0;
+  if (choiceCount > 8) choiceCount = 8;
+  for (int i = 0; i < choiceCount; ++i) {
+    takeString(choiceTexts[i]);
+    takeString(choiceTargets[i]);
+  }
+  killTask(choiceSurface);
+  choiceSurface = nullptr;
+  if (choiceCount > 0) {
+    choiceSurface = TaskList::add(new Surface(600, 28 * choiceCount), text::kTaskChoiceSurface,
+                                  priority::kSurface, nullptr);
+    choiceSurface->Fill(kPanel);
+  }
+  --messageIndex;
+  skipMode = 0;
+  autoMode = 0;
+  if (choiceCount == 0) {
+    // No option to wait for: go on after the record.
+    ++messageIndex;
+    effect = 0;
+    skipToTerminator();
+    ++pos;
+  }
+}
+
+void GameScene::choiceWait() {
+  InputService& input = *app->input;
+  if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
+  if (commands(true)) {
+    if (command != 20) {
+      // A quick load replaced the game, and the choice with it.
+      killTask(choiceSurface);
+      choiceSurface = nullptr;
+    } else if (state != EffectWait) {
+      // A screen or the backlog opened over the choice: its record runs again afterwards.
+      command = kNoCommand;
+      pos = choiceRecordPos;
+      killTask(choiceSurface);
+      choiceSurface = nullptr;
+    }
+    // A quick load that found no save leaves the choice waiting with its panel.
+  } else if (input.cancel) {
+    pos = choiceRecordPos;
+    command = kNoCommand;
+    killTask(choiceSurface);
+    choiceSurface = nullptr;
+    state = Hidden;
+    hideSound->play(app->system.soundVolume);
+  }
+  for (int i = 0; i < choiceCount; ++i) {
+    if (optionHit(i) && input.click) {
+      command = kNoCommand;
+      state = Step;
+      killTask(choiceSurface);
+      choiceSurface = nullptr;
+      char target[256];
+      std::memcpy(target, choiceTargets[i], sizeof target);
+      loadScript(target);
+      messageIndex = 0;
+      enterHistory();
+      break;
+    }
+  }
+  app->requestRepaint();
+  redraw = 1;
+}
+
+void GameScene::drawChoice() {
+  effectSurface->Blit(0, 0, nullptr);
+  if (!choiceSurface) return;
+  textWindow->drawWindow();
+  choiceSurface->BlitAlpha(20, 80, nullptr);
+  Surface* back = app->display->backBuffer;
+  back->setTextColor(0);
+  for (int i = 0; i < choiceCount; ++i)
+    back->drawText(choiceTexts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
+  for (int i = 0; i < choiceCount; ++i) {
+    back->setTextColor(optionHit(i) ? kHoverColor : kWhite);
+    back->drawText(choiceTexts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
+  }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,167 @@
+// The player's controls over the running game: skip and auto modes, skipping with Ctrl, quick
+// save and load, the hidden window, the screens over the game, and the jump to the next choice.
+#include "core/application.h"
+#include "game/menus/option_screen.h"
+#include "game/menus/save_load_screen.h"
+#include "game/presentation/backlog.h"
+#include "game/presentation/text_window.h"
+#include "game/script/game_scene.h"
+#include "game/script/save_file.h"
+#include "input/input_service.h"
+#include "resources/texts.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+namespace {
+
+enum Icon { QuickSaveIcon = 0, QuickLoadIcon, BacklogIcon, AutoIcon, SkipIcon, HideIcon, OptionIcon };
+
+bool iconClicked(int i) {
+  int x = 500 + 18 * i;
+  return app->input->click && app->input->hitTest(x, 340, x + 16, 356);
+}
+
+}  // namespace
+
+void GameScene::controls() {
+  InputService& input = *app->input;
+  bool read = isRead();
+  bool readOnly = app->system.skipReadOnly == 1;
+  uint8_t s = 1, a = 1;
+  if (skipMode == 1 && (input.click || input.cancel || (!read && readOnly))) {
+    skipMode = 0;
+    s = 0;
+  }
+  if (autoMode == 1 && (input.click || input.cancel)) {
+    autoMode = 0;
+    a = 0;
+  }
+  if (app->isCtrlDown() || skipMode == 1) skipping = readOnly ? (read ? 1 : 0) : 1;
+  if (state == EffectWait || state == Hidden) return;
+
+  commands(true);
+  if (input.quickSaveRequest || iconClicked(QuickSaveIcon)) quickSave();
+  if (input.skipRequest || iconClicked(SkipIcon)) skipMode = s;
+  if (input.autoRequest || iconClicked(AutoIcon)) autoMode = a;
+  if (input.jumpRequest) {
+    DialogAnswer answer =
+        app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
+    if (answer == DialogAnswer::Yes || answer == DialogAnswer::NotShown) jumpToChoice();
+  }
+}
+
+void GameScene::quickSave() {
+  saveSound->play(app->system.soundVolume);
+  saveGame(slotFileName(0).c_str());
+  skipMode = 0;
+  autoMode = 0;
+}
+
+OptionScreen* GameScene::openOptionScreen(int32_t fadeFrames) {
+  app->requestRepaint();
+  redraw = 1;
+  return TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, priority::kOptionScreen,
+                       this);
+}
+
+bool GameScene::commands(bool iconsActive) {
+  InputService& input = *app->input;
+  bool acted = false;
+  if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
+    loadSound->play(app->system.soundVolume);
+    loadGame(slotFileName(0).c_str());
+    skipMode = 0;
+    autoMode = 0;
+    acted = true;
+  }
+  if ((input.backlogRequest || input.pageDown || input.wheelUp ||
+       (iconsActive && iconClicked(BacklogIcon))) &&
+      state != Step && state != Overlay) {
+    backlogSound->play(app->system.soundVolume);
+    state = BacklogOpening;
+    app->requestRepaint();
+    redraw = 1;
+    Backlog* backlog = TaskList::add(new Backlog(messageIndex, *this), text::kTaskBacklog,
+                                     priority::kBacklog, this);
+    backlog->sleep += 1;
+    for (int i = 0; i < 3; ++i) backlog->scrollOlder();
+    skipMode = 0;
+    autoMode = 0;
+    acted = true;
+  }
+  if ((iconsActive && iconClicked(OptionIcon)) || input.optionRequest) {
+    state = MenuOpening;
+    openOptionScreen(8);
+    acted = true;
+  }
+  if (input.saveRequest || input.loadRequest) {
+    // The save and load screens stand on an option screen of their own.
+    for (bool save : {true, false}) {
+      if (!(save ? input.saveRequest : input.loadRequest)) continue;
+      state = MenuOpening;
+      OptionScreen* base = openOptionScreen(0);
+      TaskList::add(new SaveLoadScreen(save ? 1 : 0),
+                    save ? text::kTaskSaveScreen : text::kTaskLoadScreen, priority::kSaveLoadScreen,
+                    base);
+      acted = true;
+    }
+  }
+  return acted;
+}
+
+void GameScene::hiddenWindow() {
+  InputService& input = *app->input;
+  if (input.click) {
+    state = ClickWait;
+    app->requestRepaint();
+    redraw = 1;
+  }
+  if (input.cancel) {
+    state = MenuFromHidden;
+    openOptionScreen(8);
+  }
+  commands(false);
+  if (input.quickSaveRequest) quickSave();
+}
+
+void GameScene::jumpToChoice() {
+  if (!isRead()) return;
+  TextWindow& window = *textWindow;
+  if (state == Reveal)
+    while (state != ClickWait) window.revealNext();
+  bool lastWasReveal = false;
+  int32_t revealed = pos;
+  for (;;) {
+    if (scriptByte() == 0 && scriptByte(1) == 20) break;
+    // Past the last record nothing more can be read; the next step ends the game.
+    if (pos >= scriptLength) break;
+    skipping = 1;
+    lastWasReveal = false;
+    if (state == Step) {
+      step();
+    } else if (state == Reveal) {
+      revealed = pos;
+      skipString();
+      state = Step;
+      ++messageIndex;
+      lastWasReveal = true;
+    } else if (state == ClickWait) {
+      state = Step;
+      ++messageIndex;
+    } else {
+      break;  // a command that waits even while skipping
+    }
+    if (!isRead()) break;
+  }
+  if (lastWasReveal && scriptByte() == 0) {
+    pos = revealed;
+    window.column = window.line = window.revealTimer = 0;
+    while (state != ClickWait) window.revealNext();
+  }
+  window.column = window.line = window.revealTimer = 0;
+  skipping = 0;
+  state = Step;
+  autoDelay = 0;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,192 @@
+// The game scene: construction, the per-frame state dispatch, the click and date waits, and the
+// composed picture with the running transition.
+#include "game/script/game_scene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/application.h"
+#include "game/presentation/background.h"
+#include "game/presentation/text_window.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "input/input_service.h"
+#include "resources/texts.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+SoundBuffer* makeSound(const char* name, const char* file) {
+  SoundBuffer* s = TaskList::add(new SoundBuffer, name, priority::kSoundChannel, nullptr);
+  if (file) s->load(file);
+  return s;
+}
+
+bool overIcon(int i) {
+  int x = 500 + 18 * i;
+  return app->input->hitTest(x, 340, x + 16, 356);
+}
+
+}  // namespace
+
+GameScene::GameScene() {
+  const Rect& screen = app->display->screenRect;
+  effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
+                                priority::kSurface, nullptr);
+  backSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskBackSurface,
+                              priority::kSurface, nullptr);
+  seBuffer = makeSound(text::kTaskSeBuffer, nullptr);
+  voiceBuffer = makeSound(text::kTaskVoiceBuffer, nullptr);
+  saveSound = makeSound(text::kTaskSaveSound, "Dat/Sud/Save.wav");
+  loadSound = makeSound(text::kTaskLoadSound, "Dat/Sud/Load.wav");
+  hideSound = makeSound(text::kTaskHideSound, "Dat/Sud/WinDel.wav");
+  backlogSound = makeSound(text::kTaskBacklogSound, "Dat/Sud/Log.wav");
+}
+
+GameScene::~GameScene() {
+  killTask(effectSurface);
+  killTask(backSurface);
+  killTask(seBuffer);
+  killTask(voiceBuffer);
+  killTask(saveSound);
+  killTask(loadSound);
+  killTask(hideSound);
+  killTask(backlogSound);
+  killTask(background);
+  removeCharacters();
+  killTask(textWindow);
+  killTask(choiceSurface);
+}
+
+void GameScene::update() {
+  redraw = 0;
+  skipping = 0;
+  controls();
+  switch (state) {
+    case Step:
+      step();
+      break;
+    case ClickWait: {
+      if (autoDelay > 0) --autoDelay;
+      InputService& input = *app->input;
+      bool onIcon = false;
+      for (int i = 0; i < 7; ++i) onIcon = onIcon || overIcon(i);
+      if (input.cancel || (input.click && overIcon(5))) {
+        state = Hidden;
+        app->requestRepaint();
+        redraw = 1;
+        hideSound->play(app->system.soundVolume);
+        break;
+      }
+      if ((input.click && !onIcon) || (autoMode == 1 && autoDelay == 0) || skipping == 1) {
+        markRead();
+        autoDelay = 0;
+        state = Step;
+        ++messageIndex;
+      }
+      break;
+    }
+    case EffectWait:
+      if (command == 20) {
+        choiceWait();
+      } else if (command == 18 && (app->input->click || app->input->cancel)) {
+        command = kNoCommand;
+        state = Step;
+        app->requestRepaint();
+        redraw = 1;
+      }
+      break;
+    case Hidden:
+      hiddenWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameScene::draw() {
+  Surface* e = effectSurface;
+  Surface* b = backSurface;
+  int n = effectFrame;
+  switch (command) {
+    case 0:
+    case 1:
+    case 2:
+    case 16:
+      if (effect == 1) {
+        e->BlitCrossfade(0, 0, 32 * n, b, nullptr);
+        return;
+      }
+      if (command == 0 && effect == 2) {
+        e->BlitWedge(0, 0, n - 1, 32, nullptr);
+        return;
+      }
+      if (command == 1 && (effect == 2 || effect == 3)) {
+        uint32_t color = effect == 2 ? kBlack : kWhite;
+        if (n <= 8)
+          b->BlitFadeColor(0, 0, 32 * (8 - n), color, nullptr);
+        else if (n <= 16)
+          e->BlitFadeColor(0, 0, 0, color, nullptr);
+        else
+          e->BlitFadeColor(0, 0, 32 * (n - 16), color, nullptr);
+        return;
+      }
+      if ((command == 1 && effect == 4) || ((command == 2 || command == 16) && effect == 3)) {
+        if (n == 1) b->BlitRectKeyed(0, 240, colorKey, {0, 240, 640, 480}, nullptr);
+        e->BlitWedge(0, 0, n - 1, 32, nullptr);
+        return;
+      }
+      if ((command == 2 || command == 16) && (effect == 2 || effect == 4)) {
+        e->Blit(0, 0, nullptr);
+        std::srand(0);
+        if (effect == 2) {
+          for (int x = 0; x < app->clientWidth; ++x) {
+            int r = std::rand() % 8;
+            int y = 16 * (static_cast<int>(n * std::sin(x * M_PI / 64)) + 2 * (n + r));
+            b->BlitRectKeyed(x, y, colorKey, {x, y, x + 1, app->clientHeight}, nullptr);
+          }
+        } else {
+          for (int y = 0; y < app->clientHeight; ++y) {
+            int r = std::rand() % 8;
+            int x = 16 * (static_cast<int>(n * std::sin(y * M_PI / 64)) + 2 * (n + r) + 6);
+            b->BlitRectKeyed(x, y, colorKey, {x, y, app->clientWidth, y + 1}, nullptr);
+          }
+        }
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        return;
+      }
+      return;  // other effect values of these commands draw nothing
+    case 11:
+      if (effect == 1) {
+        int r1 = std::rand() % 16;
+        int r2 = std::rand() % 16;
+        e->Blit(r2 - 8, r1 - 8, nullptr);
+      } else if (effect == 2) {
+        e->BlitFadeColor(0, 0, 32 * n, kWhite, nullptr);
+      } else if (effect == 3) {
+        if (n <= 8)
+          e->BlitCrossfade(0, 0, 32 * (8 - n), b, nullptr);
+        else if (n >= 25)
+          e->BlitCrossfade(0, 0, 32 * (n - 24), b, nullptr);
+      }
+      return;
+    case 20:
+      drawChoice();
+      return;
+    default:
+      if (redraw == 1) {
+        if (state == Overlay)
+          e->BlitFadeColor(0, 0, 102, kBlack, nullptr);
+        else
+          e->Blit(0, 0, nullptr);
+      }
+      return;
+  }
+}
+
+}  // namespace tavrin

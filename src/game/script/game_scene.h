@@ -1,0 +1,126 @@
+// The game scene: the running game — the loaded script and its interpreter, the two scene
+// surfaces, the sound channels, the history, the story date, the shown choice and the modes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/task.h"
+
+namespace tavrin {
+
+class Surface;
+class SoundBuffer;
+class Background;
+class CharacterSprite;
+class TextWindow;
+class OptionScreen;
+
+// Interpreter states.
+enum GameState : int32_t {
+  Step = 0,
+  Reveal = 1,
+  ClickWait = 2,
+  EffectWait = 3,
+  Hidden = 4,
+  MenuFromHidden = 5,
+  MenuOpening = 6,
+  Overlay = 7,
+  BacklogOpening = 8,
+};
+
+inline constexpr uint8_t kNoCommand = 0xFF;
+
+class GameScene : public Task {
+ public:
+  GameScene();
+  ~GameScene() override;
+  void update() override;
+  void draw() override;
+
+  // The interpreter.
+  void loadScript(const char* path);
+  void enterHistory();
+  void step();
+  void skipString();
+  void seekMessage();
+  bool isRead() const;
+  void markRead();
+  void stepEffect(int frames);
+  void removeCharacters();
+
+  // The choice.
+  void openChoice();
+  void choiceWait();
+  void drawChoice();
+
+  // The player's controls.
+  void controls();
+  bool commands(bool iconsActive);
+  void jumpToChoice();
+  void hiddenWindow();
+
+  // Saved games.
+  void saveGame(const char* path);
+  void loadGame(const char* path);
+
+  // Commands 5 to 9 on the sprite of their slot.
+  void characterCommand();
+  void quickSave();
+  OptionScreen* openOptionScreen(int32_t fadeFrames);
+
+  // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
+  uint8_t scriptByte(int32_t offset = 0) const;
+  // Moves pos onto the next 0xFF, the terminator of the command record it is in.
+  void skipToTerminator();
+  // Copies the zero-terminated string at pos into a fixed field (bounded and always terminated)
+  // and moves pos past its NUL.
+  void takeString(char* field, size_t size);
+  template <size_t N>
+  void takeString(char (&field)[N]) {
+    takeString(field, N);
+  }
+
+  Surface* effectSurface = nullptr;
+  Surface* backSurface = nullptr;
+  SoundBuffer* seBuffer = nullptr;
+  SoundBuffer* voiceBuffer = nullptr;
+  SoundBuffer* saveSound = nullptr;
+  SoundBuffer* loadSound = nullptr;
+  SoundBuffer* hideSound = nullptr;
+  SoundBuffer* backlogSound = nullptr;
+  std::vector<uint8_t> script;
+  int32_t scriptLength = 0;
+  int32_t scriptMessages = 0;
+  int32_t pos = 0;
+  int32_t historyLength = 0;
+  int32_t historyCount = 0;
+  std::vector<uint8_t> history;
+  uint8_t storyMonth = 0;
+  uint8_t storyDay = 0;
+  int32_t scriptNumber = 0;
+  char scriptName[256] = {};
+  int32_t messageIndex = 0;
+  int32_t state = Step;
+  uint8_t command = kNoCommand;
+  uint8_t effect = 0;
+  uint8_t redraw = 0;
+  int32_t effectFrame = 0;
+  uint8_t skipping = 0;
+  uint8_t skipMode = 0;
+  uint8_t autoMode = 0;
+  int32_t autoDelay = 0;
+  uint8_t musicOn = 0;
+  char musicName[256] = {};
+  Background* background = nullptr;
+  CharacterSprite* characters[16] = {};
+  TextWindow* textWindow = nullptr;
+  Surface* choiceSurface = nullptr;
+  int32_t choiceCount = 0;
+  char choiceTexts[8][64] = {};
+  char choiceTargets[8][256] = {};
+  int32_t choiceRecordPos = 0;
+};
+
+}  // namespace tavrin

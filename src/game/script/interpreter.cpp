@@ -1,0 +1,283 @@
+// The interpreter: loading and descrambling scripts, the history, one record per step, seeking a
+// message, the read marks and the effect clock.
+#include <cstdio>
+#include <cstring>
+
+#include "core/application.h"
+#include "game/presentation/background.h"
+#include "game/presentation/character_sprite.h"
+#include "game/presentation/text_window.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "game/script/script_format.h"
+#include "graphics/display_service.h"
+#include "graphics/surface.h"
+#include "platform/file_path.h"
+#include "resources/texts.h"
+#include "sound/audio_service.h"
+#include "sound/sound_buffer.h"
+
+namespace tavrin {
+uint8_t GameScene::scriptByte(int32_t offset) const {
+  int64_t at = static_cast<int64_t>(pos) + offset;
+  if (at < 0 || at >= static_cast<int64_t>(script.size())) return 0;
+  return script[static_cast<size_t>(at)];
+}
+
+void GameScene::takeString(char* field, size_t size) {
+  size_t n = 0;
+  while (pos < scriptLength) {
+    uint8_t b = scriptByte();
+    ++pos;
+    if (b == 0) break;
+    if (n + 1 < size) field[n++] = static_cast<char>(b);
+  }
+  std::memset(field + n, 0, size - n);
+}
+
+void GameScene::loadScript(const char* path) {
+  // The path may lie inside the script bytes that this load replaces.
+  char name[256];
+  std::strncpy(name, path, sizeof name - 1);
+  name[sizeof name - 1] = 0;
+  std::memcpy(scriptName, name, sizeof scriptName);
+
+  script.clear();
+  scriptLength = 0;
+  scriptMessages = 0;
+  std::vector<uint8_t> file;
+  if (readWholeFile(scriptName, file)) {
+    ScriptFile parsed;
+    // A file cut short of its length is taken as no script at all: the game then ends at
+    // once instead of running into bytes that are not there.
+    if (readScriptFile(file, parsed) && !parsed.truncated()) {
+      script = std::move(parsed.body);
+      scriptLength = static_cast<int32_t>(script.size());
+      scriptMessages = parsed.messageCount;
+    }
+  }
+  scriptNumber = scriptNumberOfPath(scriptName);
+  pos = 0;
+}
+
+void GameScene::enterHistory() {
+  size_t n = std::strlen(scriptName) + 1;
+  history.insert(history.begin(), scriptName, scriptName + n);
+  historyLength += static_cast<int32_t>(n);
+  historyCount += 1;
+}
+
+void GameScene::skipString() {
+  while (pos < scriptLength) {
+    uint8_t b = scriptByte();
+    ++pos;
+    if (b == 0) return;
+  }
+}
+
+void GameScene::skipToTerminator() {
+  while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+}
+
+// Moves pos past the first 0xFF from here (the end of a command record).
+static void passCommand(GameScene& scene) {
+  scene.skipToTerminator();
+  ++scene.pos;
+}
+
+void GameScene::step() {
+  app->requestRepaint();
+  redraw = 1;
+  if (pos >= scriptLength) {
+    // Past the last record (or no script at all): the game is over.
+    app->switchScene(titleScene);
+    return;
+  }
+  if (scriptByte() != 0) {
+    textWindow->clearText();
+    state = Reveal;
+    return;
+  }
+  effectFrame = 0;
+  command = scriptByte(1);
+  uint8_t e = scriptByte(2);
+  effect = skipping == 1 ? 0 : e;
+  // An effect that nothing would ever end is taken as none: the command takes effect at once.
+  if (effect != 0 && !isListedEffect(command, effect)) effect = 0;
+  pos += 3;
+
+  bool passTerminator = true;
+  switch (command) {
+    case 0:
+      background->changeImage();
+      break;
+    case 1:
+      background->changeImageKeep();
+      break;
+    case 2:
+      background->changeToColor();
+      break;
+    case 3:
+      background->imageEffect();
+      break;
+    case 4:
+      background->snow(e);
+      break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      characterCommand();
+      break;
+    case 20:
+      effect = e != 0 ? e : 1;  // a choice always waits for its answer
+      openChoice();
+      passTerminator = false;
+      break;
+    case 11:
+      if (effect == 3) effectSurface->BlitNegative(0, 0, backSurface);
+      break;
+    case 12:
+      takeString(musicName);
+      if (app->audio) app->audio->loadAndPlayMusic(musicName);
+      musicOn = 1;
+      break;
+    case 13:
+      if (app->audio) app->audio->stopMusic();
+      musicOn = 0;
+      break;
+    case 14: {
+      char path[256];
+      takeString(path);
+      if (skipping != 1) seBuffer->loadAndPlay(path, app->system.soundVolume);
+      break;
+    }
+    case 15: {
+      char path[256];
+      takeString(path);
+      if (effect == 1 || effect == 2) app->display->playMovie(path);
+      break;
+    }
+    case 16:
+      pos += 1;  // the colour byte decides nothing
+      if (effect == 0)
+        app->switchScene(titleScene);
+      else
+        effectSurface->Blit(0, 0, backSurface);
+      break;
+    case 17: {
+      char path[256];
+      takeString(path);
+      loadScript(path);
+      messageIndex = 0;
+      enterHistory();
+      passTerminator = false;
+      break;
+    }
+    case 18: {
+      int8_t month = static_cast<int8_t>(scriptByte());
+      int8_t day = static_cast<int8_t>(scriptByte(1));
+      pos += 2;
+      storyMonth = (month >= 0 && month <= 12) ? static_cast<uint8_t>(month) : 0;
+      storyDay = (day >= 0 && day <= 31) ? static_cast<uint8_t>(day) : 0;
+      break;
+    }
+    case 19: {
+      char path[256];
+      takeString(path);
+      if (skipping != 1) voiceBuffer->loadAndPlay(path, 1);
+      break;
+    }
+    default:
+      break;  // 10 and unknown numbers do nothing
+  }
+  if (passTerminator) pos += 1;
+  if (effect != 0) {
+    state = EffectWait;
+  } else {
+    command = kNoCommand;
+  }
+}
+
+void GameScene::characterCommand() {
+  int slot = scriptByte() % 16;
+  ++pos;
+  CharacterSprite*& sprite = characters[slot];
+  if (command == 5 && !sprite) {
+    sprite =
+        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
+  }
+  if (!sprite) {
+    // An empty slot leaves the scene as it is; the operands are passed and nothing waits.
+    effect = 0;
+    skipToTerminator();
+    return;
+  }
+  switch (command) {
+    case 5:
+      sprite->show();
+      break;
+    case 6:
+      sprite->change();
+      break;
+    case 7:
+      sprite->remove();
+      sprite = nullptr;
+      break;
+    case 8:
+      sprite->move();
+      break;
+    default:
+      sprite->negativeFlash();
+      break;
+  }
+}
+
+void GameScene::seekMessage() {
+  pos = 0;
+  int32_t n = 0;
+  while (n < messageIndex && pos < scriptLength) {
+    if (scriptByte() != 0) {
+      skipString();
+      ++n;
+    } else {
+      ++pos;
+      passCommand(*this);
+    }
+  }
+  while (pos < scriptLength && scriptByte() == 0) {
+    // A game saved during a choice at the head of a script stands before any message of it (the
+    // choice lowered the number to −1): the choice runs again, and since it lowers the number
+    // once more, the number goes back up first.
+    if (messageIndex < 0 && scriptByte(1) == 20) {
+      ++messageIndex;
+      return;
+    }
+    ++pos;
+    passCommand(*this);
+  }
+}
+
+bool GameScene::isRead() const { return app->system.isRead(scriptNumber, messageIndex); }
+
+void GameScene::markRead() { app->system.markRead(scriptNumber, messageIndex); }
+
+void GameScene::stepEffect(int frames) {
+  ++effectFrame;
+  if (effectFrame >= frames) {
+    command = kNoCommand;
+    state = Step;
+  }
+  app->requestRepaint();
+  redraw = 1;
+}
+
+void GameScene::removeCharacters() {
+  for (CharacterSprite*& c : characters) {
+    killTask(c);
+    c = nullptr;
+  }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,334 @@
+// The running game, frame by frame: records one per frame, typing out, the click wait, hiding,
+// read marks, script numbers, the history, seeking and the end of a game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/application.h"
+#include "game/presentation/background.h"
+#include "game/presentation/text_window.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "input/input_service.h"
+#include "sound/audio_service.h"
+#include "support/game_fixtures.h"
+#include "support/harness.h"
+#include "support/sound_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+using namespace testing;
+
+class GameTest : public GameFixture {
+ protected:
+  TextWindow& window() { return *game->textWindow; }
+  std::string line(int k) { return window().lines[k]; }
+};
+
+TEST_F(GameTest, OneRecordPerFrameAndTheTextTypesInTheFrameThatReachesIt) {
+  start("@nop\n@nop\n@nop\n@nop\nAB\n");
+  for (int frame = 1; frame <= 4; ++frame) {
+    h.frame();
+    EXPECT_EQ(game->state, Step) << frame;
+    EXPECT_EQ(line(0), "") << frame;
+  }
+  h.frame();
+  EXPECT_EQ(game->state, Reveal);
+  EXPECT_EQ(line(0), "A");
+}
+
+TEST_F(GameTest, TextSpeedTwoShowsACharacterEveryOtherFrame) {
+  app->system.textSpeed = 2;
+  start("ABCDE\n");
+  const size_t shown[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+  for (int frame = 1; frame <= 10; ++frame) {
+    h.frame();
+    EXPECT_EQ(line(0).size(), shown[frame - 1]) << frame;
+    EXPECT_EQ(game->state, Reveal) << frame;
+  }
+  h.frame();
+  EXPECT_EQ(game->state, ClickWait);
+  EXPECT_EQ(line(0), "ABCDE");
+  EXPECT_EQ(window().column + window().line + window().revealTimer, 0);
+}
+
+TEST_F(GameTest, ALineBreakIsTakenWithTheNextCharacter) {
+  app->system.textSpeed = 1;
+  start("A\nB\n");
+  h.frame();
+  EXPECT_EQ(line(0), "A");
+  h.frame();
+  EXPECT_EQ(line(0), "A");
+  EXPECT_EQ(line(1), "B");
+  EXPECT_EQ(game->state, Reveal);
+  h.frame();
+  EXPECT_EQ(game->state, ClickWait);
+}
+
+TEST_F(GameTest, AutoDelayAndAutoAdvance) {
+  app->system.textSpeed = 0;
+  // 20 two-byte characters on two lines: 40 + 10 + (2 + 1) × 30.
+  start("あいうえおかきくけこ\nさしすせそたちつてと\n\nnext\n");
+  h.frame();
+  ASSERT_EQ(game->state, ClickWait);
+  EXPECT_EQ(game->autoDelay, 140);
+  game->autoMode = 1;
+  for (int update = 1; update < 140; ++update) {
+    h.frame();
+    ASSERT_EQ(game->state, ClickWait) << update;
+  }
+  h.frame();
+  EXPECT_EQ(game->state, Step);
+  EXPECT_EQ(game->messageIndex, 1);
+}
+
+TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
+  app->system.textSpeed = 0;
+  start("first\n\nsecond\n");
+  h.frame();
+  ASSERT_EQ(game->state, ClickWait);
+  for (int i = 0; i < 7; ++i) {
+    if (i == 5) continue;  // the hide icon hides
+    h.clickAt(500 + 18 * i + 8, 348);
+    h.frame();
+    EXPECT_EQ(game->messageIndex, 0) << "icon " << i;
+    if (game->state != ClickWait) {  // the backlog or the option screen opened: close it
+      h.frame(10);                     // after the option screen's fade-in
+      h.platform.queueKey(vk::Escape);
+      h.frame(2);
+    }
+    EXPECT_EQ(game->state, ClickWait) << "icon " << i;
+  }
+  EXPECT_FALSE(game->isRead());
+  h.clickAt(300, 200);
+  h.frame();
+  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_TRUE(app->system.isRead(0, 0));
+  h.frame();
+  EXPECT_EQ(line(0), "second");
+
+  h.platform.renderAudio(48000);  // let earlier sounds end
+  h.platform.queueRightButton();
+  h.frame();
+  EXPECT_EQ(game->state, Hidden);
+  EXPECT_GT(loudness(), 0.001);  // the hide sound
+  EXPECT_EQ(game->messageIndex, 1);
+  h.clickAt(300, 200);
+  h.frame();
+  EXPECT_EQ(game->state, ClickWait);
+  // The hide icon hides too, while typing and while waiting.
+  h.clickAt(598, 348);
+  h.frame();
+  EXPECT_EQ(game->state, Hidden);
+}
+
+TEST_F(GameTest, ReadTextIsSkippedWhileCtrlIsHeld) {
+  app->system.textSpeed = 2;
+  start("one\n\ntwo\n@se Dat/Sud/Save.wav\n@bg Dat/Img/White.bmp crossfade\nthree\n\nfour\n");
+  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  h.platform.setKey(ModifierKey::Ctrl, true);
+  h.frame();
+  EXPECT_EQ(line(0), "one");  // whole at once
+  EXPECT_EQ(game->state, ClickWait);
+  h.frame(2);  // every click wait lasts one frame
+  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(line(0), "two");
+  h.frame();
+  h.platform.renderAudio(48000);
+  h.frame();  // the sound effect: not played while skipping
+  EXPECT_LT(loudness(), 1e-6);
+  h.frame();  // the background changes at once, without its crossfade
+  EXPECT_EQ(game->state, Step);
+  EXPECT_EQ(game->command, kNoCommand);
+  EXPECT_STREQ(game->background->imageName, "Dat/Img/White.bmp");
+  h.frame(2);
+  EXPECT_EQ(line(0), "three");
+  h.frame();
+  EXPECT_EQ(game->state, Reveal);  // unread: typed out normally
+  EXPECT_EQ(line(0), "f");
+}
+
+TEST_F(GameTest, ScriptNumbersFromThePath) {
+  start("x\n");
+  struct Row {
+    const char* path;
+    int number;
+  };
+  const Row rows[] = {{"Dat/Scr/000.dat", 0}, {"Dat/Scr/123.dat", 123}, {"Dat/Scr/255.dat", 255},
+                      {"Dat/Scr/256.dat", -1}, {"Dat/Scr/ab.dat", 0}, {"Dat/Scr/-01.dat", -1},
+                      {"Dat/Scr/ 7a.dat", 7}};
+  for (const Row& r : rows) {
+    game->loadScript(r.path);
+    EXPECT_EQ(game->scriptNumber, r.number) << r.path;
+    EXPECT_STREQ(game->scriptName, r.path);
+    EXPECT_EQ(game->pos, 0);
+  }
+  game->scriptNumber = -1;
+  game->markRead();
+  EXPECT_FALSE(game->isRead());
+}
+
+TEST_F(GameTest, AJumpEntersTheNewFileInFrontOfTheHistory) {
+  writeScript("Dat/Scr/001.dat", "there\n");
+  start("here\n@jump Dat/Scr/001.dat\n");
+  app->system.textSpeed = 0;
+  h.frame();
+  h.clickAt(300, 200);
+  h.frame(2);  // the advance, then the jump
+  EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
+  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->pos, 0);
+  const char expected[] = "Dat/Scr/001.dat\0Dat/Scr/000.dat";
+  ASSERT_EQ(game->historyLength, 32);
+  EXPECT_EQ(game->historyCount, 2);
+  EXPECT_EQ(std::memcmp(game->history.data(), expected, 32), 0);
+  h.frame();
+  EXPECT_EQ(line(0), "there");
+}
+
+TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
+  start("@bg Dat/Img/White.bmp\n@music Bgm/a.mid\n@nop\nfirst\n@nop\n@se a.wav\nsecond\n@nop\n");
+  struct Row {
+    int message;
+    const char* textAtPos;
+  };
+  for (Row r : {Row{0, "first"}, Row{1, "second"}}) {
+    game->messageIndex = r.message;
+    game->seekMessage();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&game->script[game->pos])), r.textAtPos);
+  }
+  EXPECT_STREQ(game->background->imageName, "Dat/Img/Black.bmp");
+  EXPECT_EQ(game->musicOn, 0);
+  game->messageIndex = 5;  // past the last message: the end
+  game->seekMessage();
+  EXPECT_EQ(game->pos, game->scriptLength);
+}
+
+TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedToWithoutTheWindow) {
+  app->system.textSpeed = 0;
+  start("before\n@date 12 24 wait\n@raw 00 12 00 0d 28 ff\nx\n");  // month 13, day 40
+  h.frame();
+  h.pump();
+  EXPECT_NE(h.platform.pixel(300, 450), h.platform.pixel(300, 200));
+  h.clickAt(300, 200);
+  h.frame(2);
+  EXPECT_EQ(game->storyMonth, 12);
+  EXPECT_EQ(game->storyDay, 24);
+  EXPECT_EQ(game->state, EffectWait);
+  h.frame(3);
+  EXPECT_EQ(game->state, EffectWait);
+  h.pump();
+  EXPECT_EQ(h.platform.pixel(300, 450), h.platform.pixel(300, 200));  // no window while it waits
+  h.platform.queueRightButton();
+  h.frame();
+  EXPECT_EQ(game->state, Step);
+  h.frame();
+  EXPECT_EQ(game->storyMonth, 0);  // out of range
+  EXPECT_EQ(game->storyDay, 0);
+  EXPECT_EQ(game->state, Step);  // no wait without an effect
+}
+
+TEST_F(GameTest, MusicAndVoices) {
+  Harness::writeFile("Bgm/tone.wav", pcm16Wave(sineWave(48000, 2, 48000, 440, 0.5), 2, 48000));
+  Harness::writeFile("Voice/v.wav", pcm16Wave(sineWave(24000, 1, 48000, 660, 0.5), 1, 48000));
+  start("@music Bgm/tone.wav\n@voice Voice/v.wav\nhello\n@stopmusic\n");
+  h.frame();
+  EXPECT_EQ(game->musicOn, 1);
+  EXPECT_STREQ(game->musicName, "Bgm/tone.wav");
+  h.frame();
+  EXPECT_GT(loudness(), 0.05);
+  app->system.textSpeed = 0;
+  h.frame();
+  h.clickAt(300, 200);
+  h.frame(2);
+  EXPECT_EQ(game->musicOn, 0);
+}
+
+struct BrokenScript {
+  const char* what;
+  std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const BrokenScript& b, std::ostream* os) { *os << b.what; }
+
+class BrokenScriptTest : public GameTest, public ::testing::WithParamInterface<BrokenScript> {};
+
+TEST_P(BrokenScriptTest, EndsTheGameAtTheTitleWithoutReadingOutside) {
+  if (!GetParam().bytes.empty() || std::string(GetParam().what) != "missing")
+    Harness::writeFile("Dat/Scr/000.dat", GetParam().bytes);
+  game = startNewGame();
+  app->scene = idleScene;
+  app->sceneFlags = 0;
+  for (int frame = 0; frame < 3 && app->nextScene != titleScene; ++frame) h.frame();
+  EXPECT_EQ(app->nextScene, titleScene) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenScriptTest,
+    ::testing::Values(BrokenScript{"missing", {}}, BrokenScript{"empty", {}},
+                      BrokenScript{"header only", {5, 0, 0, 0, 1, 0, 0, 0}},
+                      BrokenScript{"shorter than its length", {0x40, 0, 0, 0, 1, 0, 0, 0, 'a', 'b'}},
+                      BrokenScript{"negative length", {0xF0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+                      // A command cut before its terminator runs into the end of the body.
+                      BrokenScript{"cut command", {3, 0, 0, 0, 0, 0, 0, 0, 0 ^ 3, 12 ^ 3, 0 ^ 3}}),
+    [](const auto& info) { return testName(info.param.what); });
+
+struct MovieCase {
+  const char* what;
+  const char* command;
+  bool fileExists;
+  int ctrlFrom;  // the frame from which Ctrl is held; 0: never
+  bool opened;
+  int endFrame;  // the frame whose update ends the command
+};
+
+void PrintTo(const MovieCase& m, std::ostream* os) { *os << m.what; }
+
+class MovieTest : public GameTest, public ::testing::WithParamInterface<MovieCase> {};
+
+TEST_P(MovieTest, TheSceneWaitsForTheMovieUnlessSkippingCutsItShort) {
+  const MovieCase& m = GetParam();
+  if (m.fileExists) Harness::writeFile("Mov/op.mpg", {1, 2, 3});
+  h.platform.movieFrames = 5;
+  app->system.skipReadOnly = 0;  // Ctrl skips unread text too
+  app->system.textSpeed = 0;
+  start(std::string(m.command) + "\nafter\n");
+  for (int frame = 1; frame <= m.endFrame; ++frame) {
+    if (frame == m.ctrlFrom) h.platform.setKey(ModifierKey::Ctrl, true);
+    h.frame();
+    EXPECT_EQ(game->state, frame < m.endFrame ? EffectWait : Step) << "frame " << frame;
+  }
+  EXPECT_EQ(game->command, kNoCommand);
+  EXPECT_EQ(h.platform.moviePath.empty(), !m.opened);
+  EXPECT_FALSE(h.platform.movieOpen());  // closed when it ends
+  h.frame();
+  EXPECT_EQ(line(0), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movies, MovieTest,
+    ::testing::Values(
+        MovieCase{"full plays to its end", "@movie Mov/op.mpg full", true, 0, true, 5},
+        MovieCase{"full is not cut by skipping", "@movie Mov/op.mpg full", true, 2, true, 5},
+        MovieCase{"skippable plays to its end", "@movie Mov/op.mpg skippable", true, 0, true, 5},
+        MovieCase{"skippable is cut by skipping", "@movie Mov/op.mpg skippable", true, 3, true, 3},
+        MovieCase{"not played while skipping", "@movie Mov/op.mpg skippable", true, 1, false, 1},
+        MovieCase{"not played without effect", "@movie Mov/op.mpg", true, 0, false, 1},
+        MovieCase{"a missing file ends at once", "@movie Mov/none.mpg full", false, 0, false, 1}),
+    [](const auto& info) { return testName(info.param.what); });
+
+TEST_F(GameTest, AnEffectWithoutAnEndIsOverAtOnce) {
+  start("@raw 00 00 07 61 00 ff\n@raw 00 0b 05 ff\nnext\n");
+  h.frame();
+  EXPECT_EQ(game->state, Step);
+  EXPECT_EQ(game->command, kNoCommand);
+  h.frame();
+  EXPECT_EQ(game->state, Step);
+  h.frame();
+  EXPECT_EQ(game->state, Reveal);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,2 @@
+// A graphics file that reaches into the game: the layer check must refuse it.
+#include "game/scenes.h"
