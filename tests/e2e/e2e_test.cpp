@@ -426,6 +426,30 @@ TEST_F(DesktopTest, AWindowCloseDuringABoxAsksTheCloseQuestionAfterIt) {
   EXPECT_EQ(occurrences(probe->output(), "asking"), 1) << probe->output();
 }
 
+TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_CONTROLLER_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  desktop.run({"xdotool", "windowfocus", window});
+  EXPECT_EQ(probe->wait(30000), 0) << probe->output() << probe->errors();
+  const std::string& out = probe->output();
+  ASSERT_NE(out.find("attached 1"), std::string::npos) << out;
+  EXPECT_EQ(occurrences(out, "click=1"), 1) << out;      // A
+  EXPECT_EQ(occurrences(out, "cancel=1"), 2) << out;     // B, X
+  EXPECT_EQ(occurrences(out, "backlog=1"), 2) << out;    // Y, the left shoulder
+  EXPECT_EQ(occurrences(out, "pageDown=1"), 1) << out;   // the right shoulder
+  EXPECT_EQ(occurrences(out, "option=1"), 1) << out;     // Start
+  // Up on the D-pad and on the stick; down held for a second repeats after 0.4 s every 0.1 s.
+  EXPECT_EQ(occurrences(out, "keyUp=1"), 2) << out;
+  size_t held = out.find("holding down"), released = out.find("stick up");
+  ASSERT_LT(held, released);
+  int downs = occurrences(out.substr(held, released - held), "keyDown=1");
+  EXPECT_GE(downs, 6) << out;
+  EXPECT_LE(downs, 8) << out;
+  EXPECT_NE(out.find("answered 2"), std::string::npos) << out;  // いいえ
+}
+
 TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
   // A display number nobody serves.
   int free = 90;

@@ -80,12 +80,18 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   bool closeRequested = false;
   while (!dialog.answered()) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 15)) {
-      serviceBackground();
-      continue;
-    }
+    std::vector<ControllerInput::Key> keys;
+    controllerRepeats(keys);
+    if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
+    if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
     int dx = 0, dy = 0;
     bool redraw = false;
+    // The D-pad and the stick move among the buttons, A presses, B is Esc.
+    for (const auto& k : keys)
+      if (k.down && !dialog.answered()) {
+        dialog.key(k.virtualKey);
+        redraw = true;
+      }
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.windowID == id) {
@@ -120,10 +126,6 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
             dialog.mouseUp(dx, dy);
           redraw = true;
         }
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        dialog.key(virtualKeyForControllerButton(e.cbutton.button));
-        redraw = true;
         break;
       default:
         break;

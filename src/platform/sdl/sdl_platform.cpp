@@ -154,6 +154,10 @@ void SdlPlatform::pumpEvents() {
   if (videoReady_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
+    std::vector<ControllerInput::Key> repeats;
+    controllerRepeats(repeats);
+    if (window_)
+      for (const auto& k : repeats) push(MessageType::KeyDown, static_cast<uint64_t>(k.virtualKey));
   }
   serviceBackground();
 }
@@ -271,27 +275,58 @@ void SdlPlatform::translate(const SDL_Event& e) {
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: {
+      std::vector<ControllerInput::Key> keys;
+      controllerEvent(e, keys);
+      if (window_)
+        for (const auto& k : keys)
+          push(k.down ? MessageType::KeyDown : MessageType::KeyUp, static_cast<uint64_t>(k.virtualKey));
       break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlPlatform::controllerEvent(const SDL_Event& e, std::vector<ControllerInput::Key>& keys) {
+  uint64_t now = SDL_GetTicks64();
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      for (void* c : controllers_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id)
+          return true;  // announced again: it is open already
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      return true;
+    }
     case SDL_CONTROLLERDEVICEREMOVED:
       for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
         auto* c = static_cast<SDL_GameController*>(*it);
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which) {
           SDL_GameControllerClose(c);
           controllers_.erase(it);
+          controllerInput_.releaseAll(keys);
           break;
         }
       }
-      break;
+      return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (int key = virtualKeyForControllerButton(e.cbutton.button); key != 0 && window_)
-        push(e.type == SDL_CONTROLLERBUTTONDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-             static_cast<uint64_t>(key));
-      break;
+      controllerInput_.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, now, keys);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      controllerInput_.axis(e.caxis.axis, e.caxis.value, now, keys);
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+void SdlPlatform::controllerRepeats(std::vector<ControllerInput::Key>& keys) {
+  controllerInput_.tick(SDL_GetTicks64(), keys);
 }
 
 void SdlPlatform::defaultWindowProc(const PlatformMessage& m) {
@@ -315,12 +350,19 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   // Modal, as a popup menu is: the system's frames wait until the menu is done.
   while (menuBar_.isOpen()) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 15)) {
+    std::vector<ControllerInput::Key> keys;
+    MenuBar::Outcome outcome;
+    controllerRepeats(keys);
+    if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
+    int x = 0, y = 0;
+    if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
+    if (e.type == SDL_FIRSTEVENT && keys.empty()) {
       serviceBackground();
       continue;
     }
-    MenuBar::Outcome outcome;
-    int x = 0, y = 0;
+    // The controller's buttons work the menu as the keys they stand for.
+    for (const auto& k : keys)
+      if (k.down && !outcome.done) outcome = menuBar_.key(k.virtualKey);
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (e.motion.windowID == windowId_ && toImage(e.motion.x, e.motion.y, x, y)) outcome = menuBar_.mouseMove(x, y);

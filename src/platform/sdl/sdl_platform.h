@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/audio_device.h"
+#include "platform/sdl/controller_input.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/menu_bar.h"
@@ -93,6 +94,13 @@ class SdlPlatform : public Platform {
 
   void trackMenu(int popup, bool fromKeyboard);
 
+  // Opens a controller that came, closes one that went, and turns the controllers' buttons and
+  // stick into keys (with the arrows' repeats that are due); false for an event that is not the
+  // controllers'. Every loop that takes events calls it, so that a controller attached while a
+  // box is up is not missed.
+  bool controllerEvent(const SDL_Event& event, std::vector<ControllerInput::Key>& keys);
+  void controllerRepeats(std::vector<ControllerInput::Key>& keys);
+
   // Video
   bool videoTried_ = false;
   bool videoReady_ = false;
@@ -123,6 +131,7 @@ class SdlPlatform : public Platform {
   bool framePlaced_ = false;  // placed again once the frame's size was known
   MenuBar menuBar_;
   std::vector<void*> controllers_;
+  ControllerInput controllerInput_;
 
   InstanceLock lock_;
   AudioDevice audio_;
