@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "core/system_data.h"
 #include "desktop.h"
+#include "platform/png_writer.h"
 #include "support/harness.h"
 
 namespace tavrin::e2e {
@@ -35,6 +37,7 @@ void writeDefaultSystemFile() {
 
 class DesktopTest : public ::testing::Test {
  protected:
+  explicit DesktopTest(int width = kScreenWidth, int height = kScreenHeight) : desktop{width, height} {}
   void SetUp() override { ASSERT_TRUE(desktop.ready()) << "Xvfb did not start"; }
 
   std::unique_ptr<Process> start(const std::vector<std::string>& argv,
@@ -114,9 +117,72 @@ class DesktopTest : public ::testing::Test {
     return waitFor([&] { return desktop.screenshot().at(g.x + x, g.y + y) == color; }, timeoutMs);
   }
 
+  // The centre of a window of the title other than the main one, once it shows.
+  bool boxCentre(int& x, int& y, const std::string& mainWindow = "", int timeoutMs = 10000) {
+    return waitFor([&] {
+      for (const auto& id : desktop.windows(kTitle)) {
+        Geometry g = desktop.geometry(id);
+        if (id != mainWindow && g.width > 0) {
+          x = g.x + g.width / 2;
+          y = g.y + g.height / 2;
+          return true;
+        }
+      }
+      return false;
+    }, timeoutMs);
+  }
+  bool resized(const std::string& window, int width, int height) {
+    desktop.run({"xdotool", "windowmove", window, "0", "0", "windowsize", window,
+                 std::to_string(width), std::to_string(height)});
+    return waitFor([&] {
+      Geometry g = desktop.geometry(window);
+      return g.width == width && g.height == height;
+    }, 10000);
+  }
+  void keep(const Image& shot, const std::string& name) {
+    std::filesystem::create_directories(TAVRIN_E2E_SHOTS);
+    std::vector<uint32_t> pixels(static_cast<size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) pixels[static_cast<size_t>(y) * shot.width + x] = shot.at(x, y);
+    writePng(std::string(TAVRIN_E2E_SHOTS) + "/" + name + ".png", pixels.data(), shot.width, shot.height, false);
+  }
+
   testing::TempFolder folder;
-  Desktop desktop{kScreenWidth, kScreenHeight};
+  Desktop desktop;
 };
+
+// Room for windows of more than twice the picture.
+class LargeDesktopTest : public DesktopTest {
+ protected:
+  LargeDesktopTest() : DesktopTest(1600, 1200) {}
+};
+
+// The scale probe's test card at a point of the 640 × 480 picture.
+uint32_t testCard(int x, int y) {
+  if (x == 0 || y == 0 || x == 639 || y == 479) return 0xFFFFFF;
+  if (x >= 256 && x < 384 && y >= 176 && y < 304) return (x + y) % 2 ? 0xFFFFFF : 0x000000;
+  if (y < 240) return x < 320 ? 0xFF0000 : 0x00C000;
+  return x < 320 ? 0x0000FF : 0xFFFF00;
+}
+
+// The share of the pixels of a rectangle that are neither black nor white, and of those that are
+// mid-grey (a channel between 64 and 191).
+struct Greys {
+  double notPure = 0;
+  double mid = 0;
+};
+Greys greysIn(const Image& shot, int left, int top, int right, int bottom) {
+  int all = 0, notPure = 0, mid = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      uint32_t p = shot.at(x, y);
+      int g = static_cast<int>(p & 0xFF);
+      ++all;
+      notPure += p != 0 && p != 0xFFFFFF;
+      mid += g >= 64 && g <= 191;
+    }
+  return {static_cast<double>(notPure) / all, static_cast<double>(mid) / all};
+}
 
 TEST_F(DesktopTest, MenuBarPopupsAndTheCloseQuestionSaveTheSystemFile) {
   ::mkdir("Sav", 0755);
@@ -448,6 +514,164 @@ TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox)
   EXPECT_GE(downs, 6) << out;
   EXPECT_LE(downs, 8) << out;
   EXPECT_NE(out.find("answered 2"), std::string::npos) << out;  // いいえ
+}
+
+TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_SCALE_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  ASSERT_EQ(g.width, 640);
+  ASSERT_EQ(g.height, 480 + kBar);
+  // At its own size the picture is the probe's, pixel for pixel.
+  Image shot;
+  ASSERT_TRUE(waitFor([&] {
+    shot = desktop.screenshot();
+    return shot.at(g.x + 100, g.y + kBar + 100) == 0xFF0000;
+  }, 10000));
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) wrong += shot.at(g.x + x, g.y + kBar + y) != testCard(x, y);
+  EXPECT_EQ(wrong, 0);
+
+  // 1000 × 800 takes the 640 × 500 of bar and picture at 1.5625: 1000 × 781 from row 9, black
+  // rows above and below.
+  ASSERT_TRUE(resized(window, 1000, 800));
+  ASSERT_TRUE(waitFor([&] {
+    shot = desktop.screenshot();
+    return shot.at(500, 4) == 0 && shot.at(500, 795) == 0 && shot.at(250, 9 + 219) == 0xFF0000;
+  }, 10000)) << "the picture was not scaled";
+  keep(shot, "window-1000x800");
+  EXPECT_EQ(shot.countOther(0, 0, 1000, 9, 0x000000), 0);
+  EXPECT_EQ(shot.countOther(0, 790, 1000, 800, 0x000000), 0);
+  EXPECT_GT(shot.countColor(0, 9, 1000, 9 + 30, kBarColor), 1000 * 15);  // the bar, scaled too
+  // The quadrants at their scaled places: picture (160, 120) is at (250, 9 + 140 × 1.5625) …
+  EXPECT_EQ(shot.at(250, 9 + 219), 0xFF0000u);
+  EXPECT_EQ(shot.at(750, 9 + 219), 0x00C000u);
+  EXPECT_EQ(shot.at(250, 9 + 594), 0x0000FFu);
+  EXPECT_EQ(shot.at(750, 9 + 594), 0xFFFF00u);
+  // … and the mouse comes back to the picture's pixel under it.
+  desktop.run({"xdotool", "mousemove", "500", "400"});
+  EXPECT_TRUE(printed(*probe, "mouse=320,230")) << probe->output();
+  desktop.run({"xdotool", "mousemove", "999", "799"});  // over the bar below the picture
+  EXPECT_TRUE(printed(*probe, "mouse=639,479")) << probe->output();
+  // The menu bar works at that scale: its first title opens its popup, scaled as well.
+  desktop.run({"xdotool", "mousemove", "30", "24", "click", "1"});
+  // (Left of the checkerboard, whose smoothed greys include the popup's.)
+  EXPECT_TRUE(waitFor([&] {
+    return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) > 5000 * 2;
+  }, 10000)) << "no popup";
+  desktop.key("Escape");
+  EXPECT_TRUE(waitFor([&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) == 0; }, 10000));
+
+  // A box shows over the middle of the window.
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F3");
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, 500, 1);
+  EXPECT_NEAR(by, 400, 1);
+  desktop.run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(printed(*probe, "answered"));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(LargeDesktopTest, NearestKeepsWholePixelsSharpSmoothsOnlyTheLastStepLinearAll) {
+  writeDefaultSystemFile();
+  Greys seen[3];
+  const char* filters[] = {"nearest", "sharp", "linear"};
+  for (int f = 0; f < 3; ++f) {
+    auto probe = start({TAVRIN_E2E_SCALE_PROBE, "--filter", filters[f]});
+    std::string window = mainWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(printed(*probe, "ready"));
+    // 1500 × 1100: twice the picture whole (1280 × 1000 at 110, 50) or 2.2 times (1408 × 1100
+    // at 46, 0); the checkerboard's middle lies within 630–870 × 450–690 either way.
+    ASSERT_TRUE(resized(window, 1500, 1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Image shot = desktop.screenshot();
+    keep(shot, std::string("filter-") + filters[f]);
+    seen[f] = greysIn(shot, 630, 450, 870, 690);
+    desktop.run({"xdotool", "windowfocus", window});
+    desktop.key("F8");
+    EXPECT_EQ(probe->wait(15000), 0);
+  }
+  EXPECT_EQ(seen[0].notPure, 0.0);  // black and white squares of 2 × 2
+  EXPECT_GT(seen[1].notPure, 0.0);  // smoothed edges between blocks that stay black and white
+  EXPECT_LT(seen[1].mid, 0.6);
+  EXPECT_GT(seen[2].mid, 0.7);  // the checkerboard runs into grey
+  EXPECT_LT(seen[1].mid + 0.2, seen[2].mid);
+}
+
+TEST_F(LargeDesktopTest, AScaleAskedForOpensTheWindowAtThatScaleWithBoxesCentred) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_SCALE_PROBE, "--scale", "2"});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  EXPECT_EQ(g.width, 1280);
+  EXPECT_EQ(g.height, 2 * (480 + kBar));
+  Image shot;
+  ASSERT_TRUE(waitFor([&] {
+    shot = desktop.screenshot();
+    return shot.at(g.x + 200, g.y + 2 * kBar + 200) == 0xFF0000;
+  }, 10000));
+  int wrong = 0;
+  for (int y = 0; y < 480; y += 3)
+    for (int x = 0; x < 640; x += 3)
+      for (int d = 0; d < 4; ++d)
+        wrong += shot.at(g.x + 2 * x + d % 2, g.y + 2 * (kBar + y) + d / 2) != testCard(x, y);
+  EXPECT_EQ(wrong, 0);
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F3");
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, g.x + g.width / 2, 1);
+  EXPECT_NEAR(by, g.y + g.height / 2, 1);
+  desktop.run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(printed(*probe, "answered"));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentred) {
+  ::mkdir("Sav", 0755);
+  auto program = start({TAVRIN_E2E_PROGRAM}, {"GDK_SCALE=2"});
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by)) << program->errors();
+  EXPECT_NEAR(bx, 800, 1);
+  EXPECT_NEAR(by, 600, 1);
+  desktop.key("Return");
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  Geometry g = desktop.geometry(window);
+  EXPECT_EQ(g.width, 1280);
+  EXPECT_EQ(g.height, 1000);
+  ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
+  // The bar shows once the window paints; the title runs a moment later.
+  ASSERT_TRUE(waitFor([&] {
+    return desktop.screenshot().countColor(g.x, g.y, g.x + 1280, g.y + 2 * kBar - 2, kBarColor) > 1280 * 20;
+  }, 10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F6");
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, g.x + 640, 1);
+  EXPECT_NEAR(by, g.y + 500, 1);
+  keep(desktop.screenshot(), "doubled-desktop-box");
+  desktop.run({"xdotool", "key", "Escape"});  // キャンセル
+  ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("alt+F4");
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  desktop.run({"xdotool", "key", "Right", "Return"});  // いいえ
+  EXPECT_EQ(program->wait(15000), 0);
 }
 
 TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {

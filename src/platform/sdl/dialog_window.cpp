@@ -1,9 +1,12 @@
 // The message box's own window and its modal loop; the main window goes on showing its picture.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_dialog.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
 
 namespace tavrin {
@@ -33,21 +36,27 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   d.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               dialog.width(), dialog.height(),
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
-  int scale = window_ ? scale_ : d.window ? chooseScale(d.window) : 1;
+  int scale = window_ ? dialogScale_ : d.window ? chooseScale(d.window) : 1;
   if (d.window) {
-    int w = dialog.width() * scale, h = dialog.height() * scale;
-    SDL_SetWindowSize(d.window, w, h);
-    if (window_) {
-      // Over the middle of the main window; before it exists, over the middle of the screen.
-      int mx, my, mw, mh;
-      SDL_GetWindowPosition(window_, &mx, &my);
-      SDL_GetWindowSize(window_, &mw, &mh);
-      SDL_SetWindowPosition(d.window, mx + (mw - w) / 2, my + (mh - h) / 2);
-    } else {
-      SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    // The renderer first: making one may make the window anew where it was first placed.
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    int w = dialog.width() * scale, h = dialog.height() * scale;
+    SDL_SetWindowSize(d.window, w, h);
+    // Over the middle of the main window; before it exists, over the middle of the screen.
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    if (window_) {
+      windowOrigin(window_, mx, my);
+      SDL_GetWindowSize(window_, &mw, &mh);
+    } else {
+      SDL_Rect screen{0, 0, w, h};
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(d.window), 0), &screen);
+      mx = screen.x;
+      my = screen.y;
+      mw = screen.w;
+      mh = screen.h;
+    }
+    SDL_SetWindowPosition(d.window, mx + (mw - w) / 2, my + (mh - h) / 2);
   }
   if (d.renderer)
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -19,7 +19,8 @@ extern char** environ;
 
 namespace tavrin {
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const DisplayOptions& options) : options_(options) {
+  options_.scale = std::clamp(options_.scale, 0, 8);
   // The program ends on signals as any other; SDL would turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -206,11 +207,6 @@ void SdlPlatform::translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           push(MessageType::Close);
-          break;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          // The maximise box means full screen; the window itself keeps its size.
-          SDL_RestoreWindow(window_);
-          push(MessageType::SysCommand, kSysCommandMaximize);
           break;
         case SDL_WINDOWEVENT_LEAVE:
           if (menuBar_.hover(-1, -1)) render();

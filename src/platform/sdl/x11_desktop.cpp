@@ -60,6 +60,21 @@ bool hasWindowManager(SDL_Window* window) {
   return found;
 }
 
+void windowOrigin(SDL_Window* window, int& x, int& y) {
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Window child;
+  int rootX = 0, rootY = 0;
+  Display* display = info.info.x11.display;
+  if (XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &rootX,
+                            &rootY, &child)) {
+    x = rootX;
+    y = rootY;
+  }
+}
+
 int desktopScale(SDL_Window* window) {
   Display* display = x11Display(window);
   if (!display) {

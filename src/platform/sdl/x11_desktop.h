@@ -13,6 +13,10 @@ bool hasWindowManager(SDL_Window* window);
 // has just gone away is enough).
 void keepRunningOnX11Errors();
 
+// Where the window's contents start on the screen, asked of the X server where there is one: SDL
+// misses a move to the screen's corner, which then stays where it was for SDL.
+void windowOrigin(SDL_Window* window, int& x, int& y);
+
 // The desktop's whole scale factor for the window's screen (2 on a doubled desktop), at least 1.
 int desktopScale(SDL_Window* window);
 
