@@ -1,5 +1,10 @@
 // Probe: question boxes from the running frames. Shift+F3 and a click in the left half ask one,
 // F2 asks several in a row; every frame where a flag is set or the key state changed is printed.
+#include <SDL.h>
+
+#include <atomic>
+#include <thread>
+
 #include "input/input_service.h"
 #include "probe.h"
 
@@ -53,7 +58,19 @@ void scene(Application* a) {
   if (in.jumpRequest) ask("jump");
   if (in.click && in.mouseX < 320) ask("click");
   if (in.autoRequest) {
+    // Another thread wakes the event loop all the while, as a playing movie does.
+    std::atomic<bool> asking{true};
+    std::thread waker([&] {
+      while (asking) {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        SDL_Delay(1);
+      }
+    });
     for (int i = 0; i < 8; ++i) ask("loop");
+    asking = false;
+    waker.join();
     provokeXError();
   }
   if (in.optionRequest) probe::quit();
