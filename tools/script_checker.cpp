@@ -1,5 +1,6 @@
 // The checker: walks every script of a game folder record by record, looks up every file the
-// records name, and checks the fixed images and sounds the system loads by name.
+// records name, checks the fixed images and sounds the system loads by name, and decodes them all
+// with the game's own loaders.
 #include "script_checker.h"
 
 #include <dirent.h>
@@ -7,15 +8,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "game/script/line_table.h"
 #include "game/script/script_format.h"
+#include "graphics/image_file.h"
+#include "graphics/surface.h"
+#include "new_game.h"
 #include "platform/file_path.h"
+#include "platform/sdl/movie_player.h"
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
+#include "script_compiler.h"
+#include "sound/mixer.h"
+#include "sound/music_loader.h"
+#include "sound/music_player.h"
+#include "sound/wave_file.h"
 
 namespace tavrin {
 namespace {
@@ -86,17 +100,27 @@ std::span<const FixedFile> fixedGameFiles() {
 
 namespace {
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+uint32_t le32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
+uint16_t le16(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
 bool isDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
 }
 
 // Works inside the game folder while it lives, so that paths resolve as the game resolves them.
@@ -124,92 +148,163 @@ std::string hex(int64_t v) {
   return buf;
 }
 
+// Pixel rows of the picture that the game's loader fills from the file, counted from the first
+// row the file stores: the loader runs twice over two different grounds, and a row is filled
+// where the two agree (the BMP loader leaves the alpha bytes alone, so those are not compared).
+int64_t rowsTheLoaderFills(std::span<const uint8_t> file, int width, int height, bool tga) {
+  Surface black(width, height), white(width, height);
+  if (black.width == 0) return 0;
+  black.Fill(0);
+  white.Fill(0xFFFFFFFFu);
+  (tga ? copyTgaFile : copyBmpFile)(black, file.data(), file.size());
+  (tga ? copyTgaFile : copyBmpFile)(white, file.data(), file.size());
+  const uint32_t mask = tga ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  for (int64_t row = 0; row < height; ++row)
+    for (int64_t col = 0; col < width; ++col)
+      if ((black.bits[row * width + col] & mask) != (white.bits[row * width + col] & mask)) return row;
+  return height;
+}
+
 class Checker {
  public:
+  explicit Checker(const CheckOptions& options) : options_(options) {}
   CheckReport run(const std::string& folder);
 
  private:
+  // What a finding is about: a file, and in a script the record, the message and the part of
+  // the record (a path operand, an option's target, a line of the message).
   struct Where {
     std::string file;
     int64_t offset = -1;
     int message = -1;
+    int part = -1;
+    const LineTable* lines = nullptr;
+    std::string source;
+    std::string about;  // a file named by the record, whose contents the finding is about
   };
-  void add(bool error, const Where& w, std::string text) {
-    report_.findings.push_back({error, w.file, w.offset, w.message, std::move(text)});
-  }
+  void add(bool error, const Where& w, std::string text);
 
   void checkFixedFiles();
   void checkScript(const std::string& sjisPath);
+  void checkRecords(const Where& fileWhere, const ScriptFile& file);
   void checkMessage(const Where& w, std::span<const uint8_t> text);
   void checkCommand(const Where& w, const CommandRecord& c);
   // The named file: present, and of the expected kind (each file's contents judged once).
   void checkNamed(const Where& w, const std::string& sjisPath, FileKind kind, int width,
                   int height, const char* what);
+  // Findings about the contents go to the file, or to `namedAt` (the record that names it) when
+  // that has a source position.
   void checkContents(const std::string& hostPath, const std::string& shownPath, FileKind kind,
-                     int width, int height, const char* what);
+                     int width, int height, const char* what, const Where* namedAt = nullptr);
+  void checkPicture(const Where& w, std::span<const uint8_t> b, FileKind kind, int width, int height,
+                    const char* what);
+  void checkSound(const Where& w, std::span<const uint8_t> b);
+  void checkMusic(const Where& w, const std::string& hostPath);
+  void checkMovie(const Where& w, const std::string& hostPath);
   void checkScriptPath(const Where& w, const std::string& sjisPath);
+  // The source that stands for the script at this (resolved) path, or null.
+  const GameSource* sourceFor(const std::string& hostPath) const;
 
+  CheckOptions options_;
+  std::string folder_;
   CheckReport report_;
-  std::deque<std::string> queue_;                 // Shift-JIS paths of scripts still to check
-  std::set<std::string> queued_;                  // resolved host paths
-  std::set<std::tuple<std::string, int>> judged_; // (host path, kind) whose contents were checked
-  std::map<int, std::string> numbers_;            // script number → first script that has it
+  std::vector<GameSource> sources_;
+  std::map<std::string, size_t> sourceOf_;         // lowered script path → index in sources_
+  std::deque<std::string> queue_;                  // Shift-JIS paths of scripts still to check
+  std::set<std::string> queued_;                   // resolved host paths
+  std::set<std::tuple<std::string, int>> judged_;  // (host path, kind) whose contents were checked
+  std::map<int, std::string> numbers_;             // script number → first script that has it
+  std::deque<LineTable> tables_;                   // the line tables findings point into
+  bool uncompiled_ = false;  // a source did not compile
+  Mixer mixer_;
+  std::unique_ptr<MusicPlayer> music_;
 };
 
+void Checker::add(bool error, const Where& w, std::string text) {
+  Finding f{error, w.file, w.offset, w.message, w.about.empty() ? std::move(text) : w.about + ": " + text};
+  f.source = w.source;
+  if (w.lines && w.offset >= 0) {
+    if (const LineTableRecord* r = w.lines->recordAt(static_cast<size_t>(w.offset))) {
+      SourcePosition at = w.part >= 0 && static_cast<size_t>(w.part) < r->parts.size() ? r->parts[w.part] : r->start;
+      f.line = at.line;
+      f.column = at.column;
+    }
+  }
+  report_.findings.push_back(std::move(f));
+}
+
+const GameSource* Checker::sourceFor(const std::string& hostPath) const {
+  auto it = sourceOf_.find(lowered(hostPath));
+  return it == sourceOf_.end() ? nullptr : &sources_[it->second];
+}
+
 CheckReport Checker::run(const std::string& folder) {
+  folder_ = folder;
+  sources_ = gameSources(folder);
   FolderGuard guard(folder);
   if (!guard.entered() || !isDirectory(".")) {
     add(true, {folder}, "cannot open the game folder");
     return report_;
   }
+  for (size_t i = 0; i < sources_.size(); ++i)
+    sourceOf_.emplace(lowered(resolvePath(sources_[i].script)), i);
+  if (options_.fromSource && sources_.empty())
+    add(false, {"src"}, "no sources (*.tvs or *.txt) here; the scripts of Dat/Scr are checked as they are");
   checkFixedFiles();
   if (!isDirectory(resolvePath("Sav")))
     add(false, {"Sav"}, "the folder is missing; the game cannot save there");
 
   std::string start = "Dat/Scr/000.dat";
   bool haveStart = false;
-  if (std::FILE* f = openForReading(start)) {
+  if (isFile(resolvePath(start)) || (options_.fromSource && sourceFor(resolvePath(start)))) {
     haveStart = true;
-    std::fclose(f);
     queue_.push_back(start);
     queued_.insert(resolvePath(start));
   } else {
     add(true, {start}, "missing: a new game starts with this script");
   }
-  // Scripts reached from the start first; the other files of Dat/Scr afterwards.
+  // Scripts reached from the start first; the other files of Dat/Scr (and, from source, the
+  // scripts the sources would make) afterwards.
   std::vector<std::string> others;
   std::string scrFolder = resolvePath("Dat/Scr");
   if (DIR* dir = ::opendir(scrFolder.c_str())) {
     while (dirent* e = ::readdir(dir)) {
       std::string name = e->d_name;
-      if (name.size() < 4) continue;
-      std::string ext = name.substr(name.size() - 4);
-      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-      if (ext == ".dat") others.push_back(scrFolder + "/" + name);
+      if (name.size() >= 4 && lowered(name.substr(name.size() - 4)) == ".dat")
+        others.push_back(scrFolder + "/" + name);
     }
     ::closedir(dir);
   }
+  if (options_.fromSource)
+    for (const GameSource& s : sources_)
+      if (!isFile(resolvePath(s.script))) others.push_back(s.script);
   std::sort(others.begin(), others.end());
-  while (!queue_.empty()) {
-    std::string next = queue_.front();
-    queue_.pop_front();
-    checkScript(next);
-  }
-  for (const std::string& host : others) {
-    if (queued_.count(host)) continue;
-    queued_.insert(host);
-    std::string sjis = utf8ToSjis(host);
-    if (haveStart) add(false, {host}, "no jump or choice from Dat/Scr/000.dat leads to this script");
-    checkScript(sjis);
+  auto drain = [&] {
     while (!queue_.empty()) {
       std::string next = queue_.front();
       queue_.pop_front();
       checkScript(next);
     }
+  };
+  drain();
+  for (const std::string& host : others) {
+    if (queued_.count(host)) continue;
+    queued_.insert(host);
+    std::string sjis = utf8ToSjis(host);
+    // Where a source did not compile, where its jumps and choices lead is not known.
+    if (haveStart && !uncompiled_) {
+      Where w{host};
+      if (const GameSource* s = options_.fromSource ? sourceFor(host) : nullptr) w.source = s->source;
+      add(false, w, "no jump or choice from Dat/Scr/000.dat leads to this script");
+    }
+    checkScript(sjis);
+    drain();
   }
   std::stable_sort(report_.findings.begin(), report_.findings.end(),
                    [](const Finding& a, const Finding& b) {
-                     return a.file != b.file ? a.file < b.file : a.offset < b.offset;
+                     if (a.file != b.file) return a.file < b.file;
+                     if (a.line != b.line && a.offset == b.offset) return a.line < b.line;
+                     return a.offset < b.offset;
                    });
   return report_;
 }
@@ -217,8 +312,7 @@ CheckReport Checker::run(const std::string& folder) {
 void Checker::checkFixedFiles() {
   for (const FixedFile& f : fixedGameFiles()) {
     std::string host = resolvePath(f.path);
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (!isFile(host)) {
       add(f.required, {f.path}, std::string("missing: ") + f.what);
       continue;
     }
@@ -227,23 +321,35 @@ void Checker::checkFixedFiles() {
 }
 
 void Checker::checkContents(const std::string& hostPath, const std::string& shownPath,
-                            FileKind kind, int width, int height, const char* what) {
+                            FileKind kind, int width, int height, const char* what, const Where* namedAt) {
   if (!judged_.insert({hostPath, static_cast<int>(kind)}).second) return;
+  Where w{shownPath};
+  if (namedAt && namedAt->lines) {
+    w = *namedAt;
+    w.about = shownPath;
+  }
+  if (kind == FileKind::Music) return checkMusic(w, hostPath);
+  if (kind == FileKind::Movie) return checkMovie(w, hostPath);
   if (kind != FileKind::Bmp && kind != FileKind::Tga && kind != FileKind::Wav) return;
   std::vector<uint8_t> b;
-  Where w{shownPath};
   if (!readWholeFile(utf8ToSjis(hostPath), b)) {
     add(true, w, "cannot be read");
     return;
   }
-  std::string size;
+  if (kind == FileKind::Wav) checkSound(w, b);
+  else checkPicture(w, b, kind, width, height, what);
+}
+
+void Checker::checkPicture(const Where& w, std::span<const uint8_t> b, FileKind kind, int width,
+                           int height, const char* what) {
+  // What the loader does not look at is checked here; what it copies, it copies itself.
   int fileWidth = 0, fileHeight = 0;
-  if (kind == FileKind::Bmp) {
+  bool tga = kind == FileKind::Tga;
+  if (!tga) {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
       add(true, w, "not a BMP file");
       return;
     }
-    uint32_t data = le32(b, 10);
     fileWidth = static_cast<int32_t>(le32(b, 18));
     fileHeight = static_cast<int32_t>(le32(b, 22));
     int bits = le16(b, 28);
@@ -257,42 +363,85 @@ void Checker::checkContents(const std::string& hostPath, const std::string& show
       add(true, w, "must store its rows bottom-up with a positive width and height");
       return;
     }
-    uint64_t stride = (static_cast<uint64_t>(fileWidth) * 3 + 3) / 4 * 4;
-    if (data + stride * static_cast<uint64_t>(fileHeight) > b.size()) {
-      add(true, w, "shorter than its header says");
-      return;
-    }
-  } else if (kind == FileKind::Tga) {
+  } else {
     if (b.size() < 18 || b[0] != 0 || b[1] != 0 || b[2] != 2 || b[16] != 32) {
       add(true, w, "must be an uncompressed 32-bit TGA without an ID field or a colour map");
       return;
     }
     fileWidth = le16(b, 12);
     fileHeight = le16(b, 14);
-    if (18 + static_cast<uint64_t>(fileWidth) * fileHeight * 4 > b.size()) {
-      add(true, w, "shorter than its header says");
-      return;
-    }
-    if (b[17] & 0x20) add(false, w, "stores its rows top-down; the game reads them bottom-up");
-  } else {
-    bool riff = b.size() >= 12 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
-                std::equal(b.begin() + 8, b.begin() + 12, "WAVE");
-    bool fmt = false, data = false;
-    for (size_t at = 12; riff && at + 8 <= b.size() && !data;) {
-      uint32_t n = le32(b, at + 4);
-      if (std::equal(b.begin() + at, b.begin() + at + 4, "fmt ")) fmt = true;
-      if (std::equal(b.begin() + at, b.begin() + at + 4, "data")) data = fmt;
-      if (std::equal(b.begin() + at, b.begin() + at + 4, "data") && !fmt) break;
-      at += 8 + n + (n & 1);
-    }
-    if (!riff) add(true, w, "not a RIFF WAVE file");
-    else if (!data) add(true, w, "needs a 'fmt ' chunk followed by a 'data' chunk");
+  }
+  int64_t rows = rowsTheLoaderFills(b, fileWidth, fileHeight, tga);
+  if (rows < fileHeight) {
+    add(true, w, "shorter than its header says: the game loads " + std::to_string(rows) + " of its " +
+                     std::to_string(fileHeight) + " rows, the rest keeps what was shown before");
     return;
   }
+  if (tga && (b[17] & 0x20)) add(false, w, "stores its rows top-down; the game reads them bottom-up");
   if (width && (fileWidth != width || fileHeight != height)) {
     add(false, w, std::to_string(fileWidth) + "×" + std::to_string(fileHeight) + ", but " + what +
                       " is drawn at " + std::to_string(width) + "×" + std::to_string(height));
   }
+}
+
+void Checker::checkSound(const Where& w, std::span<const uint8_t> b) {
+  WaveChunks chunks;
+  if (!findWaveChunks(b, chunks)) {
+    bool riff = b.size() >= 12 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
+                std::equal(b.begin() + 8, b.begin() + 12, "WAVE");
+    add(true, w, riff ? "needs a 'fmt ' chunk followed by a 'data' chunk, both within the file; "
+                        "the game plays nothing"
+                      : "not a RIFF WAVE file; the game plays nothing");
+    return;
+  }
+  DecodedSound sound;
+  if (decodeWave(chunks, sound)) return;
+  std::string format;
+  if (chunks.format.size() >= 8) {
+    char buf[96];
+    unsigned channels = le16(chunks.format, 2);
+    std::snprintf(buf, sizeof buf, " (format tag 0x%04X, %u channel%s, %u Hz)", le16(chunks.format, 0),
+                  channels, channels == 1 ? "" : "s", le32(chunks.format, 4));
+    format = buf;
+  }
+  add(true, w, "the game cannot decode this sound" + format +
+                   ", or it is empty, longer than an hour or outside 100–384000 Hz; it plays nothing");
+}
+
+void Checker::checkMusic(const Where& w, const std::string& hostPath) {
+  std::unique_ptr<MusicPiece> piece = MusicLoader().loadObjectFromFile(utf8ToSjis(hostPath).c_str());
+  if (!piece) {
+    add(true, w, "the music cannot be read, or is empty; the game plays none");
+    return;
+  }
+  if (!music_) {
+    mixer_.setSampleRate(44100);
+    music_ = std::make_unique<MusicPlayer>(mixer_);
+  }
+  bool ok = music_->download(*piece);
+  music_->unload(*piece);
+  if (ok) return;
+  if (piece->kind == MusicPiece::Kind::StandardMidiFile) {
+    if (!isFile(TAVRIN_SOUNDFONT))
+      add(false, w, std::string("MIDI music needs the soundfont ") + TAVRIN_SOUNDFONT +
+                        ", which this machine lacks");
+    else
+      add(true, w, "a MIDI file without a track the player can read (cut short or damaged); the "
+                   "game plays no music");
+    return;
+  }
+  add(true, w, "the music player cannot decode it (it plays MIDI, WAV, Ogg Vorbis, FLAC and MP3 "
+               "files); the game plays no music");
+}
+
+void Checker::checkMovie(const Where& w, const std::string& hostPath) {
+  MoviePlayer::Probe probe = MoviePlayer::probe(hostPath, 15000);
+  if (!probe.opened) {
+    add(true, w, "the movie player cannot play it (" + probe.problem + "); the game goes on at once");
+    return;
+  }
+  if (!probe.hasPicture) add(false, w, "the movie has no picture; the screen stays black while it plays");
+  if (probe.lengthMs <= 0) add(false, w, "the movie tells no length; the game waits until it stops");
 }
 
 void Checker::checkNamed(const Where& w, const std::string& sjisPath, FileKind kind, int width,
@@ -311,12 +460,20 @@ void Checker::checkNamed(const Where& w, const std::string& sjisPath, FileKind k
       host.ends_with("/.."))
     add(false, w, "'" + shown + "' reaches outside the game folder");
   std::string found = resolvePath(sjisPath);
-  struct stat st;
-  if (::stat(found.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    add(true, w, std::string("missing ") + what + ": " + shown);
+  bool scriptFromSource = kind == FileKind::Other && options_.fromSource && sourceFor(found);
+  if (!isFile(found) && !scriptFromSource) {
+    const char* fallback = kind == FileKind::Bmp ? " (the game shows Dat/Img/Error.bmp in its place)"
+                         : kind == FileKind::Tga ? " (the game shows Dat/Img/Error.tga in its place)"
+                                                 : "";
+    add(true, w, std::string("missing ") + what + ": " + shown + fallback);
     return;
   }
-  checkContents(found, found, kind, width, height, what);
+  // Only in the sources a maker edits: the lookup that ignores case is the game's and finds the
+  // file, but the two spellings are easily mistaken for two files.
+  if (options_.fromSource && found != host && isFile(found))
+    add(false, w, "'" + shown + "' differs in case from the file " + found +
+                      "; the game finds it, but write the name as the file has it");
+  if (isFile(found)) checkContents(found, found, kind, width, height, what, &w);
 }
 
 void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
@@ -327,18 +484,69 @@ void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
                      "0–255), so its messages are never marked as read");
   checkNamed(w, sjisPath, FileKind::Other, 0, 0, "script");
   std::string host = resolvePath(sjisPath);
-  struct stat st;
-  if (::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && queued_.insert(host).second)
-    queue_.push_back(sjisPath);
+  bool present = isFile(host) || (options_.fromSource && sourceFor(host));
+  if (present && queued_.insert(host).second) queue_.push_back(sjisPath);
 }
 
 void Checker::checkScript(const std::string& sjisPath) {
   std::string shown = sjisToUtf8(sjisPath);
+  std::string host = resolvePath(sjisPath);
   Where fileWhere{shown};
+  const GameSource* source = sourceFor(host);
   std::vector<uint8_t> bytes;
-  if (!readWholeFile(sjisPath, bytes)) {
-    add(true, fileWhere, "cannot be read");
-    return;
+  if (options_.fromSource && source) {
+    // What a build would write, and the source's own errors at their lines.
+    fileWhere.source = source->source;
+    std::vector<uint8_t> text;
+    if (!readWholeFile(utf8ToSjis(source->source), text)) {
+      add(true, fileWhere, "the source cannot be read");
+      return;
+    }
+    CompiledScript compiled = compileScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    if (!compiled.ok()) {
+      ++report_.scripts;
+      uncompiled_ = true;
+      for (const Diagnostic& d : compiled.diagnostics) {
+        if (!d.error) continue;
+        Finding f{true, shown, -1, -1, d.message, source->source, d.line, d.column};
+        report_.findings.push_back(std::move(f));
+      }
+      return;
+    }
+    bytes = compiled.bytes();
+    tables_.push_back(std::move(compiled.lines));
+    fileWhere.lines = &tables_.back();
+  } else {
+    if (!readWholeFile(sjisPath, bytes)) {
+      add(true, fileWhere, "cannot be read");
+      return;
+    }
+    LineTable table;
+    std::string why;
+    std::string tablePath = LineTable::pathFor(host);
+    if (isFile(tablePath)) {
+      if (!table.load(tablePath, why)) {
+        add(false, fileWhere, "its line table " + tablePath + " is unreadable (" + why +
+                                  "); findings name offsets instead of source lines");
+      } else if (!table.matches(bytes)) {
+        add(false, fileWhere, "its line table " + tablePath + " was made for another version of the "
+                                                              "script; build again to see source lines");
+      } else {
+        namespace fs = std::filesystem;
+        fs::path named = fs::path(table.source).is_absolute()
+                             ? fs::path(table.source)
+                             : (fs::path(tablePath).parent_path() / table.source).lexically_normal();
+        fileWhere.source = named.generic_string();
+        // A source edited since its script was built: what the game plays is the older text.
+        std::vector<uint8_t> sourceText;
+        if (table.sourceHash != 0 && readWholeFile(utf8ToSjis(fileWhere.source), sourceText) &&
+            contentHash(sourceText) != table.sourceHash)
+          add(false, {shown, -1, -1, -1, nullptr, fileWhere.source},
+              "changed after its script was built; build again to play what it says now");
+        tables_.push_back(std::move(table));
+        fileWhere.lines = &tables_.back();
+      }
+    }
   }
   ++report_.scripts;
   int number = scriptNumberOfPath(sjisPath);
@@ -353,6 +561,10 @@ void Checker::checkScript(const std::string& sjisPath) {
     add(true, fileWhere, "shorter than the 8-byte header");
     return;
   }
+  checkRecords(fileWhere, file);
+}
+
+void Checker::checkRecords(const Where& fileWhere, const ScriptFile& file) {
   std::span<const uint8_t> body = file.body;
   if (file.length < 0) add(true, fileWhere, "the header gives a negative body length");
   if (file.truncated())
@@ -367,7 +579,8 @@ void Checker::checkScript(const std::string& sjisPath) {
   size_t at = 0;
   ScriptRecord r;
   while (recordAt(body, at, r)) {
-    Where w{shown, static_cast<int64_t>(r.offset)};
+    Where w = fileWhere;
+    w.offset = static_cast<int64_t>(r.offset);
     if (flowEnded && !warnedUnreachable) {
       add(false, w, "the records from here on are never reached");
       warnedUnreachable = true;
@@ -450,6 +663,7 @@ void Checker::checkMessage(const Where& w, std::span<const uint8_t> text) {
   // The text starts at x 13; what runs past x 640 is cut off.
   std::string_view s(reinterpret_cast<const char*>(text.data()), text.size());
   size_t start = 0;
+  int line = 0;
   for (size_t i = 0; i <= s.size(); ++i) {
     if (i < s.size() && isSjisLeadByte(static_cast<uint8_t>(s[i]))) {
       ++i;
@@ -458,11 +672,14 @@ void Checker::checkMessage(const Where& w, std::span<const uint8_t> text) {
     if (i < s.size() && s[i] != '\n') continue;
     int width = TextRasteriser::measure(s.substr(start, i - start), 12);
     if (13 + width > 640) {
-      add(false, w, "a line of the message is " + std::to_string(width) +
-                        " pixels wide and runs past the right edge (26 full-width characters fit)");
+      Where at = w;
+      at.part = line;
+      add(false, at, "a line of the message is " + std::to_string(width) +
+                         " pixels wide and runs past the right edge (26 full-width characters fit)");
       break;
     }
     start = i + 1;
+    ++line;
   }
 }
 
@@ -476,30 +693,32 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
   }
   if (c.number >= cmd::ShowCharacter && c.number <= cmd::CharacterEffect && c.slot >= kCharacterSlots)
     add(true, w, name + ": slot " + std::to_string(c.slot) + " is not one of the slots 0–15");
+  Where path = w;
+  path.part = 0;
   switch (c.number) {
     case cmd::Background:
     case cmd::BackgroundKeep:
-      checkNamed(w, c.path, FileKind::Bmp, 640, 480, "background");
+      checkNamed(path, c.path, FileKind::Bmp, 640, 480, "background");
       break;
     case cmd::ShowCharacter:
     case cmd::ChangeCharacter:
-      checkNamed(w, c.path, FileKind::Bmp, 512, 512, "character picture");
+      checkNamed(path, c.path, FileKind::Bmp, 512, 512, "character picture");
       break;
     case cmd::PlayMusic:
-      checkNamed(w, c.path, FileKind::Other, 0, 0, "music");
+      checkNamed(path, c.path, FileKind::Music, 0, 0, "music");
       break;
     case cmd::SoundEffect:
-      checkNamed(w, c.path, FileKind::Wav, 0, 0, "sound effect");
+      checkNamed(path, c.path, FileKind::Wav, 0, 0, "sound effect");
       break;
     case cmd::Voice:
-      checkNamed(w, c.path, FileKind::Wav, 0, 0, "voice");
+      checkNamed(path, c.path, FileKind::Wav, 0, 0, "voice");
       break;
     case cmd::Movie:
-      checkNamed(w, c.path, FileKind::Other, 0, 0, "movie");
       if (c.effect == 0) add(false, w, "the movie has effect 0 and is never played");
+      else checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
       break;
     case cmd::Jump:
-      checkScriptPath(w, c.path);
+      checkScriptPath(path, c.path);
       break;
     case cmd::StoryDate: {
       int month = static_cast<int8_t>(c.byte1), day = static_cast<int8_t>(c.byte2);
@@ -513,10 +732,12 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
         add(true, w, "a choice has 1–8 options, this one " + std::to_string(c.optionCount));
       for (size_t i = 0; i < c.options.size() && i < static_cast<size_t>(kChoiceMaxOptions); ++i) {
         const ChoiceOption& o = c.options[i];
+        Where option = w;
+        option.part = static_cast<int>(i);
         if (o.label.size() > static_cast<size_t>(kChoiceLabelMaxBytes))
-          add(true, w, "the label of option " + std::to_string(i + 1) + " is " +
-                           std::to_string(o.label.size()) + " bytes long; at most 63 fit");
-        checkScriptPath(w, o.target);
+          add(true, option, "the label of option " + std::to_string(i + 1) + " is " +
+                                std::to_string(o.label.size()) + " bytes long; at most 63 fit");
+        checkScriptPath(option, o.target);
       }
       break;
     }
@@ -535,14 +756,22 @@ int CheckReport::errors() const {
 int CheckReport::warnings() const { return static_cast<int>(findings.size()) - errors(); }
 
 std::string formatFinding(const Finding& f) {
-  std::string out = f.file;
-  if (f.offset >= 0) {
-    out += ": offset " + hex(f.offset);
-    if (f.message >= 0) out += " (message " + std::to_string(f.message) + ")";
+  std::string out;
+  if (!f.source.empty()) {
+    out = f.source;
+    if (f.line > 0) out += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
+  } else {
+    out = f.file;
+    if (f.offset >= 0) {
+      out += ": offset " + hex(f.offset);
+      if (f.message >= 0) out += " (message " + std::to_string(f.message) + ")";
+    }
   }
   return out + (f.error ? ": error: " : ": warning: ") + f.text;
 }
 
-CheckReport checkGameFolder(const std::string& folder) { return Checker().run(folder); }
+CheckReport checkGameFolder(const std::string& folder, const CheckOptions& options) {
+  return Checker(options).run(folder);
+}
 
 }  // namespace tavrin

@@ -10,7 +10,7 @@ namespace tavrin {
 
 // A file the system loads by its fixed name.
 struct FixedFile {
-  enum class Kind : uint8_t { Bmp, Tga, Wav, Page, Other };
+  enum class Kind : uint8_t { Bmp, Tga, Wav, Page, Other, Music, Movie };
   const char* path;
   Kind kind;
   int width, height;  // 0 = any size
@@ -25,6 +25,11 @@ struct Finding {
   int64_t offset = -1;    // record offset in the script body, or −1
   int message = -1;       // message number of a text record, or −1
   std::string text;
+  // Where the finding is in the script's source, when its line table or the source itself tells
+  // (relative to the game folder, UTF-8); line 0 for the source as a whole.
+  std::string source;
+  int line = 0;
+  int column = 0;
 };
 
 struct CheckReport {
@@ -35,11 +40,20 @@ struct CheckReport {
   int warnings() const;
 };
 
+// "src/000.tvs:12:5: error: …" where the source is known, else
 // "Dat/Scr/000.dat: offset 0x001A (message 3): error: …"
 std::string formatFinding(const Finding& finding);
 
+struct CheckOptions {
+  // The sources of src/ stand for their scripts in Dat/Scr/, compiled in memory: what a build
+  // would make is checked, and nothing is written.
+  bool fromSource = false;
+};
+
 // Checks the game folder at `folder`. Paths named by scripts are looked up the way the game looks
 // them up (Shift-JIS, '\' separators, case-insensitive components), relative to the folder.
-CheckReport checkGameFolder(const std::string& folder);
+// Pictures, sounds, music and movies are decoded by the game's own loaders. A script with an
+// up-to-date line table beside it has its findings placed at source lines.
+CheckReport checkGameFolder(const std::string& folder, const CheckOptions& options = {});
 
 }  // namespace tavrin

@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -66,7 +69,8 @@ class Compiler {
   void commandLine(size_t at);
   void choiceLine(size_t start);
   void endChoice();
-  void emit(const std::vector<uint8_t>& record);
+  void emit(const std::vector<uint8_t>& record, SourcePosition start, int lastLine,
+            std::vector<SourcePosition> parts = {});
 
   std::optional<long long> number(const Token& t, long long min, long long max, const char* what);
   bool sjisOf(const Token& t, std::string& out);
@@ -75,11 +79,15 @@ class Compiler {
                                       const char* what);
   std::optional<uint8_t> effectOperand(const Token& t, const CommandSyntax& syntax);
   void commandWithSyntax(const CommandSyntax& syntax, const std::vector<Token>& args);
+  // Where the next emitted bytes come from.
+  SourcePosition here(size_t offset) const { return {lineNo_, columnOf(line_, offset)}; }
+  void buildLineTable();
   void hexLine(const std::vector<Token>& args, std::vector<uint8_t>& into);
   void headerLine(const std::vector<Token>& args, std::optional<int32_t>& field, const char* name);
 
   std::string_view source_;
   std::string_view line_;
+  std::deque<std::string> repairedLines_;  // lines that were not UTF-8, with '?' for the bad bytes
   int lineNo_ = 0;
   SjisCodec codec_;
   CompiledScript out_;
@@ -93,6 +101,16 @@ class Compiler {
   bool inChoice_ = false;
   int choiceLine_ = 0;
   CommandRecord choice_;
+  SourcePosition choiceStart_;
+  std::vector<SourcePosition> choiceTargets_;
+  // Where each run of emitted bytes came from, in body order.
+  struct Place {
+    size_t offset = 0;
+    SourcePosition start;
+    int lastLine = 0;
+    std::vector<SourcePosition> parts;
+  };
+  std::vector<Place> places_;
   // The first record that ends the flow of the file (jump, choice, return to the title).
   bool flowEnded_ = false, warnedUnreachable_ = false;
 };
@@ -106,6 +124,17 @@ CompiledScript Compiler::run() {
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     if (line_.ends_with('\r')) line_.remove_suffix(1);
     ++lineNo_;
+    if (size_t bad = invalidUtf8At(line_); bad != std::string_view::npos) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(line_[bad]));
+      int column = columnOf(line_, bad);
+      out_.diagnostics.push_back({true, lineNo_, column,
+                                  std::string("not UTF-8 (byte ") + byte + " at column " +
+                                      std::to_string(column) + "); save the file as UTF-8"});
+      // The line keeps its place in the story (a message line stays one), so that no error
+      // follows from this one.
+      line_ = repairedLines_.emplace_back(repairedUtf8(line_));
+    }
     size_t start = 0;
     while (start < line_.size() && isBlank(line_[start])) ++start;
     if (start == line_.size()) {
@@ -142,8 +171,31 @@ CompiledScript Compiler::run() {
   }
   out_.file.length = length_ ? *length_ : static_cast<int32_t>(body_.size());
   out_.file.messageCount = messages_ ? *messages_ : countMessages(body_);
+  buildLineTable();
   out_.file.body = std::move(body_);
   return std::move(out_);
+}
+
+void Compiler::buildLineTable() {
+  // Each record takes the place of the emitted bytes its first byte belongs to: a @raw line can
+  // hold several records, or a record its bytes started on an earlier line.
+  RecordWalker walker(body_);
+  ScriptRecord r;
+  int message = 0;
+  size_t place = 0;
+  while (walker.next(r)) {
+    while (place + 1 < places_.size() && places_[place + 1].offset <= r.offset) ++place;
+    if (places_.empty()) break;
+    const Place& p = places_[place];
+    LineTableRecord entry;
+    entry.offset = r.offset;
+    entry.text = r.kind == RecordKind::Text;
+    entry.message = entry.text ? message++ : message;
+    entry.start = p.start;
+    entry.lastLine = p.lastLine;
+    if (p.offset == r.offset) entry.parts = p.parts;
+    out_.lines.records.push_back(std::move(entry));
+  }
 }
 
 bool Compiler::tokenize(size_t from, std::vector<Token>& tokens) {
@@ -177,8 +229,10 @@ bool Compiler::tokenize(size_t from, std::vector<Token>& tokens) {
   }
 }
 
-void Compiler::emit(const std::vector<uint8_t>& record) {
+void Compiler::emit(const std::vector<uint8_t>& record, SourcePosition start, int lastLine,
+                    std::vector<SourcePosition> parts) {
   haveOtherContent_ = true;
+  places_.push_back({body_.size(), start, lastLine, std::move(parts)});
   if (flowEnded_ && !warnedUnreachable_) {
     warning(0, "the records from here on are never reached: the story has already left this file");
     warnedUnreachable_ = true;
@@ -282,8 +336,11 @@ void Compiler::flushMessage() {
   if (!ok) return;
   std::vector<uint8_t> record(text.begin(), text.end());
   record.push_back(0);
+  std::vector<SourcePosition> places;
+  for (const MessagePart& part : parts)
+    places.push_back({part.line, columnOf(part.physical, part.textStart)});
   lineNo_ = first;
-  emit(record);
+  emit(record, places.front(), parts.back().line, places);
   lineNo_ = savedLine;
 }
 
@@ -395,6 +452,7 @@ void Compiler::commandWithSyntax(const CommandSyntax& syntax, const std::vector<
   std::string where = std::string("@") + syntax.name;
   size_t k = 1;
   bool firstByte = true;
+  std::vector<SourcePosition> paths;
   for (SyntaxOperand operand : syntax.operands) {
     const char* what = "";
     switch (operand) {
@@ -417,6 +475,7 @@ void Compiler::commandWithSyntax(const CommandSyntax& syntax, const std::vector<
         auto path = pathOperand(t, what);
         if (!path) return;
         c.path = *path;
+        paths.push_back(here(t.offset));
         break;
       }
       case SyntaxOperand::Slot: {
@@ -472,7 +531,7 @@ void Compiler::commandWithSyntax(const CommandSyntax& syntax, const std::vector<
                               ", found " + describe(args[k]));
     return;
   }
-  emit(encodeCommand(c));
+  emit(encodeCommand(c), here(args[0].offset - 1), lineNo_, paths);
 }
 
 void Compiler::hexLine(const std::vector<Token>& args, std::vector<uint8_t>& into) {
@@ -540,6 +599,8 @@ void Compiler::commandLine(size_t at) {
     choice_ = CommandRecord{};
     choice_.number = cmd::Choice;
     choice_.effect = 1;
+    choiceStart_ = here(at);
+    choiceTargets_.clear();
     for (size_t k = 1; k < args.size(); ++k) {
       const Token& t = args[k];
       bool isEffect = !t.quoted && t.text.starts_with("effect=");
@@ -565,7 +626,7 @@ void Compiler::commandLine(size_t at) {
   } else if (name == "raw") {
     std::vector<uint8_t> bytes;
     hexLine(args, bytes);
-    if (!bytes.empty()) emit(bytes);
+    if (!bytes.empty()) emit(bytes, here(at), lineNo_);
   } else if (name == "trailing") {
     hexLine(args, out_.file.trailing);
     haveOtherContent_ = true;
@@ -583,8 +644,9 @@ void Compiler::commandLine(size_t at) {
   } else if (const CommandSyntax* syntax = syntaxByName(name)) {
     commandWithSyntax(*syntax, args);
   } else {
+    std::string nearest = nearestCommandName(name);
     error(args[0].offset, "unknown command @" + std::string(name) + "; expected one of " +
-                              commandNameList());
+                              commandNameList() + (nearest.empty() ? "" : "; did you mean @" + nearest + "?"));
   }
 }
 
@@ -619,6 +681,7 @@ void Compiler::choiceLine(size_t start) {
     return;
   }
   choice_.options.push_back(std::move(option));
+  choiceTargets_.push_back(here(args[1].offset));
 }
 
 void Compiler::endChoice() {
@@ -632,7 +695,7 @@ void Compiler::endChoice() {
   }
   choice_.optionCount = static_cast<int8_t>(choice_.options.size());
   lineNo_ = choiceLine_;
-  emit(encodeCommand(choice_));
+  emit(encodeCommand(choice_), choiceStart_, endLine, choiceTargets_);
   lineNo_ = endLine;
 }
 
@@ -674,7 +737,27 @@ bool compileScriptFile(const std::string& sourcePath, const std::string& outputP
     report.push_back(outputPath + ": error: cannot write the file");
     return false;
   }
+  LineTable& table = compiled.lines;
+  std::string tablePath = LineTable::pathFor(outputPath);
+  table.scriptSize = bytes.size();
+  table.scriptHash = contentHash(bytes);
+  table.source = sourceNameFrom(tablePath, sourcePath);
+  const std::string& sourceText = text.str();
+  table.sourceHash = contentHash({reinterpret_cast<const uint8_t*>(sourceText.data()), sourceText.size()});
+  std::string tableText = table.write();
+  if (!writeFileReplacing(tablePath, reinterpret_cast<const uint8_t*>(tableText.data()), tableText.size()))
+    report.push_back(tablePath + ": warning: cannot write the line table; messages about this "
+                                 "script will name offsets instead of source lines");
   return true;
+}
+
+std::string sourceNameFrom(const std::string& tablePath, const std::string& sourcePath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path folder = fs::absolute(fs::path(tablePath), ec).parent_path();
+  fs::path source = fs::absolute(fs::path(sourcePath), ec);
+  fs::path relative = fs::relative(source, folder, ec);
+  return (ec || relative.empty() ? source : relative).generic_string();
 }
 
 }  // namespace tavrin

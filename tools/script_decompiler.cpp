@@ -18,6 +18,7 @@ constexpr size_t kHexPerLine = 16;
 
 class Decompiler {
  public:
+  explicit Decompiler(bool offsets) : offsets_(offsets) {}
   std::string run(std::span<const uint8_t> file);
 
  private:
@@ -30,6 +31,7 @@ class Decompiler {
   // Compiles the text alone; its reason for failing, or "" when it gives exactly these bytes.
   std::string verify(const std::string& text, std::span<const uint8_t> bytes);
 
+  bool offsets_;
   SjisCodec codec_;
   std::string out_;
 };
@@ -53,8 +55,17 @@ std::string Decompiler::run(std::span<const uint8_t> file) {
 
   RecordWalker walker(body);
   ScriptRecord r;
+  int messageNumber = 0;
   while (walker.next(r)) {
     auto bytes = body.subspan(r.offset, r.size);
+    if (offsets_) {
+      char line[64];
+      std::snprintf(line, sizeof line, "# offset 0x%04zX", r.offset);
+      out_ += line;
+      if (r.kind == RecordKind::Text) out_ += ", message " + std::to_string(messageNumber);
+      out_ += "\n";
+    }
+    if (r.kind == RecordKind::Text) ++messageNumber;
     std::string text, why;
     if (!r.complete) {
       why = r.kind == RecordKind::Text ? "a message cut short by the end of the body"
@@ -198,9 +209,11 @@ std::string Decompiler::verify(const std::string& text, std::span<const uint8_t>
 
 }  // namespace
 
-std::string decompileScript(std::span<const uint8_t> file) { return Decompiler().run(file); }
+std::string decompileScript(std::span<const uint8_t> file, bool offsets) {
+  return Decompiler(offsets).run(file);
+}
 
-bool decompileScriptFile(const std::string& inputPath, const std::string& outputPath,
+bool decompileScriptFile(const std::string& inputPath, const std::string& outputPath, bool offsets,
                          std::vector<std::string>& report) {
   std::vector<uint8_t> bytes;
   std::FILE* f = std::fopen(inputPath.c_str(), "rb");
@@ -212,7 +225,7 @@ bool decompileScriptFile(const std::string& inputPath, const std::string& output
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
   std::fclose(f);
-  std::string text = decompileScript(bytes);
+  std::string text = decompileScript(bytes, offsets);
   if (outputPath.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return true;

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/script/script_format.h"
@@ -87,7 +88,12 @@ bool encodeRun(SjisCodec& codec, std::string_view text, size_t from, size_t to, 
     auto sjis = codec.encode(text.substr(i, n));
     if (!sjis) {
       errorOffset = i;
-      error = "character '" + std::string(text.substr(i, n)) + "' has no Shift-JIS form";
+      std::string_view c = text.substr(i, n);
+      uint8_t first = static_cast<uint8_t>(c[0]);
+      // A control character is named by its number alone: printed, it would act on the terminal.
+      bool printable = !(first < 0x20 || first == 0x7F || (first == 0xC2 && c.size() == 2 && static_cast<uint8_t>(c[1]) < 0xA0));
+      error = "the character " + (printable ? "'" + std::string(c) + "' " : std::string()) + "(" +
+              codePointName(c) + ") has no Shift-JIS form, so the game cannot show it";
       return false;
     }
     out += *sjis;
@@ -115,6 +121,35 @@ std::string commandNameList() {
   std::string out;
   for (const CommandSyntax& c : table()) out += std::string(out.empty() ? "" : ", ") + c.name;
   return out + ", choice, raw";
+}
+
+std::string nearestCommandName(std::string_view name) {
+  // Edit distance, with a swap of two neighbours counting as one edit.
+  auto distance = [](std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::string best;
+  size_t bestDistance = name.size() >= 5 ? 3 : 2;
+  std::vector<std::string_view> names = {"choice", "raw", "end"};
+  for (const CommandSyntax& c : table()) names.push_back(c.name);
+  for (std::string_view candidate : names) {
+    size_t d = distance(name, candidate);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
 }
 
 std::string effectNameList(const CommandSyntax& syntax) {
@@ -170,6 +205,60 @@ size_t utf8CharLength(uint8_t b) {
   if ((b >> 4) == 14) return 3;
   if ((b >> 3) == 30) return 4;
   return 1;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 character at text[i], or 0 when it is not one.
+size_t wellFormedLength(std::string_view text, size_t i) {
+  auto at = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  uint8_t b = at(i);
+  if (b < 0x80) return 1;
+  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  uint8_t second = at(i + 1);
+  if (b == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (b == 0xED && second > 0x9F) return 0;  // a surrogate
+  if (b == 0xF0 && second < 0x90) return 0;  // overlong
+  if (b == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
+  return n;
+}
+
+}  // namespace
+
+size_t invalidUtf8At(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = wellFormedLength(text, i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+std::string repairedUtf8(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = wellFormedLength(text, i);
+    out += n == 0 ? std::string_view("?") : text.substr(i, n);
+    i += n == 0 ? 1 : n;
+  }
+  return out;
+}
+
+std::string codePointName(std::string_view c) {
+  uint32_t cp = 0;
+  size_t n = c.empty() ? 0 : utf8CharLength(static_cast<uint8_t>(c[0]));
+  if (n == 1 || n > c.size()) {
+    cp = c.empty() ? 0 : static_cast<uint8_t>(c[0]);
+  } else {
+    cp = static_cast<uint8_t>(c[0]) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<uint8_t>(c[k]) & 0x3F);
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
 }
 
 int columnOf(std::string_view line, size_t offset) {

@@ -35,6 +35,8 @@ const CommandSyntax* syntaxByName(std::string_view name);
 const CommandSyntax* syntaxByNumber(uint8_t number);
 // Every command name, comma-separated, for messages.
 std::string commandNameList();
+// The command name a mistyped one was most likely meant to be (one or two letters off), or "".
+std::string nearestCommandName(std::string_view name);
 // The effect names of a command, for messages: "crossfade, clockwipe or effect=N".
 std::string effectNameList(const CommandSyntax& syntax);
 
@@ -67,6 +69,13 @@ class SjisCodec {
 
 // Length in bytes of the UTF-8 character that starts with b (1 for stray bytes).
 size_t utf8CharLength(uint8_t b);
+// Offset of the first byte that does not belong to a well-formed UTF-8 character (a stray or
+// missing continuation byte, an overlong form, a surrogate, a code point past U+10FFFF), or npos.
+size_t invalidUtf8At(std::string_view text);
+// The text with every such byte replaced by '?'.
+std::string repairedUtf8(std::string_view text);
+// "U+00E9" for the UTF-8 character.
+std::string codePointName(std::string_view utf8Char);
 // 1-based column (in characters) of byte offset `offset` of a UTF-8 line.
 int columnOf(std::string_view line, size_t offset);
 

@@ -5,34 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "raster.h"
+#include "art/interface_skin.h"
+#include "art/output.h"
+#include "art/raster.h"
 
 namespace tavrin::demo {
 
-struct Output {
-  std::string game;     // the game folder
-  std::string preview;  // a folder for PNG previews, or empty
-  TextRasteriser* font = nullptr;
-  mutable bool failed = false;  // a file could not be written
+using namespace tavrin::art;
 
-  // Writes the picture under the game folder (and its preview). Paths are relative, ASCII.
-  void bmp(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
-    write(path, pixels, w, h, false);
-  }
-  void tga(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) const {
-    write(path, pixels, w, h, true);
-  }
-  void write(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h, bool tgaFile) const;
-};
-
-// The fixed pictures of the system: title items, text window, marks, icons, snow, plain and
-// error pictures, the save, load and option screens, the calendar.
-void makeInterface(const Output& out);
+// The demo's look of the fixed pictures: night blues, amber and snow crystals, the snowy town
+// behind the screens.
+InterfaceSkin demoSkin();
 // The backgrounds of the story and the title picture.
 void makeBackgrounds(const Output& out);
 // The characters in their expressions.
 void makeCharacters(const Output& out);
-// System sounds, sound effects and voices; false when a file could not be written.
+// Sound effects and voices, and the system sounds; false when a file could not be written.
 bool makeSounds(const std::string& game);
 // The music; false when a file could not be written.
 bool makeMusic(const std::string& game);

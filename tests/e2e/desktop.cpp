@@ -186,17 +186,27 @@ Desktop::~Desktop() {
 }
 
 std::vector<std::string> Desktop::environment(const std::vector<std::string>& extra) const {
+  // A variable in `extra` replaces the inherited one (getenv finds the first); "NAME=" alone
+  // leaves it unset.
+  auto name = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
+  auto overridden = [&](const std::string& s) {
+    for (const std::string& x : extra)
+      if (name(x) == name(s)) return true;
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string s = *e;
     if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+    if (overridden(s)) continue;
     env.push_back(s);
   }
   env.push_back("DISPLAY=" + display_);
   // System libraries (X11, D-Bus, fontconfig, Mesa) keep blocks until exit; the unit tests
   // check the system's own memory.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  env.insert(env.end(), extra.begin(), extra.end());
+  for (const std::string& x : extra)
+    if (!x.empty() && x.back() != '=') env.push_back(x);
   return env;
 }
 

@@ -1,5 +1,7 @@
 // End to end with the demo game: the title fades in from white, items highlight under the
-// pointer, quitting asks and answers, and a new game types out its first message and advances.
+// pointer, quitting asks and answers, a new game types out its first message and advances, and
+// the installed package's program plays a game folder it is given and saves for the player. And a
+// game made by `tavrin-script new`: its title and its first message in the real program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,12 +47,22 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
+    makeGame();
+  }
+
+  // The game folder the program plays: the demo's.
+  virtual void makeGame() {
     ASSERT_TRUE(std::filesystem::exists(TAVRIN_E2E_DEMO "/Dat/Scr/000.dat")) << "no demo game";
-    std::filesystem::copy(TAVRIN_E2E_DEMO, folder.path(),
+    copyDemo(folder.path());
+  }
+
+  // The demo game into the folder, with an empty Sav/.
+  static void copyDemo(const std::string& to) {
+    std::filesystem::copy(TAVRIN_E2E_DEMO, to,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::create_directories(folder.path() + "/Sav");
-    std::filesystem::remove(folder.path() + "/Sav/System.sav");
+    std::filesystem::create_directories(to + "/Sav");
+    std::filesystem::remove(to + "/Sav/System.sav");
   }
 
   // The mean of the three channels over a whole screenshot, 0–255.
@@ -77,8 +89,8 @@ class GameTest : public ::testing::Test {
   // first-start box is answered until 1.5 s after the picture first shows, and the brightest is
   // kept: the screen is black but for the window, so that is when the title was nearest to white.
   void startProgram(Image* brightest = nullptr) {
-    program = std::make_unique<Process>(std::vector<std::string>{TAVRIN_E2E_PROGRAM},
-                                        desktop.environment(), folder.path());
+    program = std::make_unique<Process>(command, desktop.environment(environment),
+                                        workingDirectory.empty() ? folder.path() : workingDirectory);
     // The first start asks nothing but tells that the system file will be made.
     ASSERT_TRUE(dialog()) << program->output();
     desktop.key("Return");
@@ -143,8 +155,20 @@ class GameTest : public ::testing::Test {
     desktop.run({"xdotool", "mouseup", "1"});
   }
 
+  // White pixels in the text window's area: a message's text.
+  static int textPixels(const Picture& p) {
+    int n = 0;
+    for (int y = 356; y < 464; ++y)
+      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
+    return n;
+  }
+
   testing::TempFolder folder;
   Desktop desktop{1280, 1024};
+  // How startProgram starts it: by default the built program in the game folder.
+  std::vector<std::string> command{TAVRIN_E2E_PROGRAM};
+  std::vector<std::string> environment;
+  std::string workingDirectory;
   std::unique_ptr<Process> program;
   Geometry window;
 };
@@ -182,12 +206,6 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   clickAt(300, 260);  // start
 
   // The first message types out: its white text in the window grows over several pictures.
-  auto textPixels = [](const Picture& p) {
-    int n = 0;
-    for (int y = 356; y < 464; ++y)
-      for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
-    return n;
-  };
   // (The title fades out to white first: a white window area is not text.)
   int first = 0;
   ASSERT_TRUE(waitFor([&] {
@@ -212,6 +230,105 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   }
   EXPECT_GE(changes, 6) << "the opening did not move on with the clicks";
   program.reset();
+}
+
+// A 24-bit bottom-up BMP of the game folder as 640×480 pixels 0xRRGGBB, rows top-down.
+Picture bmpPicture(const std::string& path) {
+  std::vector<uint8_t> b = testing::Harness::readFile(path);
+  Picture p;
+  if (b.size() < 54 + 640 * 480 * 3) return p;
+  uint32_t data = b[10] | b[11] << 8 | b[12] << 16 | static_cast<uint32_t>(b[13]) << 24;
+  p.pixels.resize(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    const uint8_t* row = b.data() + data + static_cast<size_t>(479 - y) * 640 * 3;
+    for (int x = 0; x < 640; ++x) p.pixels[y * 640 + x] = row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+  }
+  return p;
+}
+
+// The folder is made by the kit, as a game maker makes it.
+class NewGameTest : public GameTest {
+ protected:
+  void makeGame() override {
+    Process maker({TAVRIN_E2E_SCRIPT_TOOL, "new", folder.path(), "--title", "ゆうやけ"},
+                  desktop.environment(), folder.path());
+    ASSERT_EQ(maker.wait(120000), 0) << maker.output();
+  }
+};
+
+TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage) {
+  Image brightest;
+  startProgram(&brightest);
+  EXPECT_GT(pictureOf(brightest).brightness(), picture().brightness() + 40) << "no fade from white was seen";
+  Picture shown = picture();
+  keep(shown, "new-game-title");
+  // Above the items the window shows the title picture the kit drew, pixel for pixel.
+  Picture title = bmpPicture(folder.path() + "/Dat/Img/Title.bmp");
+  ASSERT_FALSE(title.pixels.empty());
+  EXPECT_EQ(shown.differences(title, 0, 0, 640, 230), 0);
+  EXPECT_GT(shown.differences(title, 220, 240, 420, 280), 500) << "no start item over the picture";
+
+  clickAt(300, 260);  // start
+  // The first message types out in white over the morning the first scene fades in to.
+  Picture morning = bmpPicture(folder.path() + "/Dat/Img/bg_morning.bmp");
+  ASSERT_TRUE(waitFor([&] {
+    Picture now = picture();
+    return now.differences(morning, 0, 0, 640, 300) == 0 && textPixels(now) > 500;
+  }, 20000)) << "the first message did not appear over the morning";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Picture typed = picture();
+  keep(typed, "new-game-first-message");
+  EXPECT_GT(textPixels(typed), 2000);
+  program.reset();
+}
+
+// The package as a player installs it (unpacked into a scratch root here, so the test machine
+// is left as it was), started from another folder on a game folder that has no Sav/: the quick
+// save and the system file land in the player's data folder, and nothing in the game folder.
+// Disabled until the runtime takes a game folder and saves for the player (the command line and
+// save-folder work): then drop DISABLED_ and register it in CMakeLists.txt.
+TEST_F(GameTest, DISABLED_ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFolder) {
+  if (std::string(TAVRIN_E2E_PACKAGE).empty()) GTEST_SKIP() << "no package given";
+  testing::TempFolder scratch;
+  const std::string root = scratch.path() + "/root", home = scratch.path() + "/home",
+                    elsewhere = scratch.path() + "/elsewhere", game = scratch.path() + "/demo-game",
+                    data = home + "/.local/share/tavrin";
+  for (const std::string& f : {root, home, elsewhere}) std::filesystem::create_directories(f);
+  desktop.run({"dpkg-deb", "-x", TAVRIN_E2E_PACKAGE, root});
+  ASSERT_TRUE(std::filesystem::exists(root + "/usr/games/tavrin")) << "the package has no runtime";
+  copyDemo(game);
+  std::filesystem::remove_all(game + "/Sav");
+
+  command = {root + "/usr/games/tavrin", game};
+  environment = {"HOME=" + home, "XDG_DATA_HOME="};  // unset: the default under HOME
+  workingDirectory = elsewhere;
+  startProgram();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
+  clickAt(300, 260);  // start
+  ASSERT_TRUE(waitFor([&] {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
+  }, 20000)) << "no message appeared";
+  desktop.key("F5");
+
+  // One folder for this game, named after it, holding the quick save.
+  std::string saves;
+  ASSERT_TRUE(waitFor([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data, error))
+      if (std::filesystem::exists(entry.path() / "00.sav")) saves = entry.path().string();
+    return !saves.empty();
+  }, 10000)) << "no quick save under " << data << "\n" << program->output();
+  EXPECT_NE(std::filesystem::path(saves).filename().string().find("demo-game"), std::string::npos)
+      << saves;
+
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialog()) << "no close question";
+  desktop.key("Return");  // はい: save the system file and end
+  EXPECT_EQ(program->wait(20000), 0);
+  EXPECT_TRUE(std::filesystem::exists(saves + "/System.sav"));
+  EXPECT_FALSE(std::filesystem::exists(game + "/Sav"));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 }  // namespace

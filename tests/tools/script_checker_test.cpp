@@ -19,6 +19,8 @@
 #include "support/fixtures.h"
 #include "support/harness.h"
 #include "support/image_fixtures.h"
+#include "support/movie_fixtures.h"
+#include "support/sound_fixtures.h"
 
 namespace tavrin {
 namespace {
@@ -79,8 +81,8 @@ class CheckerTest : public ::testing::Test {
     writeImage("Dat/Img/Yuki.bmp", 512, 512, false);
     Harness::writeFile("Dat/Sud/Bell.wav", wavFile());
     Harness::writeFile("Voice/y01.wav", wavFile());
-    Harness::writeFile("Bgm/theme.mid", {'M', 'T', 'h', 'd'});
-    Harness::writeFile("Mov/op.mpg", {0, 0, 1, 0xBA});
+    Harness::writeFile("Bgm/theme.mid", testing::midiFile({{0, 480, 60, 100}}, 960));
+    Harness::writeFile("Mov/op.mpg", testing::mpegMovie());
     writeScript("Dat/Scr/001.dat", "the end\n\n@title black crossfade\n");
   }
 

@@ -5,21 +5,18 @@
 #include <mpv/render.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace tavrin {
 
-MoviePlayer::~MoviePlayer() { close(); }
+namespace {
 
-bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) {
-  close();
-  struct stat st;
-  if (::stat(utf8Path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  mpv_ = mpv_create();
-  if (!mpv_) return false;
-  // A player that plays the one file it is given: no user configuration, no keys, no scripts.
+// A player that plays the one file it is given: no user configuration, no keys, no scripts.
+void setPlayerOptions(mpv_handle* mpv) {
   const char* options[][2] = {
       {"config", "no"},          {"terminal", "no"},     {"msg-level", "all=no"},
       {"vo", "libmpv"},          {"keep-open", "yes"},   {"keep-open-pause", "yes"},
@@ -28,7 +25,76 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
       {"ytdl", "no"},            {"sub-auto", "no"},     {"hwdec", "no"},
       {"idle", "yes"},           {"audio-display", "no"},
   };
-  for (auto& option : options) mpv_set_option_string(mpv_, option[0], option[1]);
+  for (auto& option : options) mpv_set_option_string(mpv, option[0], option[1]);
+}
+
+bool isFile(const std::string& utf8Path) {
+  struct stat st;
+  return ::stat(utf8Path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+MoviePlayer::~MoviePlayer() { close(); }
+
+MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs) {
+  Probe result;
+  if (!isFile(utf8Path)) {
+    result.problem = "no such file";
+    return result;
+  }
+  std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> mpv(mpv_create(), &mpv_terminate_destroy);
+  if (!mpv) {
+    result.problem = "the movie player cannot start";
+    return result;
+  }
+  setPlayerOptions(mpv.get());
+  // Decoding as the game does, into nothing.
+  mpv_set_option_string(mpv.get(), "vo", "null");
+  mpv_set_option_string(mpv.get(), "ao", "null");
+  mpv_set_option_string(mpv.get(), "pause", "yes");
+  if (mpv_initialize(mpv.get()) < 0) {
+    result.problem = "the movie player cannot start";
+    return result;
+  }
+  const char* command[] = {"loadfile", utf8Path.c_str(), nullptr};
+  if (mpv_command(mpv.get(), command) < 0) {
+    result.problem = "the movie player does not take the file";
+    return result;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool loaded = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    mpv_event* event = mpv_wait_event(mpv.get(), 0.05);
+    if (event->event_id == MPV_EVENT_NONE) continue;
+    if (event->event_id == MPV_EVENT_END_FILE) {
+      auto* end = static_cast<mpv_event_end_file*>(event->data);
+      result.problem = end && end->error < 0 ? mpv_error_string(end->error) : "the file ends before it plays";
+      return result;
+    }
+    if (event->event_id == MPV_EVENT_FILE_LOADED) loaded = true;
+    // The first frame is decoded and shown (paused) once playback has restarted after loading.
+    if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && loaded) {
+      result.opened = true;
+      double duration = 0;
+      if (mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
+        result.lengthMs = std::llround(duration * 1000.0);
+      char* format = mpv_get_property_string(mpv.get(), "video-format");
+      result.hasPicture = format != nullptr;
+      mpv_free(format);
+      return result;
+    }
+  }
+  result.problem = loaded ? "no frame was decoded in time" : "the movie player did not open it in time";
+  return result;
+}
+
+bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) {
+  close();
+  if (!isFile(utf8Path)) return false;
+  mpv_ = mpv_create();
+  if (!mpv_) return false;
+  setPlayerOptions(mpv_);
   if (mpv_initialize(mpv_) < 0) {
     close();
     return false;

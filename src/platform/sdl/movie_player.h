@@ -21,6 +21,19 @@ class MoviePlayer {
   MoviePlayer(const MoviePlayer&) = delete;
   MoviePlayer& operator=(const MoviePlayer&) = delete;
 
+  // What opening a file shows without playing it: whether the player takes it, its length in
+  // milliseconds (0 when it reports none), whether it has a picture, and the player's reason
+  // when it does not take it.
+  struct Probe {
+    bool opened = false;
+    int64_t lengthMs = 0;
+    bool hasPicture = false;
+    std::string problem;
+  };
+  // Opens the file as open() does, but without picture or sound output, and waits at most
+  // timeoutMs for its first frame to be decoded.
+  static Probe probe(const std::string& utf8Path, int timeoutMs);
+
   // Starts playing the file; false when it does not exist or the player cannot start. wake is
   // called from the player's threads whenever a frame or an event is ready.
   bool open(const std::string& utf8Path, std::function<void()> wake);

@@ -1,4 +1,4 @@
-// A small vector painter for the demo's pictures: supersampled shapes with gradients, soft blurs,
+// A small vector painter for the games' pictures: supersampled shapes with gradients, soft blurs,
 // noise, antialiased Japanese text, and writers for the BMP, TGA and PNG files.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace tavrin {
 class TextRasteriser;
 }
 
-namespace tavrin::demo {
+namespace tavrin::art {
 
 // Premultiplied colour, components 0–1.
 struct Rgba {
@@ -135,4 +135,4 @@ bool writePreview(const std::string& path, const std::vector<uint32_t>& pixels, 
 
 std::unique_ptr<TextRasteriser> makeFont();
 
-}  // namespace tavrin::demo
+}  // namespace tavrin::art

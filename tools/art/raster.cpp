@@ -1,5 +1,5 @@
-// The demo's painter: scanline fills of supersampled outlines, paints, blurs and file writers.
-#include "raster.h"
+// The painter: scanline fills of supersampled outlines, paints, blurs and file writers.
+#include "art/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
 
-namespace tavrin::demo {
+namespace tavrin::art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -556,4 +556,4 @@ std::unique_ptr<TextRasteriser> makeFont() {
   return std::make_unique<TextRasteriser>([](const std::string&) { return std::string(TAVRIN_FONT_FILE); });
 }
 
-}  // namespace tavrin::demo
+}  // namespace tavrin::art

@@ -1,0 +1,40 @@
+// The movie fixture: ffmpeg's test picture and tone, written into a folder of its own and read back.
+#include "support/movie_fixtures.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+extern char** environ;
+
+namespace tavrin::testing {
+
+const std::vector<uint8_t>& mpegMovie() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::string folder = (std::filesystem::temp_directory_path() / ("tavrin-movie-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::string out = folder + "/movie.mpg";
+    const char* argv[] = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                          "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                          "sine=frequency=440:duration=1", "-c:v", "mpeg1video", "-c:a", "mp2",
+                          "-f", "mpeg", out.c_str(), nullptr};
+    pid_t pid;
+    std::vector<uint8_t> result;
+    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result = Harness::readFile(out);
+    }
+    std::filesystem::remove_all(folder);
+    return result;
+  }();
+  return bytes;
+}
+
+}  // namespace tavrin::testing

@@ -1,0 +1,251 @@
+// Tests of the maker's kit on a whole game folder: a new game checks clean and builds, broken
+// sources are reported at their source lines, music and movies that would not play are caught.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "new_game.h"
+#include "game/script/line_table.h"
+#include "game/script/script_format.h"
+#include "script_checker.h"
+#include "support/harness.h"
+#include "support/movie_fixtures.h"
+#include "support/sound_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Harness;
+
+std::string dump(const CheckReport& report) {
+  std::string out;
+  for (const Finding& f : report.findings) out += formatFinding(f) + "\n";
+  return out;
+}
+
+// One new game for the whole suite (drawing it takes a while); each test plays in a copy.
+class GameFolderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    made_ = new testing::TempFolder;
+    std::vector<std::string> report;
+    ok_ = createGame(made_->path() + "/game", "テストのゲーム", report);
+    for (const std::string& line : report) made_report_ += line + "\n";
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_) << made_report_;
+    fs::copy(made_->path() + "/game", game(), fs::copy_options::recursive);
+  }
+  std::string game() const { return folder_.path() + "/game"; }
+  void writeSource(const std::string& name, const std::string& text) {
+    Harness::writeFile(game() + "/src/" + name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  CheckReport check(bool fromSource) {
+    CheckOptions options;
+    options.fromSource = fromSource;
+    return checkGameFolder(game(), options);
+  }
+
+  static testing::TempFolder* made_;
+  static bool ok_;
+  static std::string made_report_;
+  testing::TempFolder folder_;
+};
+
+testing::TempFolder* GameFolderTest::made_ = nullptr;
+bool GameFolderTest::ok_ = false;
+std::string GameFolderTest::made_report_;
+
+TEST_F(GameFolderTest, ANewGameChecksCleanFromItsScriptsAndFromItsSources) {
+  for (bool fromSource : {false, true}) {
+    CheckReport report = check(fromSource);
+    EXPECT_EQ(report.findings.size(), 0u) << (fromSource ? "from source\n" : "") << dump(report);
+    EXPECT_EQ(report.scripts, 3);
+    EXPECT_EQ(report.messages, 10);
+  }
+  EXPECT_TRUE(fs::is_directory(game() + "/Sav"));
+  EXPECT_TRUE(fs::is_empty(game() + "/Sav"));
+  // Every source was built, with a line table that belongs to its script.
+  for (const char* n : {"000", "001", "002"}) {
+    std::string dat = game() + "/Dat/Scr/" + n + ".dat";
+    LineTable table;
+    std::string why;
+    ASSERT_TRUE(table.load(LineTable::pathFor(dat), why)) << n << ": " << why;
+    EXPECT_TRUE(table.matches(Harness::readFile(dat))) << n;
+    EXPECT_EQ(table.source, std::string("../../src/") + n + ".tvs");
+  }
+}
+
+TEST_F(GameFolderTest, ANewGameIsMadeOnlyWhereNothingWouldBeLost) {
+  std::vector<std::string> report;
+  // A folder with anything in it is left as it was.
+  EXPECT_FALSE(createGame(game(), "", report));
+  EXPECT_NE(report.back().find("already exists"), std::string::npos) << report.back();
+  EXPECT_TRUE(fs::exists(game() + "/src/000.tvs"));
+  // A name the pictures cannot show is refused before anything is made.
+  report.clear();
+  EXPECT_FALSE(createGame(folder_.path() + "/emoji", "雪\xF0\x9F\x98\x80", report));
+  EXPECT_NE(report.back().find("U+1F600"), std::string::npos) << report.back();
+  EXPECT_FALSE(fs::exists(folder_.path() + "/emoji"));
+}
+
+TEST_F(GameFolderTest, BuildCompilesEverySourceAndKeepsTheLastGoodScriptOfOneThatFails) {
+  std::vector<uint8_t> before = Harness::readFile(game() + "/Dat/Scr/001.dat");
+  writeSource("001.tvs", "# broken\n@bgg Dat/Img/bg_morning.bmp\n");
+  writeSource("003.txt", "a new scene\n\n@title black\n");
+  std::vector<std::string> report;
+  EXPECT_FALSE(buildGame(game(), report));
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(report[0].rfind("src/001.tvs:2:2: error: unknown command @bgg", 0), 0u) << report[0];
+  EXPECT_TRUE(report[0].ends_with("; did you mean @bg?")) << report[0];
+  EXPECT_EQ(Harness::readFile(game() + "/Dat/Scr/001.dat"), before);
+  EXPECT_TRUE(fs::exists(game() + "/Dat/Scr/003.dat"));
+  EXPECT_TRUE(fs::exists(game() + "/Dat/Scr/003.lines"));
+}
+
+TEST_F(GameFolderTest, ASourceEditedSinceTheBuildIsToldToBeBuiltAgain) {
+  std::vector<uint8_t> text = Harness::readFile(game() + "/src/002.tvs");
+  text.insert(text.begin(), {'#', ' ', 'x', '\n'});
+  Harness::writeFile(game() + "/src/002.tvs", text);
+  CheckReport report = check(false);
+  ASSERT_EQ(report.findings.size(), 1u) << dump(report);
+  EXPECT_EQ(formatFinding(report.findings[0]),
+            "src/002.tvs: warning: changed after its script was built; build again to play what it says now");
+  std::vector<std::string> built;
+  ASSERT_TRUE(buildGame(game(), built));
+  EXPECT_EQ(check(false).findings.size(), 0u);
+}
+
+// Each source is the first scene with one mistake in it; exactly one finding, at its place.
+TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
+  struct Case {
+    const char* what;
+    std::string middle;  // from line 3 of src/000.tvs
+    std::string expected;
+    bool closesWithChoice = true;
+  };
+  auto fullWidth = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "あ";
+    return s;
+  };
+  const Case cases[] = {
+      {"typo in a command", "@shwo 0 Dat/Img/guide.bmp 320\n",
+       "src/000.tvs:3:2: error: unknown command @shwo; expected one of bg, scene,"},
+      {"missing image", "hello\n\n@bg Dat/Img/bg_night.bmp crossfade\n",
+       "src/000.tvs:5:5: error: missing background: Dat/Img/bg_night.bmp (the game shows "
+       "Dat/Img/Error.bmp in its place)"},
+      {"case differs", "@bg dat/img/BG_Evening.bmp\n",
+       "src/000.tvs:3:5: warning: 'dat/img/BG_Evening.bmp' differs in case from the file "
+       "Dat/Img/bg_evening.bmp"},
+      {"choice without end", "@choice\n  \"go\" Dat/Scr/001.dat\n",
+       "src/000.tvs:3:1: error: the choice is not closed; expected '@end' before the end of the file", false},
+      {"not UTF-8", "hello\ncaf\xE9 au lait\n",
+       "src/000.tvs:4:4: error: not UTF-8 (byte 0xE9 at column 4); save the file as UTF-8"},
+      {"too long a line", fullWidth(32) + "\n",
+       "src/000.tvs:3:32: error: this line of the message is longer than 63 bytes"},
+      {"too wide a line", "hello\n" + fullWidth(27) + "\n",
+       "src/000.tvs:4:1: warning: a line of the message is 648 pixels wide"},
+      {"missing script",
+       "@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" Dat/Scr/002.dat\n  \"night\" Dat/Scr/009.dat\n@end\n",
+       "src/000.tvs:6:11: error: missing script: Dat/Scr/009.dat", false},
+      {"no Shift-JIS form", "snow \xE2\x9D\x84 falls\n",
+       "src/000.tvs:3:6: error: the character '\xE2\x9D\x84' (U+2744) has no Shift-JIS form"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "# the first scene\n@scene Dat/Img/bg_morning.bmp clear\n" + c.middle;
+    if (c.closesWithChoice)
+      text += "\nthe end\n\n@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" Dat/Scr/002.dat\n@end\n";
+    writeSource("000.tvs", text);
+    CheckReport report = check(true);
+    ASSERT_EQ(report.findings.size(), 1u) << c.what << "\n" << dump(report);
+    std::string line = formatFinding(report.findings[0]);
+    EXPECT_EQ(line.substr(0, c.expected.size()), c.expected) << c.what;
+    // What compiles is placed at the same source line through the built script's line table.
+    std::vector<std::string> built;
+    if (buildGame(game(), built) && c.closesWithChoice) {
+      CheckReport compiled = check(false);
+      bool same = false;
+      for (const Finding& f : compiled.findings) same = same || formatFinding(f) == line;
+      EXPECT_TRUE(same || report.findings[0].text.find("differs in case") != std::string::npos)
+          << c.what << ": " << line << "\n" << dump(compiled);
+    }
+  }
+}
+
+TEST_F(GameFolderTest, MusicMoviesAndSoundsThatWouldNotPlayAreCaughtWhereTheyAreNamed) {
+  fs::create_directories(game() + "/Bgm");
+  fs::create_directories(game() + "/Mov");
+  const std::vector<float> tone = testing::sineWave(22050, 1, 22050, 440, 0.5);
+  std::vector<uint8_t> movie = testing::mpegMovie();
+  ASSERT_FALSE(movie.empty()) << "ffmpeg made no movie";
+  struct Case {
+    const char* what;
+    std::string command;  // line 3
+    std::string file;
+    std::vector<uint8_t> bytes;
+    std::string expected;  // empty: no finding
+  };
+  const std::vector<uint8_t> midiHeaderOnly = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0};
+  std::vector<uint8_t> noData = testing::riffFile("WAVE", {{"fmt ", testing::pcmFormat(1, 22050, 16)}});
+  std::vector<uint8_t> unknownCodec = testing::riffFile(
+      "WAVE", {{"fmt ", {0x34, 0x12, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0}},
+               {"data", {0, 0, 0, 0}}});
+  std::vector<uint8_t> noise(300);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 37 + 11);
+  const Case cases[] = {
+      {"MIDI music", "@music Bgm/theme.mid", "Bgm/theme.mid", testing::midiFile({{0, 480, 60, 100}}, 960), ""},
+      {"WAV music", "@music Bgm/theme.wav", "Bgm/theme.wav", testing::pcm16Wave(tone, 1, 22050), ""},
+      {"Ogg music", "@music Bgm/theme.ogg", "Bgm/theme.ogg",
+       testing::encodeSound(tone, 1, 22050, SF_FORMAT_OGG | SF_FORMAT_VORBIS), ""},
+      {"MP3 music", "@music Bgm/theme.mp3", "Bgm/theme.mp3",
+       testing::encodeSound(tone, 1, 22050, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III), ""},
+      {"a movie", "@movie Mov/op.mpg full", "Mov/op.mpg", movie, ""},
+      {"MIDI without a track", "@music Bgm/theme.mid", "Bgm/theme.mid", midiHeaderOnly,
+       "src/000.tvs:3:8: error: Bgm/theme.mid: a MIDI file without a track the player can read"},
+      {"noise as Ogg", "@music Bgm/theme.ogg", "Bgm/theme.ogg", noise,
+       "src/000.tvs:3:8: error: Bgm/theme.ogg: the music player cannot decode it"},
+      {"WAV music without samples", "@music Bgm/theme.wav", "Bgm/theme.wav", noData,
+       "src/000.tvs:3:8: error: Bgm/theme.wav: the music player cannot decode it"},
+      {"empty music", "@music Bgm/theme.mid", "Bgm/theme.mid", {},
+       "src/000.tvs:3:8: error: Bgm/theme.mid: the music cannot be read, or is empty"},
+      {"noise as a movie", "@movie Mov/op.mpg skippable", "Mov/op.mpg", noise,
+       "src/000.tvs:3:8: error: Mov/op.mpg: the movie player cannot play it ("},
+      {"empty movie", "@movie Mov/op.mpg full", "Mov/op.mpg", {},
+       "src/000.tvs:3:8: error: Mov/op.mpg: the movie player cannot play it ("},
+      {"music as a movie", "@movie Mov/op.mpg full", "Mov/op.mpg", testing::pcm16Wave(tone, 1, 22050),
+       "src/000.tvs:3:8: warning: Mov/op.mpg: the movie has no picture"},
+      {"sound of an unknown codec", "@se Dat/Sud/bell.wav", "Dat/Sud/bell.wav", unknownCodec,
+       "src/000.tvs:3:5: error: Dat/Sud/bell.wav: the game cannot decode this sound (format tag 0x1234, "
+       "1 channel, 22050 Hz)"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(game() + "/Bgm");
+    fs::remove_all(game() + "/Mov");
+    fs::create_directories(game() + "/Bgm");
+    fs::create_directories(game() + "/Mov");
+    Harness::writeFile(game() + "/" + c.file, c.bytes);
+    writeSource("000.tvs", "# media\n@scene Dat/Img/bg_morning.bmp clear\n" + c.command +
+                               "\nhello\n\n@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" Dat/Scr/002.dat\n@end\n");
+    CheckReport report = check(true);
+    if (c.expected.empty()) {
+      EXPECT_EQ(report.findings.size(), 0u) << c.what << "\n" << dump(report);
+      continue;
+    }
+    ASSERT_EQ(report.findings.size(), 1u) << c.what << "\n" << dump(report);
+    std::string line = formatFinding(report.findings[0]);
+    EXPECT_EQ(line.substr(0, c.expected.size()), c.expected) << c.what << "\n" << line;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
