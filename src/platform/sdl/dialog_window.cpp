@@ -25,6 +25,18 @@ struct DialogWindow {
   }
 };
 
+// The next event within about 15 ms. SDL's own wait is not used for a box: while it waits, SDL
+// makes the newest window, the box, the target of the wake-up messages other threads send (a
+// playing movie does), and one still on its way when the box goes away names a window that no
+// longer exists.
+bool pollForAWhile(SDL_Event& e) {
+  for (int waited = 0;; waited += 5) {
+    if (SDL_PollEvent(&e)) return true;
+    if (waited >= 15) return false;
+    SDL_Delay(5);
+  }
+}
+
 }  // namespace
 
 DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::string& captionSjis,
@@ -91,7 +103,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     SDL_Event e;
     std::vector<ControllerInput::Key> keys;
     controllerRepeats(keys);
-    if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
+    if (!pollForAWhile(e)) e.type = SDL_FIRSTEVENT;
     if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
     int dx = 0, dy = 0;
     bool redraw = false;
