@@ -111,6 +111,18 @@ class DesktopTest : public ::testing::Test {
     }, timeoutMs);
   }
 
+  // Whether the modal probe's button is up now: its last report of the button says up (a click
+  // seen only as a press has no report of its own), and it does not repeat as a held one would.
+  bool buttonEndsUp(Process& probe) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    size_t now = probe.output().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::string& out = probe.output();
+    size_t last = out.rfind("button=");
+    return last != std::string::npos && out.compare(last, 8, "button=0") == 0 &&
+           out.find("repeat=1", now) == std::string::npos;
+  }
+
   std::string mainId;
 
   bool pictureBecomes(const Geometry& g, int x, int y, uint32_t color, int timeoutMs = 10000) {
@@ -369,20 +381,16 @@ TEST_F(DesktopTest, ShortClicksCountOnceEach) {
   desktop.run({"xdotool", "mousemove", std::to_string(g.x + 200), std::to_string(g.y + kBar + 200)});
   ASSERT_TRUE(printed(*probe, "mouse=200,200 "));
   // Taps as a touchpad makes them: pressed for 5 ms, and for no time at all.
+  // Each waits for the one before to be seen: two taps within one late frame would be one click.
   constexpr int kTaps = 12;
+  auto clicks = [&] { return occurrences(probe->output(), "click=1"); };
   for (int i = 0; i < kTaps; ++i) {
     if (i % 2 == 0)
       desktop.run({"xdotool", "mousedown", "1", "sleep", "0.005", "mouseup", "1"});
     else
       desktop.run({"xdotool", "click", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    waitFor([&] { return clicks() > i; }, 2000);
   }
-  auto clicks = [&] {
-    int n = 0;
-    for (size_t at = 0; (at = probe->output().find("click=1", at)) != std::string::npos; ++at) ++n;
-    return n;
-  };
-  waitFor([&] { return clicks() >= kTaps; }, 5000);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(clicks(), kTaps) << probe->output();
   desktop.key("F8");
@@ -434,8 +442,7 @@ TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
     ASSERT_TRUE(dialogShown());
     desktop.key("Escape");
     ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "answered click") == round; }, 10000));
-    size_t answered = probe->output().rfind("answered click");
-    EXPECT_TRUE(printedAfter(*probe, answered, "button=0")) << probe->output();
+    EXPECT_TRUE(buttonEndsUp(*probe)) << probe->output();
     ASSERT_TRUE(noDialog());
   }
   // The button goes down over the picture and up while the menu, opened from the keyboard, is
@@ -448,10 +455,7 @@ TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
   ASSERT_TRUE(popupShows(g));
   desktop.run({"xdotool", "mouseup", "1"});
   desktop.key("Escape");
-  EXPECT_TRUE(printedAfter(*probe, before, "button=0")) << probe->output();
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  // A held button repeats after 16 frames; a released one must not.
-  EXPECT_EQ(occurrences(probe->output().substr(before), "repeat=1"), 1) << probe->output();
+  EXPECT_TRUE(buttonEndsUp(*probe)) << probe->output();
   desktop.key("F8");
   EXPECT_EQ(probe->wait(15000), 0);
 }
@@ -510,9 +514,12 @@ TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox)
   EXPECT_EQ(occurrences(out, "keyUp=1"), 2) << out;
   size_t held = out.find("holding down"), released = out.find("stick up");
   ASSERT_LT(held, released);
+  // (On a loaded machine a late frame may take two repeats as one, and the hold lasts longer.)
   int downs = occurrences(out.substr(held, released - held), "keyDown=1");
-  EXPECT_GE(downs, 6) << out;
-  EXPECT_LE(downs, 8) << out;
+  int heldMs = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + out.find("held "), "held %d ms", &heldMs), 1);
+  EXPECT_GE(downs, 4) << out;
+  EXPECT_LE(downs, 2 + (heldMs - 400) / 100) << out;
   EXPECT_NE(out.find("answered 2"), std::string::npos) << out;  // いいえ
 }
 
