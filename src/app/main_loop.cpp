@@ -1,7 +1,25 @@
 // The main loop: messages first, then one frame while active; and the program's whole life.
 #include "app/main_loop.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "core/log.h"
+#include "core/save_folder.h"
 #include "core/task.h"
+#include "platform/file_path.h"
+#include "platform/platform_log.h"
+#include "platform/sjis.h"
+#include "platform/user_dirs.h"
+#include "resources/catalogue.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -25,8 +43,16 @@ bool runOnce(Application& a) {
   return true;
 }
 
-int runProgram(Platform& platform, GameHooks game) {
-  auto* application = new Application(&platform, text::kProductTitle, 640, 480, game);
+namespace {
+
+constexpr char kFirstScript[] = "Dat/Scr/000.dat";
+
+int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
+                   std::optional<bool> fullScreen) {
+  auto* application =
+      new Application(&platform, text::kProductTitle, 640, 480, game, std::move(saves));
+  // This run's mode over the system file's; from here on the display service keeps the field.
+  if (fullScreen) application->system.fullScreen = *fullScreen ? 1 : 0;
   application->setFrameRate(60);
   TaskList::init(application);
   int code = 0;
@@ -36,6 +62,8 @@ int runProgram(Platform& platform, GameHooks game) {
       }
       code = application->exitCode;
     } else {
+      // The platform has said why at error level.
+      logInfo("the main window could not be made");
       code = 1;  // no window is a failure, not a normal end
     }
   }
@@ -43,6 +71,69 @@ int runProgram(Platform& platform, GameHooks game) {
   delete application;
   app = nullptr;
   return code;
+}
+
+void chooseTexts(const std::string& asked) {
+  std::string language = chooseLanguage(asked);
+  if (language == "ja") return;
+  Catalogue catalogue;
+  std::string file = catalogueFile(language);
+  if (file.empty() || !catalogue.load(file)) {
+    logWarning("no catalogue for %s beside the program%s%s; the texts stay Japanese",
+               language.c_str(), file.empty() ? "" : ": ", file.c_str());
+    return;
+  }
+  logInfo("program texts in %s from %s", language.c_str(), file.c_str());
+  installProgramTexts(std::move(catalogue));
+}
+
+// Whether the folder holds the first script, found the way the game finds it.
+bool holdsGame(const std::string& folder) {
+  struct stat st;
+  std::string first = findIgnoringCase(folder + "/" + kFirstScript);
+  return ::stat(first.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+int runProgram(Platform& platform, GameHooks game) {
+  return runApplication(platform, game, SaveFolder(), std::nullopt);
+}
+
+int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options) {
+  int verbosity = std::clamp(options.verbosity, 0, 2);
+  setLogLevel(static_cast<LogLevel>(static_cast<int>(LogLevel::Warning) + verbosity));
+  if (!options.logFile.empty() && !logToFile(options.logFile)) {
+    std::fprintf(stderr, "tavrin: --log: cannot write %s: %s\n", options.logFile.c_str(),
+                 std::strerror(errno));
+    return kExitCommandLine;
+  }
+  installCrashReport();
+  PlatformLog::redirect([](PlatformLog::Level level, std::string_view line) {
+    const int length = static_cast<int>(line.size());
+    if (level == PlatformLog::Level::Error)
+      logError("%.*s", length, line.data());
+    else
+      logWarning("%.*s", length, line.data());
+  });
+  chooseTexts(options.language);
+
+  // Paths named on the command line are the shell's, relative to where the program was started.
+  std::string folder = absolutePath(options.gameFolder.empty() ? "." : options.gameFolder);
+  if (char* real = ::realpath(folder.c_str(), nullptr)) {
+    folder = real;
+    std::free(real);
+  }
+  if (!holdsGame(folder) || ::chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "tavrin: no game found in %s (there is no %s)\n", folder.c_str(),
+                 kFirstScript);
+    platform.messageBox(fillIn(tr(text::kNoGameFound), utf8ToSjis(folder)), text::kProductTitle,
+                        DialogButtons::Ok, DialogIcon::Stop);
+    return kExitNoGame;
+  }
+  SaveFolder saves = chooseSaveFolder(folder, absolutePath(options.saveFolder));
+  logInfo("game folder %s, saves in %s", folder.c_str(), absolutePath(saves.path()).c_str());
+  return runApplication(platform, game, std::move(saves), options.fullScreen);
 }
 
 }  // namespace tavrin

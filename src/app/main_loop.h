@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/program_options.h"
 #include "core/application.h"
 #include "platform/platform.h"
 
@@ -17,7 +18,13 @@ int64_t windowProc(Application& application, const PlatformMessage& message);
 bool runOnce(Application& application);
 
 // Application, frame rate, task list, instance check, window, loop, teardown; the game's hooks
-// name the first scene. Returns the exit code.
+// name the first scene. Runs in the working directory with the saves in its Sav/. Returns the
+// exit code.
 int runProgram(Platform& platform, GameHooks game);
+
+// The same as the command line asks: the log, the language of the program's texts, the game
+// folder (refused with a box, a line on standard error and exit code 1 when it holds no game),
+// the save folder and the display mode of this run.
+int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options);
 
 }  // namespace tavrin

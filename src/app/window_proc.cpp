@@ -1,5 +1,7 @@
-// The main window's procedure: paint, close, activation, keys, commands, mouse and wheel.
+// The main window's procedure: paint, close, activation, keys (F12 takes a screenshot),
+// commands, mouse and wheel.
 #include "app/main_loop.h"
+#include "app/screenshot.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 
@@ -34,6 +36,11 @@ int64_t windowProc(Application& a, const PlatformMessage& m) {
       }
       return 0;
     case MessageType::KeyDown:
+      // F12 is the program's own key, never the game's.
+      if (m.wParam == vk::F12) {
+        takeScreenshot(a);
+        return 0;
+      }
       if (input) input->onKeyDown(m.wParam);
       return 0;
     case MessageType::SysKeyDown:

@@ -3,26 +3,26 @@
 #include "core/application.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "core/log.h"
 #include "core/task.h"
 #include "platform/file_path.h"
+#include "resources/catalogue.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
 
-namespace {
-constexpr char kSystemFile[] = "Sav/System.sav";
-}
-
 Application::Application(Platform* platform_, const char* title, int width, int height,
-                         GameHooks hooks_)
+                         GameHooks hooks_, SaveFolder saves_)
     : scene(hooks_.firstScene),
       platform(platform_),
       clientWidth(width),
       clientHeight(height),
-      hooks(hooks_) {
+      hooks(hooks_),
+      saves(std::move(saves_)) {
   std::strncpy(caption, title, sizeof caption - 1);
   loadSystemData();
 }
@@ -80,11 +80,16 @@ void Application::returnToTitle() {
 
 void Application::loadSystemData() {
   std::vector<uint8_t> bytes;
-  if (readWholeFile(kSystemFile, bytes)) {
+  const std::string file = saves.systemFile();
+  if (readWholeHostFile(file, bytes)) {
+    if (bytes.size() < SystemData::kFileSize)
+      logWarning("system file %s: cut at %zu of %zu bytes; the rest is taken as the defaults",
+                 file.c_str(), bytes.size(), SystemData::kFileSize);
     system.fromBytes(bytes.data(), bytes.size());
     return;
   }
-  platform->messageBox(text::kSystemFileCreated, caption, DialogButtons::Ok,
+  logInfo("system file %s: not there; starting from the defaults", file.c_str());
+  platform->messageBox(tr(text::kSystemFileCreated), caption, DialogButtons::Ok,
                        DialogIcon::Information);
   system = SystemData();
 }
@@ -92,16 +97,20 @@ void Application::loadSystemData() {
 void Application::saveSystemData() {
   uint8_t bytes[SystemData::kFileSize];
   system.toBytes(bytes);
-  // The Sav folder is never created; a failed write keeps the old file whole.
-  if (!writeFileReplacing(resolvePath(kSystemFile), bytes, sizeof bytes))
-    messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
+  // The game's own Sav folder is never made; a failed write keeps the old file whole.
+  const std::string file = saves.systemFile();
+  int error = saves.prepareForWriting();
+  if (error == 0 && writeFileReplacing(findIgnoringCase(file), bytes, sizeof bytes, &error)) return;
+  logError("system file %s: not saved: %s", file.c_str(), std::strerror(error));
+  messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+             saves.describeFailure(error));
 }
 
 void Application::requestRepaint() { platform->invalidate(); }
 
-DialogAnswer Application::messageBox(const char* textSjis, DialogButtons buttons,
-                                     DialogIcon icon) {
-  return platform->messageBox(textSjis, caption, buttons, icon);
+DialogAnswer Application::messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
+                                     const std::string& detailSjis) {
+  return platform->messageBox(tr(textSjis), caption, buttons, icon, detailSjis);
 }
 
 bool Application::isCtrlDown() const { return platform->isKeyDown(ModifierKey::Ctrl); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/save_folder.h"
 #include "core/system_data.h"
 #include "platform/platform.h"
 
@@ -30,8 +31,10 @@ inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
 class Application {
  public:
-  // The platform stands for the window, instance and menu handles.
-  Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {});
+  // The platform stands for the window, instance and menu handles. The system file is read from
+  // the save folder at once.
+  Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {},
+              SaveFolder saves = {});
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -50,8 +53,10 @@ class Application {
 
   // Invalidates the whole main window without erasing.
   void requestRepaint();
-  // A message box titled with the caption.
-  DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon);
+  // A message box titled with the caption, its text in the player's language; the detail (why,
+  // where) goes below it.
+  DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
+                          const std::string& detailSjis = {});
   bool isCtrlDown() const;
 
   int exitCode = 0;
@@ -74,6 +79,8 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
+  // Where the system file and the saved games are read and written.
+  SaveFolder saves;
 };
 
 extern Application* app;

@@ -2,6 +2,7 @@
 #include "graphics/display_service.h"
 
 #include "core/application.h"
+#include "core/log.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/menu_resource.h"
@@ -99,6 +100,7 @@ void DisplayService::playMovie(const char* path) {
   closeMovie();
   if (!path) return;
   movieWindow = app->platform->openMovie(resolvePath(path));
+  if (!movieWindow) logFileProblem("movie", path, "cannot be played", "not shown");
 }
 
 bool DisplayService::movieFinished() {

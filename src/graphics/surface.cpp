@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "graphics/display_service.h"
 #include "graphics/image_file.h"
 #include "platform/file_path.h"
@@ -20,10 +21,31 @@ constexpr int64_t kMaxPixels = int64_t{1} << 26;
 constexpr char kErrorBmp[] = "Dat/Img/Error.bmp";
 constexpr char kErrorTga[] = "Dat/Img/Error.tga";
 
-// False when the file and its error image both cannot be read.
-bool readImageFile(const char* path, const char* errorImage, std::vector<uint8_t>& file) {
-  if (path && readWholeFile(path, file)) return true;
-  return readWholeFile(errorImage, file);
+using CopyImageFile = ImageCopy (*)(Surface&, const uint8_t*, size_t);
+
+// The file, or the error image in its place; every file that does not serve is told in the log.
+void loadImageFile(Surface& s, const char* path, const char* errorImage, CopyImageFile copy) {
+  std::vector<uint8_t> file;
+  const char* used = path;
+  if (!path || !readWholeFile(path, file)) {
+    logFileProblem("image", path, "cannot be read",
+                   (std::string("shown as ") + errorImage).c_str());
+    used = errorImage;
+    if (!readWholeFile(errorImage, file)) {
+      logFileProblem("error image", errorImage, "cannot be read", "nothing shown");
+      return;
+    }
+  }
+  switch (copy(s, file.data(), file.size())) {
+    case ImageCopy::Cut:
+      logFileProblem("image", used, "cut short", "the rest of the picture is not drawn");
+      break;
+    case ImageCopy::NotImage:
+      logFileProblem("image", used, "not a picture this program reads", "nothing drawn");
+      break;
+    case ImageCopy::Whole:
+      break;
+  }
 }
 
 uint32_t readU32(const uint8_t* p) {
@@ -44,13 +66,13 @@ struct PixelLayout {
 
 // File row i goes to memory row i, file column j to column j, as far as both the surface and the
 // file reach. A file that ends early leaves the rest of the surface as it was.
-void copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const PixelLayout& l) {
+ImageCopy copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const PixelLayout& l) {
   int64_t rows = std::min<int64_t>(s.height, l.height);
   int64_t cols = std::min<int64_t>(s.width, l.width);
-  if (rows <= 0 || cols <= 0) return;
+  if (rows <= 0 || cols <= 0) return ImageCopy::Whole;
   for (int64_t i = 0; i < rows; ++i) {
     uint64_t start = l.dataOffset + static_cast<uint64_t>(i) * l.stride;
-    if (start >= size) return;
+    if (start >= size) return ImageCopy::Cut;
     int64_t n = std::min<int64_t>(cols, static_cast<int64_t>((size - start) / l.bytesPerPixel));
     const uint8_t* p = data + start;
     uint32_t* out = s.bits + i * s.width;
@@ -63,8 +85,9 @@ void copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const PixelLay
         out[j] = (out[j] & 0xFF000000u) | static_cast<uint32_t>(p[0]) |
                  static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
     }
-    if (n < cols) return;
+    if (n < cols) return ImageCopy::Cut;
   }
+  return ImageCopy::Whole;
 }
 
 }  // namespace
@@ -85,38 +108,33 @@ Surface::~Surface() {
 
 void Surface::Fill(uint32_t value) { std::fill(storage_.begin(), storage_.end(), value); }
 
-void copyBmpFile(Surface& s, const uint8_t* data, size_t size) {
-  if (!data || size < 26) return;
+ImageCopy copyBmpFile(Surface& s, const uint8_t* data, size_t size) {
+  if (!data || size < 26) return ImageCopy::NotImage;
   PixelLayout l;
   l.dataOffset = readU32(data + 10);
   l.width = static_cast<int32_t>(readU32(data + 18));
   l.height = static_cast<int32_t>(readU32(data + 22));
   l.bytesPerPixel = 3;
-  if (l.width <= 0 || l.height <= 0) return;  // top-down files (negative height) copy nothing
+  // Top-down files (negative height) copy nothing.
+  if (l.width <= 0 || l.height <= 0) return ImageCopy::NotImage;
   l.stride = (static_cast<uint64_t>(l.width) * 3 + 3) / 4 * 4;
-  copyFileRows(s, data, size, l);
+  return copyFileRows(s, data, size, l);
 }
 
-void copyTgaFile(Surface& s, const uint8_t* data, size_t size) {
-  if (!data || size < 18) return;
+ImageCopy copyTgaFile(Surface& s, const uint8_t* data, size_t size) {
+  if (!data || size < 18) return ImageCopy::NotImage;
   PixelLayout l;
   l.dataOffset = 18;
   l.width = readU16(data + 12);
   l.height = readU16(data + 14);
   l.bytesPerPixel = 4;
   l.stride = static_cast<uint64_t>(l.width) * 4;
-  copyFileRows(s, data, size, l);
+  return copyFileRows(s, data, size, l);
 }
 
-void Surface::LoadBmp(const char* path) {
-  std::vector<uint8_t> file;
-  if (readImageFile(path, kErrorBmp, file)) copyBmpFile(*this, file.data(), file.size());
-}
+void Surface::LoadBmp(const char* path) { loadImageFile(*this, path, kErrorBmp, copyBmpFile); }
 
-void Surface::LoadTga(const char* path) {
-  std::vector<uint8_t> file;
-  if (readImageFile(path, kErrorTga, file)) copyTgaFile(*this, file.data(), file.size());
-}
+void Surface::LoadTga(const char* path) { loadImageFile(*this, path, kErrorTga, copyTgaFile); }
 
 uint32_t Surface::setTextColor(uint32_t colorref) {
   uint32_t previous = textColor;

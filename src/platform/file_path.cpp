@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/sjis.h"
@@ -73,7 +74,10 @@ std::string toHostPath(std::string_view sjisPath) {
 }
 
 std::string resolvePath(std::string_view sjisPath) {
-  std::string path = toHostPath(sjisPath);
+  return findIgnoringCase(toHostPath(sjisPath));
+}
+
+std::string findIgnoringCase(const std::string& path) {
   if (path.empty() || exists(path)) return path;
 
   std::string found = path[0] == '/' ? "/" : "";
@@ -105,17 +109,21 @@ std::string resolvePath(std::string_view sjisPath) {
   return found;
 }
 
-std::FILE* openForReading(std::string_view sjisPath) {
-  std::string path = resolvePath(sjisPath);
+std::FILE* openHostFileForReading(const std::string& hostPath) {
+  std::string path = findIgnoringCase(hostPath);
   if (path.empty()) return nullptr;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
   return std::fopen(path.c_str(), "rb");
 }
 
-bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
+std::FILE* openForReading(std::string_view sjisPath) {
+  return openHostFileForReading(toHostPath(sjisPath));
+}
+
+bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out) {
   out.clear();
-  std::FILE* f = openForReading(sjisPath);
+  std::FILE* f = openHostFileForReading(hostPath);
   if (!f) return false;
   uint8_t buffer[65536];
   size_t n;
@@ -125,21 +133,36 @@ bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size) {
+bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
+  return readWholeHostFile(toHostPath(sjisPath), out);
+}
+
+bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size, int* error) {
+  int failure = 0;
   std::string temp = hostPath + ".new";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (error) *error = errno;
+    return false;
+  }
   size_t done = 0;
   while (done < size) {
     ssize_t w = ::write(fd, data + done, size - done);
-    if (w <= 0) break;
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      failure = w < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<size_t>(w);
   }
-  bool ok = done == size && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), hostPath.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temp.c_str());
+    if (error) *error = failure;
+  }
+  return failure == 0;
 }
 
 }  // namespace tavrin

@@ -17,6 +17,8 @@ std::string toHostPath(std::string_view sjisPath);
 // ignoring case (ASCII and full Unicode simple folding). Returns the path as found, or the
 // converted path when no match exists.
 std::string resolvePath(std::string_view sjisPath);
+// The same lookup for a path that is already the file system's (UTF-8): the save folder's files.
+std::string findIgnoringCase(const std::string& hostPath);
 
 // Opens a file for reading in binary mode through resolvePath; null when it cannot be opened.
 std::FILE* openForReading(std::string_view sjisPath);
@@ -24,8 +26,14 @@ std::FILE* openForReading(std::string_view sjisPath);
 // Reads a whole file through resolvePath; false when it cannot be opened or read.
 bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);
 
+// The same two for a file system path, looked up with findIgnoringCase.
+std::FILE* openHostFileForReading(const std::string& hostPath);
+bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
+
 // Writes a file whole beside the old one and replaces it only when complete: a failed write
-// (no folder, disk full) leaves the old file as it was. hostPath is a UTF-8 path.
-bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size);
+// (no folder, disk full) leaves the old file as it was. hostPath is a UTF-8 path. On failure
+// *error, when given, holds the errno of the step that failed.
+bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size,
+                        int* error = nullptr);
 
 }  // namespace tavrin

@@ -61,6 +61,7 @@ inline constexpr int F5 = 116;
 inline constexpr int F6 = 117;
 inline constexpr int F7 = 118;
 inline constexpr int F8 = 119;
+inline constexpr int F12 = 123;  // the screenshot key
 }  // namespace vk
 
 inline constexpr uint64_t kSysCommandMaximize = 0xF030;
@@ -176,8 +177,10 @@ class Platform {
 
   // --- dialogs ---------------------------------------------------------------------------------
   // Modal; usable before the main window exists. NotShown where no dialog can be shown at all.
+  // The detail, when there is one, stands on its own lines below the text.
   virtual DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
-                                  DialogButtons buttons, DialogIcon icon) = 0;
+                                  DialogButtons buttons, DialogIcon icon,
+                                  const std::string& detailSjis = {}) = 0;
 
   // --- key state, time -------------------------------------------------------------------------
   // As of the messages handled so far.

@@ -14,9 +14,9 @@ PlatformLog::Sink& sink() {
 
 }  // namespace
 
-void PlatformLog::write(std::string_view line) {
+void PlatformLog::write(Level level, std::string_view line) {
   if (sink()) {
-    sink()(line);
+    sink()(level, line);
     return;
   }
   std::string out = "tavrin: ";

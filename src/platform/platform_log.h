@@ -9,9 +9,10 @@ namespace tavrin {
 
 class PlatformLog {
  public:
-  using Sink = std::function<void(std::string_view line)>;
+  enum class Level { Error, Warning };
+  using Sink = std::function<void(Level level, std::string_view line)>;
   // One line, without its line feed.
-  static void write(std::string_view line);
+  static void write(Level level, std::string_view line);
   // Every later line goes to the sink; an empty sink means standard error again.
   static void redirect(Sink sink);
 };

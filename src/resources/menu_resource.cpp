@@ -1,6 +1,8 @@
-// The items of menu resource 101 in order, with the Japanese texts and start states.
+// The items of menu resource 101 in order, with their texts in the player's language and start
+// states.
 #include "resources/menu_resource.h"
 
+#include "resources/catalogue.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -9,26 +11,27 @@ MenuModel loadMenuResource() {
   using namespace menu_id;
   MenuModel m;
   m.popups = {
-      {text::kMenuFile,
-       {{Title, text::kMenuTitle, true, false},
+      {tr(text::kMenuFile),
+       {{Title, tr(text::kMenuTitle), true, false},
         {0, "", true, false},
-        {Save, text::kMenuSave, false, false},
-        {Load, text::kMenuLoad, true, false},
+        {Save, tr(text::kMenuSave), false, false},
+        {Load, tr(text::kMenuLoad), true, false},
         {0, "", true, false},
-        {QuickSave, text::kMenuQuickSave, false, false},
-        {QuickLoad, text::kMenuQuickLoad, true, false},
+        {QuickSave, tr(text::kMenuQuickSave), false, false},
+        {QuickLoad, tr(text::kMenuQuickLoad), true, false},
         {0, "", true, false},
-        {Exit, text::kMenuExit, true, false}}},
-      {text::kMenuView,
-       {{Window, text::kMenuWindow, true, true}, {FullScreen, text::kMenuFullScreen, true, false}}},
-      {text::kMenuMode,
-       {{Auto, text::kMenuAuto, false, false},
-        {Skip, text::kMenuSkip, false, false},
-        {Jump, text::kMenuJump, false, false},
+        {Exit, tr(text::kMenuExit), true, false}}},
+      {tr(text::kMenuView),
+       {{Window, tr(text::kMenuWindow), true, true},
+        {FullScreen, tr(text::kMenuFullScreen), true, false}}},
+      {tr(text::kMenuMode),
+       {{Auto, tr(text::kMenuAuto), false, false},
+        {Skip, tr(text::kMenuSkip), false, false},
+        {Jump, tr(text::kMenuJump), false, false},
         {0, "", true, false},
-        {Backlog, text::kMenuBacklog, false, false},
+        {Backlog, tr(text::kMenuBacklog), false, false},
         {0, "", true, false},
-        {Option, text::kMenuOption, true, false}}},
+        {Option, tr(text::kMenuOption), true, false}}},
   };
   return m;
 }

@@ -67,6 +67,16 @@ inline constexpr char kMenuJump[] = "\x83W\x83\x83\x83\x93\x83v(&J)\x09Shift+F3"
 inline constexpr char kMenuBacklog[] = "\x83o\x83" "b\x83N\x83\x8d\x83O(&B)\x09PageUp";
 // オプション(&O)\tF8
 inline constexpr char kMenuOption[] = "\x83I\x83v\x83V\x83\x87\x83\x93(&O)\x09" "F8";
+// %s にゲームが見つかりません（Dat/Scr/000.dat がありません）。
+inline constexpr char kNoGameFound[] = "%s \x82\xc9\x83Q\x81[\x83\x80\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81iDat/Scr/000.dat \x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81j\x81" "B";
+// ディスクの空き容量が足りません。
+inline constexpr char kFailureDiskFull[] = "\x83" "f\x83" "B\x83X\x83N\x82\xcc\x8b\xf3\x82\xab\x97" "e\x97\xca\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B";
+// 保存先に書き込む権限がありません。
+inline constexpr char kFailureNoPermission[] = "\x95\xdb\x91\xb6\x90\xe6\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xde\x8c\xa0\x8c\xc0\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B";
+// 保存先のフォルダがありません。
+inline constexpr char kFailureNoFolder[] = "\x95\xdb\x91\xb6\x90\xe6\x82\xcc\x83t\x83H\x83\x8b\x83_\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" "B";
+// 保存先：%s
+inline constexpr char kFailureFolder[] = "\x95\xdb\x91\xb6\x90\xe6\x81" "F%s";
 // クイックセーブ
 inline constexpr char kLabelQuickSave[] = "\x83N\x83" "C\x83" "b\x83N\x83Z\x81[\x83u";
 // クイックロード
@@ -219,5 +229,42 @@ inline constexpr char kTaskCloseButton[] = "\x83I\x83v\x8fI\x97\xb9" "DIB";
 inline constexpr char kTaskTitleButton[] = "\x83^\x83" "C\x83g\x83\x8b\x96\xdf\x82\xe9" "DIB";
 // ゲーム終了DIB
 inline constexpr char kTaskQuitButton[] = "\x83Q\x81[\x83\x80\x8fI\x97\xb9" "DIB";
+
+// The program's own texts, which the catalogues translate.
+inline constexpr const char* kProgramTexts[] = {
+    kAskClose,
+    kAskReturnToTitle,
+    kSystemFileCreated,
+    kSystemFileSaveFailed,
+    kGameFileSaveFailed,
+    kAskJumpToChoice,
+    kAskOverwrite,
+    kAskLoad,
+    kDialogYes,
+    kDialogNo,
+    kDialogCancel,
+    kDialogOk,
+    kMenuFile,
+    kMenuTitle,
+    kMenuSave,
+    kMenuLoad,
+    kMenuQuickSave,
+    kMenuQuickLoad,
+    kMenuExit,
+    kMenuView,
+    kMenuWindow,
+    kMenuFullScreen,
+    kMenuMode,
+    kMenuAuto,
+    kMenuSkip,
+    kMenuJump,
+    kMenuBacklog,
+    kMenuOption,
+    kNoGameFound,
+    kFailureDiskFull,
+    kFailureNoPermission,
+    kFailureNoFolder,
+    kFailureFolder,
+};
 
 }  // namespace tavrin::text

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "sound/sound_buffer.h"
 
 namespace tavrin {
@@ -21,7 +22,10 @@ bool AudioService::init() {
   if (!app || !app->platform) return false;
   auto mixer = std::make_unique<Mixer>();
   int rate = 0;
-  if (!app->platform->openAudio(mixer.get(), rate)) return false;
+  if (!app->platform->openAudio(mixer.get(), rate)) {
+    logWarning("no sound device could be opened; the game runs without sound");
+    return false;
+  }
   platform_ = app->platform;
   device = std::move(mixer);
   if (rate <= 0) {
@@ -69,6 +73,7 @@ bool AudioService::loadMusic(const char* path) {
     // A file too large for memory is one that cannot be loaded.
   }
   unloadMusic();
+  logFileProblem("music", path, "not music this program plays", "no music");
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "platform/file_path.h"
 #include "sound/audio_service.h"
 #include "sound/resampler.h"
@@ -49,11 +50,12 @@ bool SoundBuffer::load(const char* path) {
   if (!mixer) return false;
   release();
   try {
-    return loadFile(path, *mixer);
+    if (loadFile(path, *mixer)) return true;
   } catch (const std::bad_alloc&) {
     release();
-    return false;
   }
+  logFileProblem("sound", path, "not a sound this program plays", "nothing played");
+  return false;
 }
 
 bool SoundBuffer::loadFile(const char* path, const Mixer& mixer) {

@@ -45,28 +45,28 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                  const std::string& workingDirectory) {
-  int outFds[2], errFds[2];
-  if (::pipe2(outFds, O_CLOEXEC) != 0) return;
-  if (::pipe2(errFds, O_CLOEXEC) != 0) {
-    ::close(outFds[0]);
-    ::close(outFds[1]);
+  int pipeFds[2], errorFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  if (::pipe2(errorFds, O_CLOEXEC) != 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
     return;
   }
   std::vector<std::string> args = argv;
   std::vector<std::string> env = environment;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errorFds[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   auto argp = pointers(args);
   auto envp = pointers(env);
   if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
-  ::close(outFds[1]);
-  ::close(errFds[1]);
-  out_ = outFds[0];
-  err_ = errFds[0];
+  ::close(pipeFds[1]);
+  ::close(errorFds[1]);
+  out_ = pipeFds[0];
+  err_ = errorFds[0];
   ::fcntl(out_, F_SETFL, O_NONBLOCK);
   ::fcntl(err_, F_SETFL, O_NONBLOCK);
 }
@@ -84,7 +84,8 @@ void Process::drain() {
   char buffer[4096];
   ssize_t n;
   while (out_ >= 0 && (n = ::read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
-  while (err_ >= 0 && (n = ::read(err_, buffer, sizeof buffer)) > 0) errors_.append(buffer, static_cast<size_t>(n));
+  while (err_ >= 0 && (n = ::read(err_, buffer, sizeof buffer)) > 0)
+    errors_.append(buffer, static_cast<size_t>(n));
 }
 
 const std::string& Process::output() {

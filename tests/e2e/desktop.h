@@ -10,7 +10,7 @@
 
 namespace tavrin::e2e {
 
-// A child process with its standard output and its standard error collected apart.
+// A child process with its standard output and standard error collected.
 class Process {
  public:
   Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -15,6 +15,7 @@
 #include "core/system_data.h"
 #include "desktop.h"
 #include "platform/png_writer.h"
+#include "support/game_fixtures.h"
 #include "support/harness.h"
 
 namespace tavrin::e2e {
@@ -35,10 +36,24 @@ void writeDefaultSystemFile() {
   testing::Harness::writeFile("Sav/System.sav", bytes);
 }
 
+// The screenshot as a picture file among the end-to-end tests' others, for a person to look at.
+void keep(const Image& shot, const std::string& name) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) pixels.push_back(shot.at(x, y));
+  std::filesystem::create_directories(TAVRIN_E2E_SHOTS);
+  writePng(std::string(TAVRIN_E2E_SHOTS) + "/" + name + ".png", pixels.data(), shot.width,
+           shot.height, false);
+}
+
 class DesktopTest : public ::testing::Test {
  protected:
   explicit DesktopTest(int width = kScreenWidth, int height = kScreenHeight) : desktop{width, height} {}
-  void SetUp() override { ASSERT_TRUE(desktop.ready()) << "Xvfb did not start"; }
+  // The test's folder is a game folder: the program refuses one without the first script.
+  void SetUp() override {
+    ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
+    testing::writeScript("Dat/Scr/000.dat", "x\n");
+  }
 
   std::unique_ptr<Process> start(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& env = {}) {
@@ -150,13 +165,6 @@ class DesktopTest : public ::testing::Test {
       Geometry g = desktop.geometry(window);
       return g.width == width && g.height == height;
     }, 10000);
-  }
-  void keep(const Image& shot, const std::string& name) {
-    std::filesystem::create_directories(TAVRIN_E2E_SHOTS);
-    std::vector<uint32_t> pixels(static_cast<size_t>(shot.width) * shot.height);
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x) pixels[static_cast<size_t>(y) * shot.width + x] = shot.at(x, y);
-    writePng(std::string(TAVRIN_E2E_SHOTS) + "/" + name + ".png", pixels.data(), shot.width, shot.height, false);
   }
 
   testing::TempFolder folder;
@@ -694,6 +702,7 @@ TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
   for (const Case& c : cases) {
     testing::TempFolder folder;
     writeDefaultSystemFile();
+    testing::writeScript("Dat/Scr/000.dat", "x\n");
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string s = *e;
@@ -708,9 +717,46 @@ TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
     EXPECT_EQ(program.wait(5000), 1) << c.named;
     std::string errors = program.errors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_EQ(errors.rfind("tavrin: ", 0), 0u) << errors;
+    EXPECT_EQ(errors.rfind("tavrin ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(" error: "), std::string::npos) << errors;
     EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
   }
+}
+
+// Started from elsewhere on a folder that holds no game: a box says so before anything else (no
+// first-start box, no window), standard error names the folder, and the exit code is 1.
+TEST_F(DesktopTest, AFolderWithoutAGameIsRefusedWithABoxAndExitCodeOne) {
+  const std::string empty = folder.path() + "/not a game";
+  ::mkdir(empty.c_str(), 0755);
+  auto program = start({TAVRIN_E2E_PROGRAM, "--lang", "en", empty});
+  ASSERT_TRUE(dialogShown()) << program->errors();
+  Image shot = desktop.screenshot();
+  keep(shot, "no-game-box");
+  EXPECT_TRUE(mainWindow(500).empty());
+  std::vector<std::string> boxes = desktop.windows(kTitle);
+  ASSERT_EQ(boxes.size(), 1u);
+  Geometry g = desktop.geometry(boxes[0]);
+  // The box is wide enough for its line of text: the folder's path is in it.
+  EXPECT_GT(shot.countColor(g.x, g.y, g.x + g.width, g.y + g.height - 42, 0x000000), 300);
+  desktop.key("Return");
+  EXPECT_EQ(program->wait(20000), 1);
+  EXPECT_NE(program->errors().find("tavrin: no game found in " + empty + " "), std::string::npos)
+      << program->errors();
+  EXPECT_FALSE(testing::Harness::fileExists(empty + "/Sav"));
+}
+
+TEST(NoDisplayTest, AFolderWithoutAGameIsStillRefusedWithALineAndExitCodeOne) {
+  testing::TempFolder folder;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string s = *e;
+    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(s);
+  }
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  Process program({TAVRIN_E2E_PROGRAM, folder.path()}, env, "/");
+  EXPECT_EQ(program.wait(20000), 1);
+  EXPECT_NE(program.errors().find("tavrin: no game found in " + folder.path()), std::string::npos)
+      << program.errors();
 }
 
 TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {

@@ -285,9 +285,7 @@ TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage)
 // The package as a player installs it (unpacked into a scratch root here, so the test machine
 // is left as it was), started from another folder on a game folder that has no Sav/: the quick
 // save and the system file land in the player's data folder, and nothing in the game folder.
-// Disabled until the runtime takes a game folder and saves for the player (the command line and
-// save-folder work): then drop DISABLED_ and register it in CMakeLists.txt.
-TEST_F(GameTest, DISABLED_ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFolder) {
+TEST_F(GameTest, ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFolder) {
   if (std::string(TAVRIN_E2E_PACKAGE).empty()) GTEST_SKIP() << "no package given";
   testing::TempFolder scratch;
   const std::string root = scratch.path() + "/root", home = scratch.path() + "/home",

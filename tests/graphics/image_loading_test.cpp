@@ -9,12 +9,14 @@
 #include "support/fixtures.h"
 #include "support/harness.h"
 #include "support/image_fixtures.h"
+#include "support/log_capture.h"
 
 namespace tavrin {
 namespace {
 
 using testing::bmpFile;
 using testing::Harness;
+using testing::LogCapture;
 using testing::numberedPixels;
 using testing::TempFolder;
 using testing::tgaFile;
@@ -242,6 +244,39 @@ TEST(Surface, ShortAndCorruptFilesCopyOnlyWhatTheyHold) {
     // Changes are a prefix in memory order: the file is read front to back.
     for (int i = 0; i < c.changed; ++i) EXPECT_NE(s.bits[i], before[i]) << i;
   }
+}
+
+TEST(Surface, EveryFileThatDoesNotServeIsLoggedWithTheNameAndWhereItWasLookedFor) {
+  TempFolder folder;
+  Harness::writeFile("Dat/Img/Error.bmp", bmpFile(2, 2, numberedPixels(2, 2, 1)));
+  std::vector<uint8_t> cut = bmpFile(4, 4, numberedPixels(4, 4, 2));
+  cut.resize(cut.size() - 20);
+  Harness::writeFile("Dat/Img/Cut.bmp", cut);
+  Harness::writeFile("Dat/Img/Text.bmp", std::vector<uint8_t>(10, 'x'));
+  Harness::writeFile("Dat/Img/Whole.bmp", bmpFile(4, 4, numberedPixels(4, 4, 3)));
+  LogCapture log;
+  Surface s(4, 4);
+  s.LoadBmp("Dat\\Img\\gone.bmp");
+  s.LoadBmp("Dat/Img/Cut.bmp");
+  s.LoadBmp("Dat/Img/Text.bmp");
+  s.LoadBmp("dat/img/whole.BMP");
+  s.LoadTga("Dat/Img/gone.tga");  // and no Error.tga either
+  const std::string at = folder.path() + "/Dat/Img/";
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"warning: image Dat\\Img\\gone.bmp (" + at +
+                                                       "gone.bmp): missing; shown as "
+                                                       "Dat/Img/Error.bmp",
+                                                   "warning: image Dat/Img/Cut.bmp (" + at +
+                                                       "Cut.bmp): cut short; the rest of the "
+                                                       "picture is not drawn",
+                                                   "warning: image Dat/Img/Text.bmp (" + at +
+                                                       "Text.bmp): not a picture this "
+                                                       "program reads; nothing drawn",
+                                                   "warning: image Dat/Img/gone.tga (" + at +
+                                                       "gone.tga): missing; shown as "
+                                                       "Dat/Img/Error.tga",
+                                                   "warning: error image Dat/Img/Error.tga (" + at +
+                                                       "Error.tga): missing; nothing "
+                                                       "shown"}));
 }
 
 }  // namespace

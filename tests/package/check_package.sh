@@ -77,6 +77,7 @@ contents() {
 -rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/tavrin.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/tavrin.svg
 -rw-r--r-- root/root ./usr/share/lintian/overrides/tavrin
+-rw-r--r-- root/root ./usr/share/locale/en/LC_MESSAGES/tavrin.mo
 -rw-r--r-- root/root ./usr/share/man/man1/tavrin-script.1.gz
 -rw-r--r-- root/root ./usr/share/man/man6/tavrin.6.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.tavrin.tavrin.metainfo.xml

@@ -42,7 +42,8 @@ Harness::Harness(HarnessOptions options) {
     defaults.toBytes(bytes.data());
     writeFile("Sav/System.sav", bytes);
   }
-  application = new Application(&platform, text::kProductTitle, 640, 480, gameHooks());
+  application =
+      new Application(&platform, text::kProductTitle, 640, 480, gameHooks(), options.saves);
   application->setFrameRate(60);
   TaskList::init(application);
   if (!options.runBootScene) application->scene = idleScene;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/save_folder.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
 
@@ -31,6 +32,7 @@ struct HarnessOptions {
   bool systemFile = true;      // write a default Sav/System.sav (no first-start box)
   bool createWindow = true;    // open the main window
   bool runBootScene = false;   // leave bootScene as the first scene (else no scene runs)
+  SaveFolder saves;            // where the system file and the saves are (Sav/ of the folder)
 };
 
 class Harness {

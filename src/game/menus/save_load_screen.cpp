@@ -43,7 +43,7 @@ Surface* loadedSurface(int width, int height, const char* name, const char* file
 
 // Only the header is wanted; the rest of a save (scene and history) is never read here.
 bool readHeaderBytes(const std::string& path, std::vector<uint8_t>& out) {
-  std::FILE* f = openForReading(path);
+  std::FILE* f = openHostFileForReading(path);
   if (!f) return false;
   out.resize(kSaveHeaderBytes);
   out.resize(std::fread(out.data(), 1, out.size(), f));

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "game/script/game_scene.h"
 #include "game/script/script_format.h"
 #include "graphics/surface.h"
@@ -85,8 +86,10 @@ bool Backlog::readHistoryScript(int32_t index, std::vector<uint8_t>& body,
   std::vector<uint8_t> file;
   ScriptFile parsed;
   // A file cut short of its length counts as missing, as it does for the interpreter.
-  if (!readWholeFile(path, file) || !readScriptFile(file, parsed) || parsed.truncated())
+  if (!readWholeFile(path, file) || !readScriptFile(file, parsed) || parsed.truncated()) {
+    logFileProblem("script", path, "not a whole script file", "the backlog stops before it");
     return false;
+  }
   body = std::move(parsed.body);
   messages = parsed.messageCount > 0 ? parsed.messageCount : 0;
   return true;

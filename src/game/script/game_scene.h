@@ -61,7 +61,7 @@ class GameScene : public Task {
   void jumpToChoice();
   void hiddenWindow();
 
-  // Saved games.
+  // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
   void loadGame(const char* path);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -50,11 +51,18 @@ void GameScene::loadScript(const char* path) {
     ScriptFile parsed;
     // A file cut short of its length is taken as no script at all: the game then ends at
     // once instead of running into bytes that are not there.
-    if (readScriptFile(file, parsed) && !parsed.truncated()) {
+    if (!readScriptFile(file, parsed)) {
+      logFileProblem("script", scriptName, "not a script file", "the game ends here");
+    } else if (parsed.truncated()) {
+      logFileProblem("script", scriptName, "cut short", "the game ends here");
+    } else {
       script = std::move(parsed.body);
       scriptLength = static_cast<int32_t>(script.size());
       scriptMessages = parsed.messageCount;
+      logDebug("script %s: %d messages", forLog(scriptName).c_str(), scriptMessages);
     }
+  } else {
+    logFileProblem("script", scriptName, "cannot be read", "the game ends here");
   }
   scriptNumber = scriptNumberOfPath(scriptName);
   pos = 0;
@@ -94,6 +102,7 @@ void GameScene::step() {
     return;
   }
   if (scriptByte() != 0) {
+    noteRunning(scriptName, messageIndex);
     textWindow->clearText();
     state = Reveal;
     return;

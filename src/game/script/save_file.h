@@ -28,7 +28,8 @@ struct SaveHeader {
 };
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out);
 
-// "Sav/%02d.sav": 0 is the quick save, 1–60 the slots of the save and load screen.
+// The file of a slot in the save folder: 0 is the quick save, 1–60 the slots of the save and load
+// screen.
 std::string slotFileName(int number);
 
 }  // namespace tavrin

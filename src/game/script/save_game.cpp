@@ -1,5 +1,6 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), and restored from one.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -50,6 +52,7 @@ class Reader {
     for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
   }
   void skip(size_t n) { at_ += n; }
+  bool overran() const { return at_ > in_.size(); }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
 
  private:
@@ -77,11 +80,7 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   r.bytes(out.text, sizeof out.text);
 }
 
-std::string slotFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Sav/%02d.sav", number);
-  return name;
-}
+std::string slotFileName(int number) { return app->saves.slotFile(number); }
 
 void GameScene::saveGame(const char* path) {
   Writer w;
@@ -133,17 +132,25 @@ void GameScene::saveGame(const char* path) {
   w.bytes(history.data(), history.size(), key);
 
   // Written beside the old file and put in its place only when complete: a failed write keeps
-  // the old save whole, and is told like a failed open.
-  if (!writeFileReplacing(resolvePath(path), w.out.data(), w.out.size())) {
-    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning);
+  // the old save whole, and is told like a failed open, with why.
+  int error = app->saves.prepareForWriting();
+  if (error != 0 ||
+      !writeFileReplacing(findIgnoringCase(path), w.out.data(), w.out.size(), &error)) {
+    logError("saved game %s: not written: %s", path, std::strerror(error));
+    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                    app->saves.describeFailure(error));
     return;
   }
+  logInfo("saved game %s written", path);
   app->saveSystemData();
 }
 
 void GameScene::loadGame(const char* path) {
   std::vector<uint8_t> file;
-  if (!readWholeFile(path, file)) return;
+  if (!readWholeHostFile(path, file)) {
+    logInfo("saved game %s: not there; nothing loaded", path);
+    return;
+  }
   auto header = std::make_unique<SaveHeader>();
   readSaveHeader(file, *header);
   storyMonth = header->storyMonth;
@@ -190,6 +197,9 @@ void GameScene::loadGame(const char* path) {
   if (!history.empty()) history.back() = 0;
   historyLength = length;
   historyCount = count < 0 ? 0 : count;
+  if (r.overran())
+    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
+               file.size());
   app->saveSystemData();
 
   seekMessage();

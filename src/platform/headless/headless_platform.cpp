@@ -78,8 +78,8 @@ void HeadlessPlatform::checkMenuItem(int id, bool checked) {
 
 DialogAnswer HeadlessPlatform::messageBox(const std::string& textSjis,
                                           const std::string& captionSjis, DialogButtons buttons,
-                                          DialogIcon icon) {
-  dialogs.push_back({textSjis, captionSjis, buttons, icon});
+                                          DialogIcon icon, const std::string& detailSjis) {
+  dialogs.push_back({textSjis, captionSjis, buttons, icon, detailSjis});
   if (dialogAnswers.empty()) return defaultAnswer;
   DialogAnswer a = dialogAnswers.front();
   dialogAnswers.pop_front();

@@ -15,6 +15,7 @@ struct DialogRecord {
   std::string caption;  // Shift-JIS
   DialogButtons buttons;
   DialogIcon icon;
+  std::string detail;  // Shift-JIS
 };
 
 class HeadlessPlatform : public Platform {
@@ -44,7 +45,8 @@ class HeadlessPlatform : public Platform {
   void checkMenuItem(int id, bool checked) override;
   const MenuModel& menu() const override { return menu_; }
   DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
-                          DialogButtons buttons, DialogIcon icon) override;
+                          DialogButtons buttons, DialogIcon icon,
+                          const std::string& detailSjis = {}) override;
   bool isKeyDown(ModifierKey key) const override;
   bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override { return clock_; }

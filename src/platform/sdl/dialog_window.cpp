@@ -40,9 +40,10 @@ bool pollForAWhile(SDL_Event& e) {
 }  // namespace
 
 DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::string& captionSjis,
-                                     DialogButtons buttons, DialogIcon icon) {
+                                     DialogButtons buttons, DialogIcon icon,
+                                     const std::string& detailSjis) {
   if (!initVideo()) return DialogAnswer::NotShown;
-  MessageDialog dialog(textSjis, buttons, icon);
+  MessageDialog dialog(detailSjis.empty() ? textSjis : textSjis + "\n" + detailSjis, buttons, icon);
   DialogWindow d;
   std::string caption = sjisToUtf8(captionSjis);
   d.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/paint.h"
 #include "platform/sjis.h"
+#include "resources/catalogue.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -36,10 +37,14 @@ constexpr uint32_t kWindowEdge = 0x8C8C8C;
 
 const char* buttonText(DialogAnswer a) {
   switch (a) {
-    case DialogAnswer::Yes: return text::kDialogYes;
-    case DialogAnswer::No: return text::kDialogNo;
-    case DialogAnswer::Cancel: return text::kDialogCancel;
-    default: return text::kDialogOk;
+    case DialogAnswer::Yes:
+      return tr(text::kDialogYes);
+    case DialogAnswer::No:
+      return tr(text::kDialogNo);
+    case DialogAnswer::Cancel:
+      return tr(text::kDialogCancel);
+    default:
+      return tr(text::kDialogOk);
   }
 }
 

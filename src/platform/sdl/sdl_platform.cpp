@@ -60,10 +60,11 @@ bool SdlPlatform::initVideo() {
     }
     if (!wayland.empty()) {
       drivers += drivers.empty() ? "wayland" : ",wayland";
-      tried += (tried.empty() ? "Wayland display " : " nor Wayland display ") + wayland;
+      tried += (tried.empty() ? "Wayland display " : " or the Wayland display ") + wayland;
     }
     if (drivers.empty()) {
-      PlatformLog::write("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      PlatformLog::write(PlatformLog::Level::Error,
+                         "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -71,7 +72,7 @@ bool SdlPlatform::initVideo() {
     tried = "video driver " + environmentValue("SDL_VIDEODRIVER");
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    PlatformLog::write("cannot open the " + tried + " (" + SDL_GetError() + ")");
+    PlatformLog::write(PlatformLog::Level::Error, "cannot open the " + tried + " (" + SDL_GetError() + ")");
     return false;
   }
   videoReady_ = true;

@@ -59,7 +59,8 @@ class SdlPlatform : public Platform {
   void checkMenuItem(int id, bool checked) override;
   const MenuModel& menu() const override { return menuBar_.model(); }
   DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
-                          DialogButtons buttons, DialogIcon icon) override;
+                          DialogButtons buttons, DialogIcon icon,
+                          const std::string& detailSjis = {}) override;
   bool isKeyDown(ModifierKey key) const override { return keys_.isDown(key); }
   bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
@@ -48,7 +49,10 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              clientWidth, clientHeight + MenuBar::kHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!window_) return false;
+  if (!window_) {
+    PlatformLog::write(PlatformLog::Level::Error, std::string("the window could not be made (") + SDL_GetError() + ")");
+    return false;
+  }
   dialogScale_ = chooseScale(window_);
   // A scale asked for is kept as far as the screen has room for it.
   scale_ = options_.scale > 0 ? fittingScale(window_, options_.scale) : dialogScale_;
@@ -59,6 +63,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
+    PlatformLog::write(PlatformLog::Level::Error, std::string("nothing can draw into the window (") + SDL_GetError() + ")");
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;

@@ -36,7 +36,7 @@ int reportX11Error(Display* display, XErrorEvent* error) {
   char line[320];
   std::snprintf(line, sizeof line, "X error ignored: %s in %s (resource 0x%lx)", what, request,
                 error->resourceid);
-  PlatformLog::write(line);
+  PlatformLog::write(PlatformLog::Level::Warning, line);
   return 0;
 }
 

@@ -2,12 +2,12 @@
 // missing, cut and unwritable files, the quick save and load keys in the game, during a choice
 // and on the title.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
 
 #include "core/application.h"
+#include "core/save_folder.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -19,6 +19,7 @@
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
+#include "support/log_capture.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin {
@@ -227,6 +228,22 @@ TEST_F(SaveTest, AFailedSaveTellsAndKeepsTheOldFile) {
   EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::Ok);
   EXPECT_EQ(Harness::readFile("Sav/06.sav"), before);
   EXPECT_FALSE(Harness::fileExists("Sav/System.sav"));  // nothing else written
+}
+
+TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
+  start("x\n");
+  h.frame();
+  Harness::writeFile("a-file", {1});
+  app->saves = SaveFolder::ofPlayer(h.folder.path() + "/a-file/saves");
+  LogCapture log;
+  h.platform.dialogs.clear();
+  game->saveGame(slotFileName(3).c_str());
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
+  EXPECT_EQ(h.platform.dialogs[0].detail.substr(0, h.platform.dialogs[0].detail.find('\n')),
+            text::kFailureNoFolder);
+  EXPECT_TRUE(log.has({"error: saved game " + h.folder.path() + "/a-file/saves/03.sav",
+                       "not written: Not a directory"}));
 }
 
 TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {

@@ -1,0 +1,78 @@
+// The options of the command line, declared once for parsing, --help and the error lines.
+#include "app/program_options.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "resources/catalogue.h"
+
+#ifndef TAVRIN_VERSION
+#define TAVRIN_VERSION "unknown"
+#endif
+
+namespace tavrin {
+namespace {
+
+constexpr char kProgram[] = "tavrin";
+
+constexpr char kDescription[] =
+    "Plays the visual novel in GAME_FOLDER (the folder holding Dat/Scr/000.dat; the working\n"
+    "directory when none is named).";
+constexpr char kFooter[] =
+    "Saves go to the game's own Sav/ folder when it is there and writable, else to\n"
+    "$XDG_DATA_HOME/tavrin/<game>/ (~/.local/share/tavrin/<game>/), or to --save-dir.\n"
+    "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
+    "The program's own texts are Japanese, or English when --lang en is given or LANGUAGE,\n"
+    "LC_ALL, LC_MESSAGES or LANG starts with en.";
+
+}  // namespace
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOptions& options,
+                                    std::ostream& out, std::ostream& err) {
+  CLI::App cli(kDescription, kProgram);
+  cli.footer(kFooter);
+  cli.set_version_flag("--version", std::string(kProgram) + " " + TAVRIN_VERSION,
+                       "Print the name and version and exit");
+  cli.set_help_flag("-h,--help", "Print this help and exit");
+  cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return std::string(kProgram) + ": " + e.what() + "\nTry '" + kProgram +
+           " --help' for more information.\n";
+  });
+
+  cli.add_option("GAME_FOLDER", options.gameFolder, "The game to play");
+  cli.add_option("--save-dir", options.saveFolder, "Keep the system file and saved games in DIR")
+      ->type_name("DIR");
+  CLI::Option* full = cli.add_flag_callback(
+      "--fullscreen", [&] { options.fullScreen = true; }, "Start in full screen for this run");
+  CLI::Option* window = cli.add_flag_callback(
+      "--window", [&] { options.fullScreen = false; }, "Start in a window for this run");
+  full->excludes(window);
+  window->excludes(full);
+  cli.add_option("--scale", options.scale, "Open the window at N times 640x480")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8));
+  cli.add_option("--filter", options.filter, "How the picture is scaled (default sharp)")
+      ->type_name("nearest|sharp|linear")
+      ->check(CLI::IsMember({"nearest", "sharp", "linear"}));
+  cli.add_flag("-v,--verbose", options.verbosity,
+               "Log more: info, then debug (the script and message being run)");
+  cli.add_option("--log", options.logFile, "Write the log to FILE instead of standard error")
+      ->type_name("FILE");
+  cli.add_option("--lang", options.language, "The language of the program's own texts")
+      ->type_name("ja|en")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return isKnownLanguage(v) ? std::string() : "no texts in " + v + " (ja, en)";
+          },
+          "ja|en"));
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e, out, err);
+    return code == 0 ? 0 : kExitCommandLine;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavrin
