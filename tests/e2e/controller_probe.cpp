@@ -90,11 +90,12 @@ void scene(Application* a) {
   if (in.click || in.cancel || in.keyUp || in.keyDown || in.backlogRequest || in.pageDown ||
       in.optionRequest)
     probe::say("frame=%d click=%d cancel=%d keyUp=%d keyDown=%d backlog=%d pageDown=%d option=%d",
-               frame.load(), in.click, in.cancel, in.keyUp, in.keyDown, in.backlogRequest, in.pageDown,
-               in.optionRequest);
+               frame.load(), in.click, in.cancel, in.keyUp, in.keyDown, in.backlogRequest,
+               in.pageDown, in.optionRequest);
   if (in.optionRequest) {
     asking = true;
-    DialogAnswer answer = a->messageBox("controller", DialogButtons::YesNo, DialogIcon::Information);
+    DialogAnswer answer =
+        a->messageBox("controller", DialogButtons::YesNo, DialogIcon::Information);
     probe::say("answered %d", static_cast<int>(answer));
   }
   if (finished) {

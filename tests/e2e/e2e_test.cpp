@@ -48,7 +48,8 @@ void keep(const Image& shot, const std::string& name) {
 
 class DesktopTest : public ::testing::Test {
  protected:
-  explicit DesktopTest(int width = kScreenWidth, int height = kScreenHeight) : desktop{width, height} {}
+  explicit DesktopTest(int width = kScreenWidth, int height = kScreenHeight)
+      : desktop{width, height} {}
   // The test's folder is a game folder: the program refuses one without the first script.
   void SetUp() override {
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
@@ -97,11 +98,13 @@ class DesktopTest : public ::testing::Test {
     return n;
   }
   bool noDialog(int timeoutMs = 10000) {
-    return waitFor([&] {
-      for (const auto& id : desktop.windows(kTitle))
-        if (desktop.geometry(id).width < 640) return false;
-      return true;
-    }, timeoutMs);
+    return waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle))
+            if (desktop.geometry(id).width < 640) return false;
+          return true;
+        },
+        timeoutMs);
   }
 
   // The probe of question boxes, its window found and focused; the window's geometry.
@@ -117,13 +120,14 @@ class DesktopTest : public ::testing::Test {
   void pointAt(const Geometry& g, int x, int y) {
     desktop.run({"xdotool", "mousemove", std::to_string(g.x + x), std::to_string(g.y + kBar + y)});
   }
-  void handClick() {
-    desktop.run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"});
-  }
+  void handClick() { desktop.run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}); }
   bool popupShows(const Geometry& g, int timeoutMs = 10000) {
-    return waitFor([&] {
-      return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240, kPopupColor) > 5000;
-    }, timeoutMs);
+    return waitFor(
+        [&] {
+          return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240,
+                                                 kPopupColor) > 5000;
+        },
+        timeoutMs);
   }
 
   // Whether the modal probe's button is up now: its last report of the button says up (a click
@@ -146,25 +150,29 @@ class DesktopTest : public ::testing::Test {
 
   // The centre of a window of the title other than the main one, once it shows.
   bool boxCentre(int& x, int& y, const std::string& mainWindow = "", int timeoutMs = 10000) {
-    return waitFor([&] {
-      for (const auto& id : desktop.windows(kTitle)) {
-        Geometry g = desktop.geometry(id);
-        if (id != mainWindow && g.width > 0) {
-          x = g.x + g.width / 2;
-          y = g.y + g.height / 2;
-          return true;
-        }
-      }
-      return false;
-    }, timeoutMs);
+    return waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle)) {
+            Geometry g = desktop.geometry(id);
+            if (id != mainWindow && g.width > 0) {
+              x = g.x + g.width / 2;
+              y = g.y + g.height / 2;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs);
   }
   bool resized(const std::string& window, int width, int height) {
     desktop.run({"xdotool", "windowmove", window, "0", "0", "windowsize", window,
                  std::to_string(width), std::to_string(height)});
-    return waitFor([&] {
-      Geometry g = desktop.geometry(window);
-      return g.width == width && g.height == height;
-    }, 10000);
+    return waitFor(
+        [&] {
+          Geometry g = desktop.geometry(window);
+          return g.width == width && g.height == height;
+        },
+        10000);
   }
 
   testing::TempFolder folder;
@@ -386,7 +394,8 @@ TEST_F(DesktopTest, ShortClicksCountOnceEach) {
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(printed(*probe, "ready"));
   Geometry g = desktop.geometry(window);
-  desktop.run({"xdotool", "mousemove", std::to_string(g.x + 200), std::to_string(g.y + kBar + 200)});
+  desktop.run(
+      {"xdotool", "mousemove", std::to_string(g.x + 200), std::to_string(g.y + kBar + 200)});
   ASSERT_TRUE(printed(*probe, "mouse=200,200 "));
   // Taps as a touchpad makes them: pressed for 5 ms, and for no time at all.
   // Each waits for the one before to be seen: two taps within one late frame would be one click.
@@ -425,7 +434,8 @@ TEST_F(DesktopTest, ModifiersLetGoDuringABoxOrTheMenuAreUpAfterIt) {
   // The same with the menu bar's popup open while Ctrl is let go.
   desktop.run({"xdotool", "keydown", "ctrl"});
   ASSERT_TRUE(printedAfter(*probe, after, "ctrl=1"));
-  desktop.run({"xdotool", "mousemove", std::to_string(g.x + 20), std::to_string(g.y + 8), "click", "1"});
+  desktop.run(
+      {"xdotool", "mousemove", std::to_string(g.x + 20), std::to_string(g.y + 8), "click", "1"});
   ASSERT_TRUE(popupShows(g));
   desktop.run({"xdotool", "keyup", "ctrl"});
   desktop.key("Escape");
@@ -445,11 +455,14 @@ TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
   pointAt(g, 40, 440);
   for (int round = 1; round <= 2; ++round) {
     handClick();
-    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "asking click") == round; }, 10000))
-        << "click " << round << " was lost\n" << probe->output();
+    ASSERT_TRUE(
+        waitFor([&] { return occurrences(probe->output(), "asking click") == round; }, 10000))
+        << "click " << round << " was lost\n"
+        << probe->output();
     ASSERT_TRUE(dialogShown());
     desktop.key("Escape");
-    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "answered click") == round; }, 10000));
+    ASSERT_TRUE(
+        waitFor([&] { return occurrences(probe->output(), "answered click") == round; }, 10000));
     EXPECT_TRUE(buttonEndsUp(*probe)) << probe->output();
     ASSERT_TRUE(noDialog());
   }
@@ -513,11 +526,11 @@ TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox)
   EXPECT_EQ(probe->wait(30000), 0) << probe->output() << probe->errors();
   const std::string& out = probe->output();
   ASSERT_NE(out.find("attached 1"), std::string::npos) << out;
-  EXPECT_EQ(occurrences(out, "click=1"), 1) << out;      // A
-  EXPECT_EQ(occurrences(out, "cancel=1"), 2) << out;     // B, X
-  EXPECT_EQ(occurrences(out, "backlog=1"), 2) << out;    // Y, the left shoulder
-  EXPECT_EQ(occurrences(out, "pageDown=1"), 1) << out;   // the right shoulder
-  EXPECT_EQ(occurrences(out, "option=1"), 1) << out;     // Start
+  EXPECT_EQ(occurrences(out, "click=1"), 1) << out;     // A
+  EXPECT_EQ(occurrences(out, "cancel=1"), 2) << out;    // B, X
+  EXPECT_EQ(occurrences(out, "backlog=1"), 2) << out;   // Y, the left shoulder
+  EXPECT_EQ(occurrences(out, "pageDown=1"), 1) << out;  // the right shoulder
+  EXPECT_EQ(occurrences(out, "option=1"), 1) << out;    // Start
   // Up on the D-pad and on the stick; down held for a second repeats after 0.4 s every 0.1 s.
   EXPECT_EQ(occurrences(out, "keyUp=1"), 2) << out;
   size_t held = out.find("holding down"), released = out.find("stick up");
@@ -542,10 +555,12 @@ TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) 
   ASSERT_EQ(g.height, 480 + kBar);
   // At its own size the picture is the probe's, pixel for pixel.
   Image shot;
-  ASSERT_TRUE(waitFor([&] {
-    shot = desktop.screenshot();
-    return shot.at(g.x + 100, g.y + kBar + 100) == 0xFF0000;
-  }, 10000));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(g.x + 100, g.y + kBar + 100) == 0xFF0000;
+      },
+      10000));
   int wrong = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) wrong += shot.at(g.x + x, g.y + kBar + y) != testCard(x, y);
@@ -554,10 +569,13 @@ TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) 
   // 1000 × 800 takes the 640 × 500 of bar and picture at 1.5625: 1000 × 781 from row 9, black
   // rows above and below.
   ASSERT_TRUE(resized(window, 1000, 800));
-  ASSERT_TRUE(waitFor([&] {
-    shot = desktop.screenshot();
-    return shot.at(500, 4) == 0 && shot.at(500, 795) == 0 && shot.at(250, 9 + 219) == 0xFF0000;
-  }, 10000)) << "the picture was not scaled";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(500, 4) == 0 && shot.at(500, 795) == 0 && shot.at(250, 9 + 219) == 0xFF0000;
+      },
+      10000))
+      << "the picture was not scaled";
   keep(shot, "window-1000x800");
   EXPECT_EQ(shot.countOther(0, 0, 1000, 9, 0x000000), 0);
   EXPECT_EQ(shot.countOther(0, 790, 1000, 800, 0x000000), 0);
@@ -575,11 +593,13 @@ TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) 
   // The menu bar works at that scale: its first title opens its popup, scaled as well.
   desktop.run({"xdotool", "mousemove", "30", "24", "click", "1"});
   // (Left of the checkerboard, whose smoothed greys include the popup's.)
-  EXPECT_TRUE(waitFor([&] {
-    return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) > 5000 * 2;
-  }, 10000)) << "no popup";
+  EXPECT_TRUE(waitFor(
+      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) > 5000 * 2; },
+      10000))
+      << "no popup";
   desktop.key("Escape");
-  EXPECT_TRUE(waitFor([&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) == 0; }, 10000));
+  EXPECT_TRUE(waitFor(
+      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) == 0; }, 10000));
 
   // A box shows over the middle of the window.
   desktop.run({"xdotool", "windowfocus", window});
@@ -632,10 +652,12 @@ TEST_F(LargeDesktopTest, AScaleAskedForOpensTheWindowAtThatScaleWithBoxesCentred
   EXPECT_EQ(g.width, 1280);
   EXPECT_EQ(g.height, 2 * (480 + kBar));
   Image shot;
-  ASSERT_TRUE(waitFor([&] {
-    shot = desktop.screenshot();
-    return shot.at(g.x + 200, g.y + 2 * kBar + 200) == 0xFF0000;
-  }, 10000));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(g.x + 200, g.y + 2 * kBar + 200) == 0xFF0000;
+      },
+      10000));
   int wrong = 0;
   for (int y = 0; y < 480; y += 3)
     for (int x = 0; x < 640; x += 3)
@@ -670,9 +692,12 @@ TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentre
   EXPECT_EQ(g.height, 1000);
   ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
   // The bar shows once the window paints; the title runs a moment later.
-  ASSERT_TRUE(waitFor([&] {
-    return desktop.screenshot().countColor(g.x, g.y, g.x + 1280, g.y + 2 * kBar - 2, kBarColor) > 1280 * 20;
-  }, 10000));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return desktop.screenshot().countColor(g.x, g.y, g.x + 1280, g.y + 2 * kBar - 2,
+                                               kBarColor) > 1280 * 20;
+      },
+      10000));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   desktop.run({"xdotool", "windowfocus", window});
   desktop.key("F6");

@@ -49,7 +49,8 @@ void scene(Application* a) {
   const InputService& in = *a->input;
   Platform& p = *a->platform;
   int state = (p.isKeyDown(ModifierKey::Shift) ? 1 : 0) | (p.isKeyDown(ModifierKey::Ctrl) ? 2 : 0) |
-              (p.isKeyDown(ModifierKey::Alt) ? 4 : 0) | (p.isKeyDown(ModifierKey::LeftButton) ? 8 : 0);
+              (p.isKeyDown(ModifierKey::Alt) ? 4 : 0) |
+              (p.isKeyDown(ModifierKey::LeftButton) ? 8 : 0);
   if (in.click || in.repeatClick || in.skipRequest || in.jumpRequest || state != lastState)
     probe::say("frame=%d click=%d repeat=%d skip=%d jump=%d shift=%d ctrl=%d alt=%d button=%d",
                frame, in.click, in.repeatClick, in.skipRequest, in.jumpRequest, state & 1,

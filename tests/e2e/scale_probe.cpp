@@ -26,8 +26,7 @@ void scene(Application* a) {
     probe::createServices();
     Surface& back = *a->display->backBuffer;
     for (int y = 0; y < back.height; ++y)
-      for (int x = 0; x < back.width; ++x)
-        back.at(x, y) = 0xFF000000u | card(x, y);
+      for (int x = 0; x < back.width; ++x) back.at(x, y) = 0xFF000000u | card(x, y);
     a->requestRepaint();
     probe::say("ready");
   }

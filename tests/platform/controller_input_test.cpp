@@ -13,6 +13,10 @@ namespace {
 using Key = ControllerInput::Key;
 using Keys = std::vector<Key>;
 
+constexpr int kUp = SDL_CONTROLLER_BUTTON_DPAD_UP, kRight = SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+              kDown = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+constexpr int kStickX = SDL_CONTROLLER_AXIS_LEFTX, kStickY = SDL_CONTROLLER_AXIS_LEFTY;
+
 // One input at a time and the keys it gave.
 struct Step {
   const char* what;
@@ -63,44 +67,46 @@ TEST(ControllerInputTest, ButtonsAreTheirKeys) {
 
 TEST(ControllerInputTest, AHeldArrowRepeatsAfterTheDelayEveryPeriod) {
   constexpr int d = ControllerInput::kRepeatDelayMs, p = ControllerInput::kRepeatPeriodMs;
-  play({{"D-pad down", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, 1000, {{vk::Down, true}}},
+  play({{"D-pad down", Step::Button, kDown, 1, 1000, {{vk::Down, true}}},
         {"before the delay", Step::Tick, 0, 0, 1000 + d - 1, {}},
         {"the first repeat", Step::Tick, 0, 0, 1000 + d, {{vk::Down, true}}},
         {"within the period", Step::Tick, 0, 0, 1000 + d + p - 1, {}},
         {"the second", Step::Tick, 0, 0, 1000 + d + p, {{vk::Down, true}}},
-        {"a late tick gives one, not a burst", Step::Tick, 0, 0, 1000 + d + 5 * p, {{vk::Down, true}}},
+        {"a late tick: one, no burst", Step::Tick, 0, 0, 1000 + d + 5 * p, {{vk::Down, true}}},
         {"and none again at once", Step::Tick, 0, 0, 1000 + d + 5 * p, {}},
-        {"right pressed as well repeats instead", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, 3000, {{vk::Right, true}}},
+        {"right pressed too repeats instead", Step::Button, kRight, 1, 3000, {{vk::Right, true}}},
         {"its delay first", Step::Tick, 0, 0, 3000 + d - 1, {}},
         {"then right", Step::Tick, 0, 0, 3000 + d, {{vk::Right, true}}},
-        {"right let go: no more repeats", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 4000, {{vk::Right, false}}},
+        {"right let go: no more repeats", Step::Button, kRight, 0, 4000, {{vk::Right, false}}},
         {"down still held, but quiet", Step::Tick, 0, 0, 9000, {}},
-        {"down let go", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 9100, {{vk::Down, false}}}});
+        {"down let go", Step::Button, kDown, 0, 9100, {{vk::Down, false}}}});
 }
 
 TEST(ControllerInputTest, TheStickIsTheArrowsWithAMarginAgainstFlutter) {
   constexpr int press = ControllerInput::kStickPress, release = ControllerInput::kStickRelease;
-  play({{"short of the mark", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, press - 1, 0, {}},
-        {"past it", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, press, 10, {{vk::Right, true}}},
-        {"back near the mark stays", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, release, 20, {}},
-        {"below the release", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, release - 1, 30, {{vk::Right, false}}},
-        {"straight across", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, -32768, 40, {{vk::Left, true}}},
-        {"and to the other side at once", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, 32767, 50, {{vk::Left, false}, {vk::Right, true}}},
-        {"centre", Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, 0, 60, {{vk::Right, false}}},
-        {"pushed away is up", Step::Axis, SDL_CONTROLLER_AXIS_LEFTY, -20000, 70, {{vk::Up, true}}},
-        {"the D-pad as well: no second down", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, 80, {}},
-        {"the stick let go: the D-pad holds", Step::Axis, SDL_CONTROLLER_AXIS_LEFTY, 0, 90, {}},
-        {"the D-pad let go", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 100, {{vk::Up, false}}},
+  play({{"short of the mark", Step::Axis, kStickX, press - 1, 0, {}},
+        {"past it", Step::Axis, kStickX, press, 10, {{vk::Right, true}}},
+        {"back near the mark stays", Step::Axis, kStickX, release, 20, {}},
+        {"below the release", Step::Axis, kStickX, release - 1, 30, {{vk::Right, false}}},
+        {"straight across", Step::Axis, kStickX, -32768, 40, {{vk::Left, true}}},
+        {"and to the other side at once", Step::Axis, kStickX, 32767, 50,
+         {{vk::Left, false}, {vk::Right, true}}},
+        {"centre", Step::Axis, kStickX, 0, 60, {{vk::Right, false}}},
+        {"pushed away is up", Step::Axis, kStickY, -20000, 70, {{vk::Up, true}}},
+        {"the D-pad as well: no second down", Step::Button, kUp, 1, 80, {}},
+        {"the stick let go: the D-pad holds", Step::Axis, kStickY, 0, 90, {}},
+        {"the D-pad let go", Step::Button, kUp, 0, 100, {{vk::Up, false}}},
         {"the right stick means nothing", Step::Axis, SDL_CONTROLLER_AXIS_RIGHTY, 32767, 110, {}},
         {"nor the triggers", Step::Axis, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, 120, {}}});
 }
 
 TEST(ControllerInputTest, TwoButtonsOfOneKeyAndAControllerThatGoesAway) {
   play({{"Y", Step::Button, SDL_CONTROLLER_BUTTON_Y, 1, 0, {{vk::Prior, true}}},
-        {"the left shoulder too: no second down", Step::Button, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, 10, {}},
+        {"the left shoulder too: no second down", Step::Button,
+         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1, 10, {}},
         {"Y let go: the shoulder still holds it", Step::Button, SDL_CONTROLLER_BUTTON_Y, 0, 20, {}},
         {"an up that was never down", Step::Button, SDL_CONTROLLER_BUTTON_A, 0, 30, {}},
-        {"down held", Step::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, 40, {{vk::Down, true}}},
+        {"down held", Step::Button, kDown, 1, 40, {{vk::Down, true}}},
         {"unplugged", Step::Release, 0, 0, 50, {{vk::Down, false}, {vk::Prior, false}}},
         {"nothing repeats after", Step::Tick, 0, 0, 5000, {}}});
 }

@@ -24,10 +24,10 @@ TEST(PicturePlacementTest, TheFitPerFilter) {
       {"doubled (HiDPI)", 1280, 1000, 640, 500, kNearest, {0, 0, 1280, 1000, 2, false}},
       {"", 1280, 1000, 640, 500, kSharp, {0, 0, 1280, 1000, 2, false}},
       {"", 1280, 1000, 640, 500, kLinear, {0, 0, 1280, 1000, 2, true}},
-      {"resized wider: bars above and below", 1000, 800, 640, 500, kNearest, {180, 150, 640, 500, 1, false}},
+      {"wider: bars above, below", 1000, 800, 640, 500, kNearest, {180, 150, 640, 500, 1, false}},
       {"", 1000, 800, 640, 500, kSharp, {0, 9, 1000, 781, 1, true}},
       {"", 1000, 800, 640, 500, kLinear, {0, 9, 1000, 781, 1, true}},
-      {"resized taller: bars left and right", 700, 1400, 640, 500, kNearest, {30, 450, 640, 500, 1, false}},
+      {"taller: bars left and right", 700, 1400, 640, 500, kNearest, {30, 450, 640, 500, 1, false}},
       {"", 700, 1400, 640, 500, kSharp, {0, 427, 700, 546, 1, true}},
       {"maximised on 1080p", 1920, 1050, 640, 500, kNearest, {320, 25, 1280, 1000, 2, false}},
       {"", 1920, 1050, 640, 500, kSharp, {288, 0, 1344, 1050, 2, true}},
@@ -45,7 +45,8 @@ TEST(PicturePlacementTest, TheFitPerFilter) {
     if (*r.what) what = r.what;
     PicturePlacement p = placePicture(r.drawableW, r.drawableH, r.imageW, r.imageH, r.filter);
     std::string label = std::string(what) + " " + std::to_string(r.drawableW) + "x" +
-                        std::to_string(r.drawableH) + " filter " + std::to_string(static_cast<int>(r.filter));
+                        std::to_string(r.drawableH) + " filter " +
+                        std::to_string(static_cast<int>(r.filter));
     EXPECT_EQ(p.x, r.expected.x) << label;
     EXPECT_EQ(p.y, r.expected.y) << label;
     EXPECT_EQ(p.width, r.expected.width) << label;

@@ -37,11 +37,16 @@ void ControllerInput::setHeld(int direction, int source, bool held, uint64_t now
 
 void ControllerInput::button(int sdlButton, bool down, uint64_t nowMs, std::vector<Key>& out) {
   switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return setHeld(Left, kDpad, down, nowMs, out);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return setHeld(Up, kDpad, down, nowMs, out);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return setHeld(Right, kDpad, down, nowMs, out);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return setHeld(Down, kDpad, down, nowMs, out);
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return setHeld(Left, kDpad, down, nowMs, out);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return setHeld(Up, kDpad, down, nowMs, out);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return setHeld(Right, kDpad, down, nowMs, out);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return setHeld(Down, kDpad, down, nowMs, out);
+    default:
+      break;
   }
   int key = virtualKeyForControllerButton(sdlButton);
   if (key == 0) return;

@@ -63,8 +63,9 @@ bool SdlPlatform::initVideo() {
       tried += (tried.empty() ? "Wayland display " : " or the Wayland display ") + wayland;
     }
     if (drivers.empty()) {
-      PlatformLog::write(PlatformLog::Level::Error,
-                         "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      PlatformLog::write(
+          PlatformLog::Level::Error,
+          "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
       return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -72,7 +73,8 @@ bool SdlPlatform::initVideo() {
     tried = "video driver " + environmentValue("SDL_VIDEODRIVER");
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    PlatformLog::write(PlatformLog::Level::Error, "cannot open the " + tried + " (" + SDL_GetError() + ")");
+    PlatformLog::write(PlatformLog::Level::Error,
+                       "cannot open the " + tried + " (" + SDL_GetError() + ")");
     return false;
   }
   videoReady_ = true;
@@ -143,7 +145,9 @@ void SdlPlatform::reconcileInput() {
   for (const Modifier& m : kModifiers) {
     bool down = keyboard[m.left] || keyboard[m.right];
     if (down == after.isDown(m.key)) continue;
-    MessageType type = !down ? MessageType::KeyUp : m.key == ModifierKey::Alt ? MessageType::SysKeyDown : MessageType::KeyDown;
+    MessageType type = !down                       ? MessageType::KeyUp
+                       : m.key == ModifierKey::Alt ? MessageType::SysKeyDown
+                                                   : MessageType::KeyDown;
     push(type, static_cast<uint64_t>(m.virtualKey));
   }
   // Only a lost release is made up: a press that began inside a box or the menu was theirs, and
@@ -280,7 +284,8 @@ void SdlPlatform::translate(const SDL_Event& e) {
       controllerEvent(e, keys);
       if (window_)
         for (const auto& k : keys)
-          push(k.down ? MessageType::KeyDown : MessageType::KeyUp, static_cast<uint64_t>(k.virtualKey));
+          push(k.down ? MessageType::KeyDown : MessageType::KeyUp,
+               static_cast<uint64_t>(k.virtualKey));
       break;
     }
     default:
@@ -294,9 +299,11 @@ bool SdlPlatform::controllerEvent(const SDL_Event& e, std::vector<ControllerInpu
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
       for (void* c : controllers_)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id)
+        if (SDL_JoystickInstanceID(
+                SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id)
           return true;  // announced again: it is open already
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_.push_back(c);
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -126,9 +126,9 @@ class SdlPlatform : public Platform {
   uint32_t windowId_ = 0;
   uint32_t wakeEvent_ = 0;
   DisplayOptions options_;
-  int scale_ = 1;         // the window's scale when it opened
-  int dialogScale_ = 1;   // the desktop's: the boxes' scale
-  int savedWidth_ = 0;    // the framed window's size before full screen, 0 until then
+  int scale_ = 1;        // the window's scale when it opened
+  int dialogScale_ = 1;  // the desktop's: the boxes' scale
+  int savedWidth_ = 0;   // the framed window's size before full screen, 0 until then
   int savedHeight_ = 0;
   SDL_Texture* wholeStep_ = nullptr;  // the picture at its whole scale, for the sharp filter
   int wholeStepScale_ = 0;

@@ -50,7 +50,8 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
                              clientWidth, clientHeight + MenuBar::kHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
-    PlatformLog::write(PlatformLog::Level::Error, std::string("the window could not be made (") + SDL_GetError() + ")");
+    PlatformLog::write(PlatformLog::Level::Error,
+                       std::string("the window could not be made (") + SDL_GetError() + ")");
     return false;
   }
   dialogScale_ = chooseScale(window_);
@@ -63,7 +64,8 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    PlatformLog::write(PlatformLog::Level::Error, std::string("nothing can draw into the window (") + SDL_GetError() + ")");
+    PlatformLog::write(PlatformLog::Level::Error,
+                       std::string("nothing can draw into the window (") + SDL_GetError() + ")");
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
@@ -115,7 +117,8 @@ SdlPlatform::Placement SdlPlatform::placement() const {
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return p;
   // As large as the window or the screen allows with the aspect kept; black bars fill the rest.
-  static_cast<PicturePlacement&>(p) = placePicture(outW, outH, p.imageWidth, p.imageHeight, options_.filter);
+  static_cast<PicturePlacement&>(p) =
+      placePicture(outW, outH, p.imageWidth, p.imageHeight, options_.filter);
   return p;
 }
 
