@@ -33,6 +33,8 @@ bool runOnce(Application& a) {
     }
     windowProc(a, m);
   }
+  // A save finished in the background tells its failure now, between frames.
+  a.writer.deliverFinished();
   if (a.active == 1) {
     a.tickScene();
     TaskList::runUpdates();
@@ -48,11 +50,12 @@ namespace {
 constexpr char kFirstScript[] = "Dat/Scr/000.dat";
 
 int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
-                   std::optional<bool> fullScreen) {
+                   std::optional<bool> fullScreen, RunOptions run = {}) {
   auto* application =
       new Application(&platform, text::kProductTitle, 640, 480, game, std::move(saves));
   // This run's mode over the system file's; from here on the display service keeps the field.
   if (fullScreen) application->system.fullScreen = *fullScreen ? 1 : 0;
+  application->run = std::move(run);
   application->setFrameRate(60);
   TaskList::init(application);
   int code = 0;
@@ -120,6 +123,9 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
 
   // Paths named on the command line are the shell's, relative to where the program was started.
   std::string folder = absolutePath(options.gameFolder.empty() ? "." : options.gameFolder);
+  RunOptions run{options.continueGame, options.textOut};
+  if (!run.textOut.empty() && run.textOut != kTextOutClipboard)
+    run.textOut = absolutePath(run.textOut);
   if (char* real = ::realpath(folder.c_str(), nullptr)) {
     folder = real;
     std::free(real);
@@ -133,7 +139,7 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   }
   SaveFolder saves = chooseSaveFolder(folder, absolutePath(options.saveFolder));
   logInfo("game folder %s, saves in %s", folder.c_str(), absolutePath(saves.path()).c_str());
-  return runApplication(platform, game, std::move(saves), options.fullScreen);
+  return runApplication(platform, game, std::move(saves), options.fullScreen, std::move(run));
 }
 
 }  // namespace tavrin

@@ -22,6 +22,8 @@ constexpr char kFooter[] =
     "Saves go to the game's own Sav/ folder when it is there and writable, else to\n"
     "$XDG_DATA_HOME/tavrin/<game>/ (~/.local/share/tavrin/<game>/), or to --save-dir.\n"
     "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
+    "The game saves itself into auto.sav there at every choice, on the return to the title and\n"
+    "on quitting; after a run that ended inside a game the title offers to resume from it.\n"
     "The program's own texts are Japanese, or English when --lang en is given or LANGUAGE,\n"
     "LC_ALL, LC_MESSAGES or LANG starts with en.";
 
@@ -65,6 +67,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
             return isKnownLanguage(v) ? std::string() : "no texts in " + v + " (ja, en)";
           },
           "ja|en"));
+
+  cli.add_flag("--continue", options.continueGame, "Carry on from the autosave at once");
+  cli.add_option("--text-out", options.textOut,
+                 "Every new message onto the clipboard, or as a line into FILE or a pipe")
+      ->type_name("clipboard|FILE");
 
   try {
     cli.parse(argc, argv);

@@ -22,6 +22,8 @@ struct ProgramOptions {
   int verbosity = 0;               // each -v: one log level more than warning
   std::string logFile;             // --log; empty: standard error
   std::string language;            // --lang; empty: from the environment
+  bool continueGame = false;       // --continue: the autosave at once, without asking
+  std::string textOut;             // --text-out clipboard|FILE; empty: nowhere
 };
 
 // Reads argv into options. --help and --version print to out; an unknown option or a bad value

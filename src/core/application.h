@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/save_folder.h"
 #include "core/system_data.h"
+#include "platform/file_writer.h"
 #include "platform/platform.h"
 
 namespace tavrin {
@@ -17,6 +19,7 @@ class DisplayService;
 class InputService;
 class AudioService;
 class GameScene;
+class LineOutput;
 
 using SceneFunction = void (*)(Application*);
 
@@ -25,7 +28,21 @@ using SceneFunction = void (*)(Application*);
 struct GameHooks {
   SceneFunction firstScene = nullptr;
   void (*returnToTitle)(Application*) = nullptr;
+  // Runs when the program is about to end after the close question, whatever the answer.
+  void (*beforeQuit)(Application*) = nullptr;
 };
+
+// What this run was asked for beyond the Parts: to carry on from the autosave at once, and where
+// every message goes for the player's own tools (the clipboard, a file or named pipe by its
+// absolute path, or nowhere).
+inline constexpr char kTextOutClipboard[] = "clipboard";
+struct RunOptions {
+  bool continueGame = false;
+  std::string textOut;
+};
+
+// Whether the title offers to carry on from the autosave once it has appeared.
+enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
@@ -50,6 +67,10 @@ class Application {
   bool activateOtherInstance();
   void loadSystemData();
   void saveSystemData();
+  // A file of the save folder for a batch of the file writer (the folder made first when it is
+  // the player's); the system file as it would be written now.
+  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;
+  FileWriter::File systemFileToWrite() const;
 
   // Invalidates the whole main window without erasing.
   void requestRepaint();
@@ -81,6 +102,13 @@ class Application {
   GameHooks hooks;
   // Where the system file and the saved games are read and written.
   SaveFolder saves;
+  RunOptions run;
+  ResumeOffer resume = ResumeOffer::None;
+  // The file or pipe the messages go to, opened at the first one.
+  std::unique_ptr<LineOutput> textOut;
+  // Every file the program writes goes through it, in order; a save that must not hold up a
+  // frame is queued, the others wait for their turn.
+  FileWriter writer;
 };
 
 extern Application* app;

@@ -53,6 +53,8 @@ TEST_P(CommandLine, ReadsTheOptionsOrEndsWithTheRightCode) {
     EXPECT_EQ(options.verbosity, expected.verbosity);
     EXPECT_EQ(options.logFile, expected.logFile);
     EXPECT_EQ(options.language, expected.language);
+    EXPECT_EQ(options.continueGame, expected.continueGame);
+    EXPECT_EQ(options.textOut, expected.textOut);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "");
   } else if (*c.exit == 2) {
@@ -95,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--lang", "ja_JP.UTF-8"},
                    std::nullopt,
                    [](ProgramOptions& o) { o.language = "ja_JP.UTF-8"; }},
+        OptionCase{{"--continue"}, std::nullopt, [](ProgramOptions& o) { o.continueGame = true; }},
+        OptionCase{{"--text-out", "clipboard"},
+                   std::nullopt,
+                   [](ProgramOptions& o) { o.textOut = "clipboard"; }},
+        OptionCase{{"--text-out", "/tmp/lines", "game"},
+                   std::nullopt,
+                   [](ProgramOptions& o) {
+                     o.textOut = "/tmp/lines";
+                     o.gameFolder = "game";
+                   }},
         OptionCase{{"--", "-odd-name"},
                    std::nullopt,
                    [](ProgramOptions& o) { o.gameFolder = "-odd-name"; }},
@@ -109,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--lang", "fr"}, 2, nullptr, "--lang"},
         OptionCase{{"--fullscreen", "--window"}, 2, nullptr, "--fullscreen excludes --window"},
         OptionCase{{"--save-dir"}, 2, nullptr, "--save-dir"},
-        OptionCase{{"--log"}, 2, nullptr, "--log"}),
+        OptionCase{{"--log"}, 2, nullptr, "--log"},
+        OptionCase{{"--text-out"}, 2, nullptr, "--text-out"}),
     [](const auto& info) {
       std::string name = "args";
       for (const char* a : info.param.args) name += std::string("_") + a;

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/task.h"
@@ -16,6 +19,8 @@ class Background;
 class CharacterSprite;
 class TextWindow;
 class OptionScreen;
+struct SavedScene;
+class RollbackLog;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -31,6 +36,15 @@ enum GameState : int32_t {
 };
 
 inline constexpr uint8_t kNoCommand = 0xFF;
+
+// Where seeking message messageIndex leaves the read position in a script body (past its end when
+// the body has no such message); a game saved at a choice at the head of a script raises the
+// number, as seeking does.
+size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
+
+// How a saved state is put back: as a load does, or as a step back through the messages, which
+// keeps what already stands.
+enum class Restore : uint8_t { Load, Rollback };
 
 class GameScene : public Task {
  public:
@@ -64,6 +78,33 @@ class GameScene : public Task {
   // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
   void loadGame(const char* path);
+  // The save file of the game as it stands: header (dates, thumbnail, text) and scene.
+  std::vector<uint8_t> saveFileBytes();
+  // saveGame without waiting for the disk: the files are written on the writer's thread, and a
+  // failure shows its box in a later frame.
+  void saveGameInBackground(const char* path);
+  // A load that reads and checks the whole file first: a file that would not load leaves the
+  // game as it is and says so. False when nothing was loaded.
+  bool loadCheckedGame(const char* path);
+  // The game as it stands into the autosave, without a box and without waiting for the disk.
+  void autoSave();
+  SavedScene captureScene() const;
+  // A scene read from a save, put in place as a load does, then the system file written.
+  void loadSaved(const SavedScene& saved);
+  void restoreScene(const SavedScene& saved, Restore how);
+
+  // Back and forth through the messages shown: each is kept as it is reached, and stepping to one
+  // shows it whole, as a load of a save made there shows it once typed out. False when there is
+  // no message to go to.
+  void recordMessage();
+  bool rollBack();
+  bool rollForward();
+  bool rollTo(int64_t index);
+
+  // The message shown, for the player's own tools: onto the clipboard, and as the command line
+  // asks, every new one onto the clipboard or into a file or pipe.
+  void copyMessage();
+  void sendMessageOut();
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
@@ -121,6 +162,15 @@ class GameScene : public Task {
   char choiceTexts[8][64] = {};
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
+
+  // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
+  // its lines joined).
+  std::unique_ptr<RollbackLog> rollback;
+  std::string shownMessage;
+
+ private:
+  // The message at pos, whole in the text window and waiting for a click.
+  void showWholeMessage();
 };
 
 }  // namespace tavrin

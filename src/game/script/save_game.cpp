@@ -1,5 +1,5 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
-// message), and restored from one.
+// message), checked before a load, and restored from one.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,9 @@
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
+#include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
@@ -52,8 +54,9 @@ class Reader {
     for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
   }
   void skip(size_t n) { at_ += n; }
-  bool overran() const { return at_ > in_.size(); }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
+  // Some field lay past the end of the file.
+  bool overran() const { return at_ > in_.size(); }
 
  private:
   const std::vector<uint8_t>& in_;
@@ -64,6 +67,45 @@ template <size_t N>
 void readName(Reader& r, char (&field)[N], uint8_t key) {
   r.bytes(field, N, key);
   field[N - 1] = 0;
+}
+
+template <size_t N>
+void copyName(char (&to)[N], const char (&from)[N]) {
+  std::memcpy(to, from, N);
+  to[N - 1] = 0;
+}
+
+// Everything from the message index on.
+void writeScene(Writer& w, const SavedScene& s) {
+  w.i32(s.messageIndex);
+  const uint8_t key = static_cast<uint8_t>(s.messageIndex & 0xFF);
+  w.bytes(s.scriptName, sizeof s.scriptName, key);
+  if (s.musicOn == 1) {
+    w.byte(1);
+    w.bytes(s.musicName, sizeof s.musicName, key);
+  } else {
+    w.byte(0);
+  }
+  w.bytes(s.backgroundName, sizeof s.backgroundName, key);
+  w.bytes(&s.snowMode, 1, key);
+  for (const SavedScene::Character& c : s.characters) {
+    if (c.present != 1) {
+      w.byte(0);
+      continue;
+    }
+    w.byte(1);
+    w.bytes(c.imageName, sizeof c.imageName, key);
+    w.i32(c.x);
+  }
+  w.i32(s.historyLength);
+  w.i32(s.historyCount);
+  w.bytes(s.history.data(), s.history.size(), key);
+}
+
+// Where seeking the message of the file leaves the interpreter: true when on the message (or on
+// the choice of a game saved at the head of a script).
+bool standsOnMessage(const std::vector<uint8_t>& body, int32_t messageIndex) {
+  return seekMessageIn(body, messageIndex) < body.size();
 }
 
 }  // namespace
@@ -82,7 +124,110 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
 
 std::string slotFileName(int number) { return app->saves.slotFile(number); }
 
-void GameScene::saveGame(const char* path) {
+std::string autoSaveFileName() { return app->saves.file("auto.sav"); }
+
+std::string runningMarkFileName() { return app->saves.file("auto.run"); }
+
+bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
+  Reader r(file);
+  out.storyMonth = r.byte();
+  out.storyDay = r.byte();
+  r.skip(kSaveHeaderBytes - 2);
+
+  out.messageIndex = r.i32();
+  const uint8_t key = static_cast<uint8_t>(out.messageIndex & 0xFF);
+  readName(r, out.scriptName, key);
+  out.musicOn = r.byte() == 1 ? 1 : 0;
+  if (out.musicOn == 1)
+    readName(r, out.musicName, key);
+  else
+    std::memset(out.musicName, 0, sizeof out.musicName);
+  readName(r, out.backgroundName, key);
+  out.snowMode = r.byte() ^ key;
+  for (SavedScene::Character& c : out.characters) {
+    c = {};
+    if (r.byte() != 1) continue;
+    c.present = 1;
+    readName(r, c.imageName, key);
+    c.x = r.i32();
+  }
+
+  int32_t length = r.i32();
+  int32_t count = r.i32();
+  bool whole = !r.overran() && length >= 0 && static_cast<size_t>(length) <= r.left();
+  // The history cannot be longer than what the file still holds.
+  if (length < 0) length = 0;
+  if (static_cast<size_t>(length) > r.left()) length = static_cast<int32_t>(r.left());
+  out.history.assign(static_cast<size_t>(length), 0);
+  r.bytes(out.history.data(), out.history.size(), key);
+  if (!out.history.empty()) out.history.back() = 0;
+  out.historyLength = length;
+  out.historyCount = count < 0 ? 0 : count;
+  return whole;
+}
+
+SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail) {
+  app->writer.flush();
+  std::vector<uint8_t> file;
+  if (!readWholeHostFile(path, file)) {
+    detail = "there is no such file";
+    return SaveProblem::Missing;
+  }
+  if (!readSavedScene(file, out)) {
+    detail = file.empty() ? "the file is empty"
+                          : "the file is cut short (" + std::to_string(file.size()) + " bytes)";
+    return SaveProblem::Cut;
+  }
+  std::vector<uint8_t> scriptFile;
+  ScriptFile script;
+  if (!readWholeFile(out.scriptName, scriptFile) || !readScriptFile(scriptFile, script) ||
+      script.truncated()) {
+    detail = "its script " + forLog(out.scriptName) + " cannot be read";
+    return SaveProblem::NoScript;
+  }
+  if (!standsOnMessage(script.body, out.messageIndex)) {
+    detail = "its message " + std::to_string(out.messageIndex) + " lies past the end of " +
+             forLog(out.scriptName);
+    return SaveProblem::PastEnd;
+  }
+  return SaveProblem::None;
+}
+
+SaveProblem checkSaveToLoad(const char* path, SavedScene& out) {
+  std::string detail;
+  SaveProblem problem = checkSavedGame(path, out, detail);
+  if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
+    logWarning("saved game %s: does not load: %s; the game goes on as it was", path,
+               detail.c_str());
+    app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
+  }
+  return problem;
+}
+
+SavedScene GameScene::captureScene() const {
+  SavedScene s;
+  s.storyMonth = storyMonth;
+  s.storyDay = storyDay;
+  s.messageIndex = messageIndex;
+  copyName(s.scriptName, scriptName);
+  s.musicOn = musicOn;
+  copyName(s.musicName, musicName);
+  copyName(s.backgroundName, background->imageName);
+  s.snowMode = background->snowMode;
+  for (int slot = 0; slot < 16; ++slot) {
+    const CharacterSprite* c = characters[slot];
+    if (!c) continue;
+    s.characters[slot].present = 1;
+    copyName(s.characters[slot].imageName, c->imageName);
+    s.characters[slot].x = c->x;
+  }
+  s.historyLength = historyLength;
+  s.historyCount = historyCount;
+  s.history = history;
+  return s;
+}
+
+std::vector<uint8_t> GameScene::saveFileBytes() {
   Writer w;
   w.byte(storyMonth);
   w.byte(storyDay);
@@ -106,101 +251,140 @@ void GameScene::saveGame(const char* path) {
   }
   killTask(thumbnail);
   w.bytes(textWindow->lines, sizeof textWindow->lines);
+  writeScene(w, captureScene());
+  return std::move(w.out);
+}
 
-  w.i32(messageIndex);
-  const uint8_t key = static_cast<uint8_t>(messageIndex & 0xFF);
-  w.bytes(scriptName, sizeof scriptName, key);
-  if (musicOn == 1) {
-    w.byte(1);
-    w.bytes(musicName, sizeof musicName, key);
-  } else {
-    w.byte(0);
-  }
-  w.bytes(background->imageName, sizeof background->imageName, key);
-  w.bytes(&background->snowMode, 1, key);
-  for (CharacterSprite* c : characters) {
-    if (!c) {
-      w.byte(0);
-      continue;
-    }
-    w.byte(1);
-    w.bytes(c->imageName, sizeof c->imageName, key);
-    w.i32(c->x);
-  }
-  w.i32(historyLength);
-  w.i32(historyCount);
-  w.bytes(history.data(), history.size(), key);
+namespace {
 
+// A failed save told as saveGame tells it: a log line, and the box with why.
+void tellSaveFailed(const std::string& path, int error) {
+  logError("saved game %s: not written: %s", path.c_str(), std::strerror(error));
+  app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                  app->saves.describeFailure(error));
+}
+
+}  // namespace
+
+void GameScene::saveGame(const char* path) {
   // Written beside the old file and put in its place only when complete: a failed write keeps
   // the old save whole, and is told like a failed open, with why.
-  int error = app->saves.prepareForWriting();
-  if (error != 0 ||
-      !writeFileReplacing(findIgnoringCase(path), w.out.data(), w.out.size(), &error)) {
-    logError("saved game %s: not written: %s", path, std::strerror(error));
-    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-                    app->saves.describeFailure(error));
+  FileWriter::Result written = app->writer.writeNow({app->fileToWrite(path, saveFileBytes())});
+  if (written.failed >= 0) {
+    tellSaveFailed(path, written.error);
     return;
   }
   logInfo("saved game %s written", path);
   app->saveSystemData();
 }
 
+void GameScene::saveGameInBackground(const char* path) {
+  // The same two files as saveGame, in the same order and with the same boxes; only the wait
+  // for the disk happens on the writer's thread, and a failure is told in a later frame.
+  std::vector<FileWriter::File> files;
+  files.push_back(app->fileToWrite(path, saveFileBytes()));
+  files.push_back(app->systemFileToWrite());
+  app->writer.write(std::move(files), [file = std::string(path)](FileWriter::Result written) {
+    if (!app) return;
+    if (written.failed < 0) {
+      logInfo("saved game %s written", file.c_str());
+    } else if (written.failed == 0) {
+      tellSaveFailed(file, written.error);
+    } else {
+      logError("system file %s: not saved: %s", app->saves.systemFile().c_str(),
+               std::strerror(written.error));
+      app->messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                      app->saves.describeFailure(written.error));
+    }
+  });
+}
+
 void GameScene::loadGame(const char* path) {
+  app->writer.flush();
   std::vector<uint8_t> file;
   if (!readWholeHostFile(path, file)) {
     logInfo("saved game %s: not there; nothing loaded", path);
     return;
   }
-  auto header = std::make_unique<SaveHeader>();
-  readSaveHeader(file, *header);
-  storyMonth = header->storyMonth;
-  storyDay = header->storyDay;
-  Reader r(file);
-  r.skip(kSaveHeaderBytes);
+  auto saved = std::make_unique<SavedScene>();
+  if (!readSavedScene(file, *saved))
+    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
+               file.size());
+  loadSaved(*saved);
+}
 
-  messageIndex = r.i32();
-  const uint8_t key = static_cast<uint8_t>(messageIndex & 0xFF);
-  char name[256];
-  readName(r, name, key);
-  loadScript(name);
+void GameScene::autoSave() {
+  // Past the script's end (the story over) there is nothing to come back to: the last autosave
+  // stays.
+  int32_t message = messageIndex;
+  if (seekMessageIn(script, message) >= script.size()) return;
+  std::string path = autoSaveFileName();
+  app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
+    if (written.failed >= 0)
+      logWarning("autosave %s: not written: %s", path.c_str(), std::strerror(written.error));
+  });
+}
 
-  if (r.byte() == 1) {
+bool GameScene::loadCheckedGame(const char* path) {
+  auto saved = std::make_unique<SavedScene>();
+  if (checkSaveToLoad(path, *saved) != SaveProblem::None) return false;
+  loadSaved(*saved);
+  return true;
+}
+
+void GameScene::loadSaved(const SavedScene& saved) {
+  // A loaded game is another story line: the way back starts anew at its message.
+  rollback->clear();
+  restoreScene(saved, Restore::Load);
+  app->saveSystemData();
+}
+
+void GameScene::restoreScene(const SavedScene& s, Restore how) {
+  // A step back keeps what already stands as it is: the same piece of music plays on, the same
+  // pictures are not read again, falling snow goes on falling.
+  const bool keep = how == Restore::Rollback;
+  storyMonth = s.storyMonth;
+  storyDay = s.storyDay;
+  messageIndex = s.messageIndex;
+  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || script.empty())
+    loadScript(s.scriptName);
+
+  if (s.musicOn == 1) {
+    bool playing = keep && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
     musicOn = 1;
-    readName(r, musicName, key);
-    if (app->audio) app->audio->loadAndPlayMusic(musicName);
+    copyName(musicName, s.musicName);
+    if (!playing && app->audio) app->audio->loadAndPlayMusic(musicName);
   } else {
     musicOn = 0;
     if (app->audio) app->audio->stopMusic();
   }
-  readName(r, background->imageName, key);
-  background->image->LoadBmp(background->imageName);
-  background->setSnow(r.byte() ^ key);
+  if (!keep || std::strcmp(background->imageName, s.backgroundName) != 0) {
+    copyName(background->imageName, s.backgroundName);
+    background->image->LoadBmp(background->imageName);
+  }
+  if (!keep || background->snowMode != s.snowMode) background->setSnow(s.snowMode);
 
-  removeCharacters();
   for (int slot = 0; slot < 16; ++slot) {
-    if (r.byte() != 1) continue;
-    auto* sprite =
+    const SavedScene::Character& saved = s.characters[slot];
+    CharacterSprite*& sprite = characters[slot];
+    if (keep && sprite && saved.present == 1 &&
+        std::strcmp(sprite->imageName, saved.imageName) == 0) {
+      sprite->x = saved.x;
+      continue;
+    }
+    killTask(sprite);
+    sprite = nullptr;
+    if (saved.present != 1) continue;
+    sprite =
         TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
-    characters[slot] = sprite;
-    readName(r, sprite->imageName, key);
+    copyName(sprite->imageName, saved.imageName);
     sprite->image->LoadBmp(sprite->imageName);
-    sprite->x = r.i32();
+    sprite->x = saved.x;
   }
 
-  int32_t length = r.i32();
-  int32_t count = r.i32();
-  // The history cannot be longer than what the file still holds.
-  if (length < 0) length = 0;
-  if (static_cast<size_t>(length) > r.left()) length = static_cast<int32_t>(r.left());
-  history.assign(static_cast<size_t>(length), 0);
-  r.bytes(history.data(), history.size(), key);
-  if (!history.empty()) history.back() = 0;
-  historyLength = length;
-  historyCount = count < 0 ? 0 : count;
-  if (r.overran())
-    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
-               file.size());
-  app->saveSystemData();
+  history = s.history;
+  historyLength = s.historyLength;
+  historyCount = s.historyCount;
 
   seekMessage();
   command = kNoCommand;
