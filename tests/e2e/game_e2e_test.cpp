@@ -152,8 +152,7 @@ class GameTest : public ::testing::Test {
     desktop.run({"xdotool", "mousemove", std::to_string(window.x + x),
                  std::to_string(window.y + kBar + y)});
   }
-  // A click as a hand makes it: the button stays down for a few frames, so the per-frame poll
-  // of the button sees it (a press and release within one frame is not a click).
+  // A click as a hand makes it: the button stays down for a few frames.
   void clickAt(int x, int y) {
     pointAt(x, y);
     desktop.run({"xdotool", "mousedown", "1"});
