@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -151,8 +152,7 @@ class GameTest : public ::testing::Test {
     desktop.run({"xdotool", "mousemove", std::to_string(window.x + x),
                  std::to_string(window.y + kBar + y)});
   }
-  // A click as a hand makes it: the button stays down for a few frames, so the per-frame poll
-  // of the button sees it (a press and release within one frame is not a click).
+  // A click as a hand makes it: the button stays down for a few frames.
   void clickAt(int x, int y) {
     pointAt(x, y);
     desktop.run({"xdotool", "mousedown", "1"});
@@ -176,6 +176,38 @@ class GameTest : public ::testing::Test {
     for (int y = 356; y < 464; ++y)
       for (int x = 13; x < 620; ++x) n += text(a.at(x, y)) != text(b.at(x, y));
     return n;
+  }
+
+  // From the title, a new game until `shown`. The title takes no click while it fades in, which
+  // on a loaded machine may outlast the wait: the start item is clicked again until the program's
+  // debug log says the first script is loaded, and never after (a click then would skip typing).
+  // The program runs with -vv for it.
+  void newGameUntil(const std::function<bool()>& shown) {
+    bool started = false;
+    for (int attempt = 0; attempt < 6 && !started; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      clickAt(300, 260);
+      started = waitFor([&] { return logSays("script Dat/Scr/000.dat"); }, 5000);
+    }
+    ASSERT_TRUE(started) << "the start item took no click";
+    ASSERT_TRUE(waitFor(shown, 30000)) << "no message appeared";
+  }
+  // The program's log so far: its standard error, or the file --log names.
+  bool logSays(const std::string& text) {
+    for (size_t i = 0; i + 1 < command.size(); ++i) {
+      if (command[i] != "--log") continue;
+      std::ifstream in(command[i + 1]);
+      std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return log.find(text) != std::string::npos;
+    }
+    return program->errors().find(text) != std::string::npos;
+  }
+  void newGameToTheFirstMessage() {
+    newGameUntil([&] { return messageShows(); });
+  }
+  bool messageShows() {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
   }
 
   testing::TempFolder folder;
@@ -216,17 +248,17 @@ TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothin
 }
 
 TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) {
+  command = {TAVRIN_E2E_PROGRAM, "-vv"};
   startProgram();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
-  clickAt(300, 260);  // start
 
   // The first message types out: its white text in the window grows over several pictures.
   // (The title fades out to white first: a white window area is not text.)
   int first = 0;
-  ASSERT_TRUE(waitFor([&] {
+  newGameUntil([&] {
     first = textPixels(picture());
     return first > 0 && first < 20000;
-  }, 20000)) << "no message appeared";
+  });
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   Picture typed = picture();
   keep(typed, "first-message");
@@ -250,21 +282,25 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
 // The demo from the keyboard alone: xdotool presses keys and never moves the pointer; the program
 // moves it onto the items itself.
 TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad) {
+  command = {TAVRIN_E2E_PROGRAM, "-vv"};
   startProgram();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
-  Picture plain = picture();
+  // The title takes no key while it fades in: Down waits until its items stand still.
+  Picture plain;
+  ASSERT_TRUE(waitFor([&] {
+    Picture now = picture();
+    bool still = !plain.pixels.empty() && now.differences(plain, 220, 240, 420, 430) == 0;
+    plain = std::move(now);
+    return still;
+  }, 30000)) << "the title did not settle";
   desktop.key("Down");
-  ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 5000))
+  ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 15000))
       << "Down did not light the start item";
+  EXPECT_EQ(picture().differences(plain, 220, 290, 420, 430), 0);  // nor any other
   keep(picture(), "keys-title-start");
   desktop.key("Return");
-  ASSERT_TRUE(waitFor(
-      [&] {
-        int text = textPixels(picture());
-        return text > 0 && text < 20000;
-      },
-      60000))  // a loaded machine takes its time over the music's soundfont
-      << "no message appeared";
+  ASSERT_TRUE(waitFor([&] { return logSays("script Dat/Scr/000.dat"); }, 30000))
+      << "Return did not start a game";
+  ASSERT_TRUE(waitFor([&] { return messageShows(); }, 30000)) << "no message appeared";
 
   // Return through the opening until a label with its black shadow shows where the choice's first
   // option stands; then Down lights it in the panel's hover colour. (Down before that would put
@@ -459,6 +495,8 @@ class PlayerToolsTest : public GameTest {
  protected:
   static constexpr char kFirstMessage[] = "ユキ「ハルくーん！　おはよー！」";
 
+  PlayerToolsTest() { command = {TAVRIN_E2E_PROGRAM, "-vv"}; }
+
   // The program once more in the same folder: its system file is there, so it asks nothing first.
   void startAgain() {
     program = std::make_unique<Process>(command, desktop.environment(environment), folder.path());
@@ -470,21 +508,6 @@ class PlayerToolsTest : public GameTest {
         },
         20000))
         << program->output();
-  }
-  // From the title, a new game to its first message. The title takes no click while it fades
-  // in, which on a loaded machine may outlast the wait: the start item is clicked again then.
-  void newGameToTheFirstMessage() {
-    bool shown = false;
-    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-      clickAt(300, 260);
-      shown = waitFor([&] { return messageShows(); }, 5000 + 5000 * attempt);
-    }
-    ASSERT_TRUE(shown) << "no message appeared";
-  }
-  bool messageShows() {
-    int text = textPixels(picture());
-    return text > 0 && text < 20000;  // (not the title's fade to white)
   }
   void untilAMessageShows() {
     ASSERT_TRUE(waitFor([&] { return messageShows(); }, 20000)) << "no message appeared";
@@ -559,7 +582,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
 TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
   const std::string pipe = folder.path() + "/messages", log = folder.path() + "/run.log";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  command = {TAVRIN_E2E_PROGRAM, "--text-out", pipe, "--log", log};
+  command = {TAVRIN_E2E_PROGRAM, "-vv", "--text-out", pipe, "--log", log};
   auto warnings = [&] {
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
