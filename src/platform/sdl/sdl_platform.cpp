@@ -213,6 +213,12 @@ void SdlPlatform::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
           push(MessageType::Close);
           break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // The maximise box means full screen; the window itself keeps its size. Dragging its
+          // edges is how a player makes the window larger.
+          SDL_RestoreWindow(window_);
+          push(MessageType::SysCommand, kSysCommandMaximize);
+          break;
         case SDL_WINDOWEVENT_LEAVE:
           if (menuBar_.hover(-1, -1)) render();
           break;
