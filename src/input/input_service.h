@@ -60,8 +60,8 @@ class InputService : public Task {
   uint8_t jumpRequest = 0;
   uint8_t optionRequest = 0;
   uint8_t menuShown = 0;
-  // Beyond the Parts' key map, for moving among a screen's items from the keyboard: Left,
-  // Right, Tab and Shift+Tab, each for one frame.
+  // For moving among a screen's items from the keyboard: Left, Right, Tab and Shift+Tab, each
+  // for one frame.
   uint8_t keyLeft = 0;
   uint8_t keyRight = 0;
   uint8_t keyTab = 0;

@@ -28,7 +28,7 @@ class OptionScreen : public Task {
   Surface* titleButton = nullptr;
   Surface* quitButton = nullptr;
   int32_t fadeFrames = 0;
-  // Beyond the Parts: the keyboard among the controls.
+  // The keyboard among the controls.
   KeyboardNavigator navigator;
 
  private:

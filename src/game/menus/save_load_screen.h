@@ -46,7 +46,7 @@ class SaveLoadScreen : public Task {
   uint8_t mode = 0;
   int32_t page = 0;
   SlotInfo slots[13];
-  // Beyond the Parts: the arrows and Tab among the slots, tabs and close mark.
+  // The arrows and Tab among the slots, tabs and close mark.
   KeyboardNavigator navigator;
 };
 

@@ -169,7 +169,7 @@ class GameScene : public Task {
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
 
-  // Beyond the Parts: where the keyboard is among the items of the choice or the message.
+  // Where the keyboard is among the items of the choice or the message.
   KeyboardNavigator navigator;
   enum class Navigating : uint8_t { Nothing, Choice, Message };
   Navigating navigating = Navigating::Nothing;
