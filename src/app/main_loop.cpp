@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "app/start_point.h"
 #include "core/log.h"
 #include "core/save_folder.h"
 #include "core/task.h"
@@ -46,9 +48,10 @@ namespace {
 constexpr char kFirstScript[] = "Dat/Scr/000.dat";
 
 int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
-                   std::optional<bool> fullScreen) {
+                   std::optional<bool> fullScreen, RunOptions run = {}) {
   auto* application =
       new Application(&platform, text::kProductTitle, 640, 480, game, std::move(saves));
+  application->run = std::move(run);
   // This run's mode over the system file's; from here on the display service keeps the field.
   if (fullScreen) application->system.fullScreen = *fullScreen ? 1 : 0;
   application->setFrameRate(60);
@@ -109,6 +112,7 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   chooseTexts(options.language);
 
   // Paths named on the command line are the shell's, relative to where the program was started.
+  const std::string shellFolder = absolutePath(".");
   std::string folder = absolutePath(options.gameFolder.empty() ? "." : options.gameFolder);
   if (char* real = ::realpath(folder.c_str(), nullptr)) {
     folder = real;
@@ -121,9 +125,24 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
                         DialogButtons::Ok, DialogIcon::Stop);
     return kExitNoGame;
   }
+  RunOptions run;
+  run.watch = options.watch;
+  if (options.startScript >= 0 || !options.startAt.empty()) {
+    StartPoint start;
+    std::string error;
+    if (!findStartPoint(options, shellFolder, start, error)) {
+      std::string option = options.startAt.empty()
+                               ? "--script " + std::to_string(options.startScript)
+                               : "--at " + options.startAt;
+      std::fprintf(stderr, "tavrin: %s: %s\n", option.c_str(), error.c_str());
+      return kExitCommandLine;
+    }
+    run.startScript = start.script;
+    run.startMessage = start.message;
+  }
   SaveFolder saves = chooseSaveFolder(folder, absolutePath(options.saveFolder));
   logInfo("game folder %s, saves in %s", folder.c_str(), absolutePath(saves.path()).c_str());
-  return runApplication(platform, game, std::move(saves), options.fullScreen);
+  return runApplication(platform, game, std::move(saves), options.fullScreen, std::move(run));
 }
 
 }  // namespace tavrin

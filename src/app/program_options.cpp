@@ -23,7 +23,17 @@ constexpr char kFooter[] =
     "$XDG_DATA_HOME/tavrin/<game>/ (~/.local/share/tavrin/<game>/), or to --save-dir.\n"
     "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
     "The program's own texts are Japanese, or English when --lang en is given or LANGUAGE,\n"
-    "LC_ALL, LC_MESSAGES or LANG starts with en.";
+    "LC_ALL, LC_MESSAGES or LANG starts with en.\n"
+    "\n"
+    "--script and --at skip the title and start a new game at that message. The scene there is\n"
+    "what the script's commands before the message make of a black background with no\n"
+    "characters and no music: pictures, characters, snow, music and the story date are as playing\n"
+    "the script from its start would leave them; what earlier scripts would have carried in is\n"
+    "not known. A script that is missing, a message it does not have, a FILE that no line table\n"
+    "names or that was edited since the last build is an error (exit status 2).\n"
+    "With --watch, a changed script or picture of the running scene reloads it at the same\n"
+    "message (the last one when the script has fewer now), and the game goes on while its\n"
+    "window is not focused.";
 
 }  // namespace
 
@@ -65,6 +75,34 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
             return isKnownLanguage(v) ? std::string() : "no texts in " + v + " (ja, en)";
           },
           "ja|en"));
+
+  CLI::Option* script =
+      cli.add_option("--script", options.startScript,
+                     "Start a new game at script N (Dat/Scr/NNN.dat) instead of the title")
+          ->type_name("N")
+          ->check(CLI::Range(0, 999));
+  cli.add_option("--message", options.startMessage,
+                 "With --script: start at message M of it (from 0; default 0)")
+      ->type_name("M")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(script);
+  CLI::Option* at =
+      cli.add_option("--at", options.startAt,
+                     "Start a new game at the message at LINE of script source FILE (or after it)")
+          ->type_name("FILE:LINE")
+          ->check(CLI::Validator(
+              [](std::string& v) {
+                size_t colon = v.rfind(':');
+                bool good = colon != std::string::npos && colon > 0 && colon + 1 < v.size() &&
+                            v.find_first_not_of("0123456789", colon + 1) == std::string::npos &&
+                            v.find_first_not_of('0', colon + 1) != std::string::npos;
+                return good ? std::string() : "not FILE:LINE with a line number from 1";
+              },
+              ""));
+  at->excludes(script);
+  script->excludes(at);
+  cli.add_flag("--watch", options.watch,
+               "Reload the running scene when its script or pictures change on disk");
 
   try {
     cli.parse(argc, argv);

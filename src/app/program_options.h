@@ -22,6 +22,10 @@ struct ProgramOptions {
   int verbosity = 0;               // each -v: one log level more than warning
   std::string logFile;             // --log; empty: standard error
   std::string language;            // --lang; empty: from the environment
+  int startScript = -1;            // --script 0–999; −1: the title, as always
+  int startMessage = 0;            // --message, with --script
+  std::string startAt;             // --at FILE:LINE; empty: none
+  bool watch = false;              // --watch
 };
 
 // Reads argv into options. --help and --version print to out; an unknown option or a bad value

@@ -27,6 +27,14 @@ struct GameHooks {
   void (*returnToTitle)(Application*) = nullptr;
 };
 
+// What this run was asked for beyond the Parts, from the command line: a new game that starts at a
+// message of a script instead of the title, and a reload of the scene whenever its files change.
+struct RunOptions {
+  std::string startScript;  // Shift-JIS path of the script; empty: the title, as always
+  int32_t startMessage = 0;
+  bool watch = false;
+};
+
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
 class Application {
@@ -79,6 +87,7 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
+  RunOptions run;
   // Where the system file and the saved games are read and written.
   SaveFolder saves;
 };

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/task.h"
@@ -16,6 +19,11 @@ class Background;
 class CharacterSprite;
 class TextWindow;
 class OptionScreen;
+class LineTable;
+struct SavedScene;
+struct SceneEntry;
+struct SceneOrigins;
+enum class Restore : uint8_t;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -64,6 +72,18 @@ class GameScene : public Task {
   // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
   void loadGame(const char* path);
+  // What a save holds of the game as it stands, and that put in place; with the origins of a
+  // scene worked out from the script, a file that is missing is logged where the script names it.
+  SavedScene captureScene() const;
+  void restoreScene(const SavedScene& saved, Restore how, const SceneOrigins* origins = nullptr);
+
+  // Where the running script was entered, kept only while the scene's files are watched: a
+  // reload works the scene out from there again.
+  void noteEntry(const SavedScene& scene, bool atStart);
+
+  // The place in the script's source of the record at a body offset (its path operand `part`,
+  // where it has one), as "src/001.tvs:12:3"; empty without a line table of the script.
+  std::string sourcePlace(int32_t offset, int part = 0) const;
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
@@ -121,6 +141,18 @@ class GameScene : public Task {
   char choiceTexts[8][64] = {};
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
+
+  // Beyond the Parts' fields: the line table beside the script when it was made for exactly its
+  // bytes, and the name of its source as the game maker knows it (relative to the game folder).
+  std::unique_ptr<LineTable> lineTable;
+  std::string sourceName;
+  // The entry of the running script, for reloads; pending from a jump, a choice or a new game
+  // until the next update, when the scene stands at the start of the script.
+  std::unique_ptr<SceneEntry> entry;
+  bool entryPending = false;
+
+  // The line table beside the script, when it belongs to these file bytes (the script's own).
+  void readLineTable(std::span<const uint8_t> file);
 };
 
 }  // namespace tavrin

@@ -1,4 +1,5 @@
-// The layout of saved games: the header the save and load screen shows, and slot file names.
+// The layout of saved games: the header the save and load screen shows, the scene they hold, and
+// slot file names.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,36 @@ struct SaveHeader {
   char text[kSaveTextBytes] = {};
 };
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out);
+
+// What a save holds of the running game: enough to rebuild the scene. Names are whole 256-byte
+// fields, as the file has them.
+struct SavedScene {
+  struct Character {
+    uint8_t present = 0;
+    char imageName[256] = {};
+    int32_t x = 0;  // the left edge
+  };
+  uint8_t storyMonth = 0;
+  uint8_t storyDay = 0;
+  int32_t messageIndex = 0;
+  char scriptName[256] = {};
+  uint8_t musicOn = 0;
+  char musicName[256] = {};
+  char backgroundName[256] = {};
+  uint8_t snowMode = 0;
+  Character characters[16];
+  int32_t historyLength = 0;
+  int32_t historyCount = 0;
+  std::vector<uint8_t> history;
+};
+
+// Reads the scene of a save file; past the file's end every field reads as zeros, and a history
+// longer than what is left is cut to it. False when a field lay past the end of the file.
+bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out);
+
+// How a saved scene is put back: as a load does, or as a reload of the scene from changed files,
+// which lets the piece of music that already plays go on.
+enum class Restore : uint8_t { Load, Reload };
 
 // The file of a slot in the save folder: 0 is the quick save, 1–60 the slots of the save and load
 // screen.

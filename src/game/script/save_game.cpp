@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/application.h"
@@ -14,6 +15,7 @@
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "game/script/scene_replay.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
@@ -66,6 +68,39 @@ void readName(Reader& r, char (&field)[N], uint8_t key) {
   field[N - 1] = 0;
 }
 
+template <size_t N>
+void copyName(char (&to)[N], const char (&from)[N]) {
+  std::memcpy(to, from, N);
+  to[N - 1] = 0;
+}
+
+// Everything from the message index on.
+void writeScene(Writer& w, const SavedScene& s) {
+  w.i32(s.messageIndex);
+  const uint8_t key = static_cast<uint8_t>(s.messageIndex & 0xFF);
+  w.bytes(s.scriptName, sizeof s.scriptName, key);
+  if (s.musicOn == 1) {
+    w.byte(1);
+    w.bytes(s.musicName, sizeof s.musicName, key);
+  } else {
+    w.byte(0);
+  }
+  w.bytes(s.backgroundName, sizeof s.backgroundName, key);
+  w.bytes(&s.snowMode, 1, key);
+  for (const SavedScene::Character& c : s.characters) {
+    if (c.present != 1) {
+      w.byte(0);
+      continue;
+    }
+    w.byte(1);
+    w.bytes(c.imageName, sizeof c.imageName, key);
+    w.i32(c.x);
+  }
+  w.i32(s.historyLength);
+  w.i32(s.historyCount);
+  w.bytes(s.history.data(), s.history.size(), key);
+}
+
 }  // namespace
 
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
@@ -80,7 +115,67 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   r.bytes(out.text, sizeof out.text);
 }
 
+bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
+  Reader r(file);
+  out.storyMonth = r.byte();
+  out.storyDay = r.byte();
+  r.skip(kSaveHeaderBytes - 2);
+
+  out.messageIndex = r.i32();
+  const uint8_t key = static_cast<uint8_t>(out.messageIndex & 0xFF);
+  readName(r, out.scriptName, key);
+  out.musicOn = r.byte() == 1 ? 1 : 0;
+  if (out.musicOn == 1)
+    readName(r, out.musicName, key);
+  else
+    std::memset(out.musicName, 0, sizeof out.musicName);
+  readName(r, out.backgroundName, key);
+  out.snowMode = r.byte() ^ key;
+  for (SavedScene::Character& c : out.characters) {
+    c = {};
+    if (r.byte() != 1) continue;
+    c.present = 1;
+    readName(r, c.imageName, key);
+    c.x = r.i32();
+  }
+
+  int32_t length = r.i32();
+  int32_t count = r.i32();
+  // The history cannot be longer than what the file still holds.
+  if (length < 0) length = 0;
+  if (static_cast<size_t>(length) > r.left()) length = static_cast<int32_t>(r.left());
+  out.history.assign(static_cast<size_t>(length), 0);
+  r.bytes(out.history.data(), out.history.size(), key);
+  if (!out.history.empty()) out.history.back() = 0;
+  out.historyLength = length;
+  out.historyCount = count < 0 ? 0 : count;
+  return !r.overran();
+}
+
 std::string slotFileName(int number) { return app->saves.slotFile(number); }
+
+SavedScene GameScene::captureScene() const {
+  SavedScene s;
+  s.storyMonth = storyMonth;
+  s.storyDay = storyDay;
+  s.messageIndex = messageIndex;
+  copyName(s.scriptName, scriptName);
+  s.musicOn = musicOn;
+  copyName(s.musicName, musicName);
+  copyName(s.backgroundName, background->imageName);
+  s.snowMode = background->snowMode;
+  for (int slot = 0; slot < 16; ++slot) {
+    const CharacterSprite* c = characters[slot];
+    if (!c) continue;
+    s.characters[slot].present = 1;
+    copyName(s.characters[slot].imageName, c->imageName);
+    s.characters[slot].x = c->x;
+  }
+  s.historyLength = historyLength;
+  s.historyCount = historyCount;
+  s.history = history;
+  return s;
+}
 
 void GameScene::saveGame(const char* path) {
   Writer w;
@@ -107,29 +202,7 @@ void GameScene::saveGame(const char* path) {
   killTask(thumbnail);
   w.bytes(textWindow->lines, sizeof textWindow->lines);
 
-  w.i32(messageIndex);
-  const uint8_t key = static_cast<uint8_t>(messageIndex & 0xFF);
-  w.bytes(scriptName, sizeof scriptName, key);
-  if (musicOn == 1) {
-    w.byte(1);
-    w.bytes(musicName, sizeof musicName, key);
-  } else {
-    w.byte(0);
-  }
-  w.bytes(background->imageName, sizeof background->imageName, key);
-  w.bytes(&background->snowMode, 1, key);
-  for (CharacterSprite* c : characters) {
-    if (!c) {
-      w.byte(0);
-      continue;
-    }
-    w.byte(1);
-    w.bytes(c->imageName, sizeof c->imageName, key);
-    w.i32(c->x);
-  }
-  w.i32(historyLength);
-  w.i32(historyCount);
-  w.bytes(history.data(), history.size(), key);
+  writeScene(w, captureScene());
 
   // Written beside the old file and put in its place only when complete: a failed write keeps
   // the old save whole, and is told like a failed open, with why.
@@ -151,56 +224,56 @@ void GameScene::loadGame(const char* path) {
     logInfo("saved game %s: not there; nothing loaded", path);
     return;
   }
-  auto header = std::make_unique<SaveHeader>();
-  readSaveHeader(file, *header);
-  storyMonth = header->storyMonth;
-  storyDay = header->storyDay;
-  Reader r(file);
-  r.skip(kSaveHeaderBytes);
+  auto saved = std::make_unique<SavedScene>();
+  if (!readSavedScene(file, *saved))
+    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
+               file.size());
+  restoreScene(*saved, Restore::Load);
+  app->saveSystemData();
+  noteEntry(*saved, false);
+}
 
-  messageIndex = r.i32();
-  const uint8_t key = static_cast<uint8_t>(messageIndex & 0xFF);
-  char name[256];
-  readName(r, name, key);
-  loadScript(name);
+void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigins* origins) {
+  storyMonth = s.storyMonth;
+  storyDay = s.storyDay;
+  messageIndex = s.messageIndex;
+  loadScript(s.scriptName);
 
-  if (r.byte() == 1) {
+  if (s.musicOn == 1) {
+    // A reload leaves the piece that plays as it goes; a load starts it again.
+    bool playing =
+        how == Restore::Reload && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
     musicOn = 1;
-    readName(r, musicName, key);
-    if (app->audio) app->audio->loadAndPlayMusic(musicName);
+    copyName(musicName, s.musicName);
+    LogPlace place(sourcePlace(origins ? origins->music : -1));
+    if (!playing && app->audio) app->audio->loadAndPlayMusic(musicName);
   } else {
     musicOn = 0;
     if (app->audio) app->audio->stopMusic();
   }
-  readName(r, background->imageName, key);
-  background->image->LoadBmp(background->imageName);
-  background->setSnow(r.byte() ^ key);
+  copyName(background->imageName, s.backgroundName);
+  {
+    LogPlace place(sourcePlace(origins ? origins->background : -1));
+    background->image->LoadBmp(background->imageName);
+  }
+  background->setSnow(s.snowMode);
 
   removeCharacters();
   for (int slot = 0; slot < 16; ++slot) {
-    if (r.byte() != 1) continue;
+    const SavedScene::Character& saved = s.characters[slot];
+    if (saved.present != 1) continue;
     auto* sprite =
         TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
     characters[slot] = sprite;
-    readName(r, sprite->imageName, key);
+    copyName(sprite->imageName, saved.imageName);
+    LogPlace place(sourcePlace(origins ? origins->characters[slot] : -1));
     sprite->image->LoadBmp(sprite->imageName);
-    sprite->x = r.i32();
+    sprite->x = saved.x;
   }
 
-  int32_t length = r.i32();
-  int32_t count = r.i32();
-  // The history cannot be longer than what the file still holds.
-  if (length < 0) length = 0;
-  if (static_cast<size_t>(length) > r.left()) length = static_cast<int32_t>(r.left());
-  history.assign(static_cast<size_t>(length), 0);
-  r.bytes(history.data(), history.size(), key);
-  if (!history.empty()) history.back() = 0;
-  historyLength = length;
-  historyCount = count < 0 ? 0 : count;
-  if (r.overran())
-    logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
-               file.size());
-  app->saveSystemData();
+  history = s.history;
+  historyLength = s.historyLength;
+  historyCount = s.historyCount;
 
   seekMessage();
   command = kNoCommand;
