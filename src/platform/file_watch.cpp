@@ -40,6 +40,10 @@ std::vector<std::string> FileWatch::changes() {
     for (ssize_t at = 0; at < n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      if (e->mask & IN_Q_OVERFLOW) {
+        out.emplace_back();
+        continue;
+      }
       if (e->mask & IN_IGNORED) {
         folders_.erase(e->wd);  // the folder itself went away
         continue;

@@ -21,7 +21,8 @@ class FileWatch {
   bool ready() const { return fd_ >= 0; }
   // Starts watching a folder (a file system path) once; false when it cannot be watched.
   bool watchFolder(const std::string& folder);
-  // The paths (folder/name, as the folder was given) of every file changed since the last call.
+  // The paths (folder/name, as the folder was given) of every file changed since the last call;
+  // an empty path when the kernel dropped changes, so that any file may have changed.
   std::vector<std::string> changes();
 
  private:
