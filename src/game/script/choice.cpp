@@ -85,7 +85,7 @@ void GameScene::choiceWait() {
       choiceSurface = nullptr;
       char target[256];
       std::memcpy(target, choiceTargets[i], sizeof target);
-      LogPlace place(lineTable ? sourcePlace(choiceRecordPos, i) : std::string());
+      LogPlace place(sourcePlace(choiceRecordPos, i));
       loadScript(target);
       messageIndex = 0;
       enterHistory();

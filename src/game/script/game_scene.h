@@ -84,6 +84,8 @@ class GameScene : public Task {
   // The place in the script's source of the record at a body offset (its path operand `part`,
   // where it has one), as "src/001.tvs:12:3"; empty without a line table of the script.
   std::string sourcePlace(int32_t offset, int part = 0) const;
+  // Takes the line table beside the script when it belongs to these file bytes (the script's).
+  void readLineTable(std::span<const uint8_t> file);
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
@@ -150,9 +152,6 @@ class GameScene : public Task {
   // until the next update, when the scene stands at the start of the script.
   std::unique_ptr<SceneEntry> entry;
   bool entryPending = false;
-
-  // The line table beside the script, when it belongs to these file bytes (the script's own).
-  void readLineTable(std::span<const uint8_t> file);
 };
 
 }  // namespace tavrin

@@ -166,7 +166,7 @@ void GameScene::step() {
     return;
   }
   // What the command's files log names where the command is written.
-  LogPlace place(lineTable ? sourcePlace(pos) : std::string());
+  LogPlace place(sourcePlace(pos));
   effectFrame = 0;
   command = scriptByte(1);
   uint8_t e = scriptByte(2);
