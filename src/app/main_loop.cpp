@@ -33,6 +33,8 @@ bool runOnce(Application& a) {
     }
     windowProc(a, m);
   }
+  // A save finished in the background tells its failure now, between frames.
+  a.writer.deliverFinished();
   if (a.active == 1) {
     a.tickScene();
     TaskList::runUpdates();
@@ -51,9 +53,9 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
                    std::optional<bool> fullScreen, RunOptions run = {}) {
   auto* application =
       new Application(&platform, text::kProductTitle, 640, 480, game, std::move(saves));
-  application->run = std::move(run);
   // This run's mode over the system file's; from here on the display service keeps the field.
   if (fullScreen) application->system.fullScreen = *fullScreen ? 1 : 0;
+  application->run = std::move(run);
   application->setFrameRate(60);
   TaskList::init(application);
   int code = 0;
@@ -114,6 +116,9 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   // Paths named on the command line are the shell's, relative to where the program was started.
   const std::string shellFolder = absolutePath(".");
   std::string folder = absolutePath(options.gameFolder.empty() ? "." : options.gameFolder);
+  RunOptions run{options.continueGame, options.textOut};
+  if (!run.textOut.empty() && run.textOut != kTextOutClipboard)
+    run.textOut = absolutePath(run.textOut);
   if (char* real = ::realpath(folder.c_str(), nullptr)) {
     folder = real;
     std::free(real);
@@ -125,7 +130,6 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
                         DialogButtons::Ok, DialogIcon::Stop);
     return kExitNoGame;
   }
-  RunOptions run;
   run.watch = options.watch;
   if (options.startScript >= 0 || !options.startAt.empty()) {
     StartPoint start;

@@ -22,6 +22,8 @@ constexpr char kFooter[] =
     "Saves go to the game's own Sav/ folder when it is there and writable, else to\n"
     "$XDG_DATA_HOME/tavrin/<game>/ (~/.local/share/tavrin/<game>/), or to --save-dir.\n"
     "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
+    "The game saves itself into auto.sav there at every choice, on the return to the title and\n"
+    "on quitting; after a run that ended inside a game the title offers to resume from it.\n"
     "The program's own texts are Japanese, or English when --lang en is given or LANGUAGE,\n"
     "LC_ALL, LC_MESSAGES or LANG starts with en.\n"
     "\n"
@@ -76,6 +78,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
           },
           "ja|en"));
 
+  CLI::Option* resume =
+      cli.add_flag("--continue", options.continueGame, "Carry on from the autosave at once");
+  cli.add_option("--text-out", options.textOut,
+                 "Every new message onto the clipboard, or as a line into FILE or a pipe")
+      ->type_name("clipboard|FILE");
   CLI::Option* script =
       cli.add_option("--script", options.startScript,
                      "Start a new game at script N (Dat/Scr/NNN.dat) instead of the title")
@@ -99,8 +106,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
                 return good ? std::string() : "not FILE:LINE with a line number from 1";
               },
               ""));
+  // One way into the game: a new one at a message, or the autosave.
   at->excludes(script);
   script->excludes(at);
+  resume->excludes(script);
+  resume->excludes(at);
+  script->excludes(resume);
+  at->excludes(resume);
   cli.add_flag("--watch", options.watch,
                "Reload the running scene when its script or pictures change on disk");
 

@@ -22,6 +22,8 @@ struct ProgramOptions {
   int verbosity = 0;               // each -v: one log level more than warning
   std::string logFile;             // --log; empty: standard error
   std::string language;            // --lang; empty: from the environment
+  bool continueGame = false;       // --continue: the autosave at once, without asking
+  std::string textOut;             // --text-out clipboard|FILE; empty: nowhere
   int startScript = -1;            // --script 0–999; −1: the title, as always
   int startMessage = 0;            // --message, with --script
   std::string startAt;             // --at FILE:LINE; empty: none

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/task.h"
 #include "platform/file_path.h"
+#include "platform/line_output.h"
 #include "resources/catalogue.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
@@ -65,6 +66,7 @@ void Application::confirmClose() {
   DialogAnswer a = messageBox(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::None);
   if (a == DialogAnswer::Cancel) return;
   if (a != DialogAnswer::No) saveSystemData();
+  if (hooks.beforeQuit) hooks.beforeQuit(this);
   platform->destroyMainWindow();
 }
 
@@ -94,16 +96,27 @@ void Application::loadSystemData() {
   system = SystemData();
 }
 
+FileWriter::File Application::fileToWrite(const std::string& path,
+                                          std::vector<uint8_t> bytes) const {
+  return {findIgnoringCase(path), std::move(bytes), false,
+          saves.madeOnFirstWrite() ? saves.path() : std::string()};
+}
+
+FileWriter::File Application::systemFileToWrite() const {
+  std::vector<uint8_t> bytes(SystemData::kFileSize);
+  system.toBytes(bytes.data());
+  return fileToWrite(saves.systemFile(), std::move(bytes));
+}
+
 void Application::saveSystemData() {
-  uint8_t bytes[SystemData::kFileSize];
-  system.toBytes(bytes);
-  // The game's own Sav folder is never made; a failed write keeps the old file whole.
+  // The game's own Sav folder is never made; a failed write keeps the old file whole. Writes
+  // queued before this one land first, so an older record never replaces this one.
   const std::string file = saves.systemFile();
-  int error = saves.prepareForWriting();
-  if (error == 0 && writeFileReplacing(findIgnoringCase(file), bytes, sizeof bytes, &error)) return;
-  logError("system file %s: not saved: %s", file.c_str(), std::strerror(error));
+  FileWriter::Result written = writer.writeNow({systemFileToWrite()});
+  if (written.failed < 0) return;
+  logError("system file %s: not saved: %s", file.c_str(), std::strerror(written.error));
   messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-             saves.describeFailure(error));
+             saves.describeFailure(written.error));
 }
 
 void Application::requestRepaint() { platform->invalidate(); }

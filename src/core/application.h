@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/save_folder.h"
 #include "core/system_data.h"
+#include "platform/file_writer.h"
 #include "platform/platform.h"
 
 namespace tavrin {
@@ -17,6 +19,7 @@ class DisplayService;
 class InputService;
 class AudioService;
 class GameScene;
+class LineOutput;
 
 using SceneFunction = void (*)(Application*);
 
@@ -25,15 +28,25 @@ using SceneFunction = void (*)(Application*);
 struct GameHooks {
   SceneFunction firstScene = nullptr;
   void (*returnToTitle)(Application*) = nullptr;
+  // Runs when the program is about to end after the close question, whatever the answer.
+  void (*beforeQuit)(Application*) = nullptr;
 };
 
-// What this run was asked for beyond the Parts, from the command line: a new game that starts at a
-// message of a script instead of the title, and a reload of the scene whenever its files change.
+// What this run was asked for beyond the Parts: to carry on from the autosave at once, where every
+// message goes for the player's own tools (the clipboard, a file or named pipe by its absolute
+// path, or nowhere), a new game that starts at a message of a script instead of the title, and a
+// reload of the scene whenever its files change.
+inline constexpr char kTextOutClipboard[] = "clipboard";
 struct RunOptions {
+  bool continueGame = false;
+  std::string textOut;
   std::string startScript;  // Shift-JIS path of the script; empty: the title, as always
   int32_t startMessage = 0;
   bool watch = false;
 };
+
+// Whether the title offers to carry on from the autosave once it has appeared.
+enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
@@ -58,6 +71,10 @@ class Application {
   bool activateOtherInstance();
   void loadSystemData();
   void saveSystemData();
+  // A file of the save folder for a batch of the file writer (the folder made first when it is
+  // the player's); the system file as it would be written now.
+  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;
+  FileWriter::File systemFileToWrite() const;
 
   // Invalidates the whole main window without erasing.
   void requestRepaint();
@@ -87,9 +104,15 @@ class Application {
   AudioService* audio = nullptr;
   SystemData system;
   GameHooks hooks;
-  RunOptions run;
   // Where the system file and the saved games are read and written.
   SaveFolder saves;
+  RunOptions run;
+  ResumeOffer resume = ResumeOffer::None;
+  // The file or pipe the messages go to, opened at the first one.
+  std::unique_ptr<LineOutput> textOut;
+  // Every file the program writes goes through it, in order; a save that must not hold up a
+  // frame is queued, the others wait for their turn.
+  FileWriter writer;
 };
 
 extern Application* app;

@@ -2,6 +2,7 @@
 // return-to-title question.
 #include "game/scenes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,6 +36,49 @@ constexpr char kFirstScript[] = "Dat/Scr/000.dat";
 void clearScene() {
   TaskList::killRange(priority::kSceneLow, priority::kSceneHigh);
   TaskList::runUpdates();
+}
+
+bool fileThere(const std::string& hostPath) {
+  std::FILE* f = openHostFileForReading(hostPath);
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// The live task of that class, or null.
+template <typename T>
+T* liveTask() {
+  for (Task* t = TaskList::head(); t; t = t->next)
+    if (auto* found = dynamic_cast<T*>(t); found && !t->killed()) return found;
+  return nullptr;
+}
+
+// Once the title has appeared after a run that ended inside a game (or when the command line
+// asks): the autosave, when there is one that loads; otherwise the title stays, as it would.
+void offerResume(Application* application) {
+  bool ask = application->resume == ResumeOffer::Ask;
+  application->resume = ResumeOffer::None;
+  // The last run is dealt with once the offer is: the mark goes, unless a game starts, which
+  // keeps it standing.
+  auto dealtWith = [application] {
+    application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+  };
+  const std::string path = autoSaveFileName();
+  auto saved = std::make_unique<SavedScene>();
+  std::string detail;
+  if (checkSavedGame(path.c_str(), *saved, detail) != SaveProblem::None) {
+    logWarning("the autosave %s is not taken up: %s", path.c_str(), detail.c_str());
+    dealtWith();
+    return;
+  }
+  if (ask) {
+    DialogAnswer a =
+        application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
+    if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) {
+      dealtWith();
+      return;
+    }
+  }
+  playGame(kFirstScript, saved.get());
 }
 
 }  // namespace
@@ -146,14 +190,15 @@ GameScene* reloadGame(GameScene& old) {
   return game;
 }
 
-GameScene* runningGame() {
-  for (Task* t = TaskList::head(); t; t = t->next)
-    if (auto* game = dynamic_cast<GameScene*>(t); game && !t->killed()) return game;
-  return nullptr;
-}
+GameScene* runningGame() { return liveTask<GameScene>(); }
 
 void bootScene(Application* application) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // A game started at a message is the one this run asked for; the autosave waits for another.
+  if (application->run.continueGame)
+    application->resume = ResumeOffer::Load;
+  else if (application->run.startScript.empty() && fileThere(runningMarkFileName()))
+    application->resume = ResumeOffer::Ask;
   application->display =
       TaskList::add(new DisplayService, text::kTaskDisplay, priority::kDisplay, nullptr);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
@@ -166,6 +211,7 @@ void bootScene(Application* application) {
 }
 
 void titleScene(Application* application) {
+  if (GameScene* game = liveTask<GameScene>()) game->autoSave();
   clearScene();
   TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, priority::kTitle, nullptr);
   application->switchScene(titleWaitScene);
@@ -174,17 +220,29 @@ void titleScene(Application* application) {
 }
 
 void titleWaitScene(Application* application) {
+  if (application->resume != ResumeOffer::None) {
+    TitleScreen* title = liveTask<TitleScreen>();
+    if (title && title->fade == 0 && title->choice == 0) {
+      offerResume(application);
+      return;
+    }
+  }
   if (application->input->quickLoadRequest != 1) return;
-  buildGame(kFirstScript)->loadGame(slotFileName(0).c_str());
-  application->switchScene(idleScene);
-  enableGameItems(application, true);
+  // Without a quick save this is a new game; a quick save that would not load keeps the title.
+  auto saved = std::make_unique<SavedScene>();
+  SaveProblem problem = checkSaveToLoad(slotFileName(0).c_str(), *saved);
+  if (problem == SaveProblem::None || problem == SaveProblem::Missing)
+    playGame(kFirstScript, problem == SaveProblem::None ? saved.get() : nullptr);
 }
 
-void newGameScene(Application* application) {
-  buildGame(kFirstScript);
-  application->switchScene(idleScene);
-  enableGameItems(application, true);
+void playGame(const char* firstScript, const SavedScene* saved) {
+  GameScene* game = buildGame(firstScript);
+  if (saved) game->loadSaved(*saved);
+  app->switchScene(idleScene);
+  enableGameItems(app, true);
 }
+
+void newGameScene(Application*) { playGame(kFirstScript, nullptr); }
 
 void idleScene(Application*) {}
 
@@ -208,6 +266,15 @@ void askReturnToTitle(Application* application) {
   application->switchScene(titleScene);
 }
 
-GameHooks gameHooks() { return GameHooks{bootScene, askReturnToTitle}; }
+void autoSaveBeforeQuit(Application* application) {
+  GameScene* game = liveTask<GameScene>();
+  if (!game) return;
+  game->autoSave();
+  // The program ends next: the autosave is on the disk, and a failure in the log, before.
+  application->writer.flush();
+  application->writer.deliverFinished();
+}
+
+GameHooks gameHooks() { return GameHooks{bootScene, askReturnToTitle, autoSaveBeforeQuit}; }
 
 }  // namespace tavrin

@@ -31,6 +31,7 @@ void InputService::update() {
   cancel = wheelDown = wheelUp = keyUp = keyDown = 0;
   loadRequest = saveRequest = quickLoadRequest = quickSaveRequest = 0;
   backlogRequest = pageDown = skipRequest = autoRequest = jumpRequest = optionRequest = 0;
+  rollBackRequest = rollForwardRequest = copyRequest = 0;
 
   if (app->system.fullScreen != 1) {
     menuShown = 0;
@@ -76,6 +77,15 @@ void InputService::onKeyDown(uint64_t virtualKey) {
       break;
     case vk::Down:
       keyDown = 1;
+      break;
+    case vk::Left:
+      rollBackRequest = 1;
+      break;
+    case vk::Right:
+      rollForwardRequest = 1;
+      break;
+    case vk::C:
+      copyRequest = 1;
       break;
     case vk::F2:
       autoRequest = 1;

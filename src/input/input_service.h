@@ -46,6 +46,11 @@ class InputService : public Task {
   uint8_t jumpRequest = 0;
   uint8_t optionRequest = 0;
   uint8_t menuShown = 0;
+  // Beyond the Parts' keys: Left and Right step back and forth through the messages shown, C
+  // copies the message to the clipboard.
+  uint8_t rollBackRequest = 0;
+  uint8_t rollForwardRequest = 0;
+  uint8_t copyRequest = 0;
 };
 
 }  // namespace tavrin

@@ -53,6 +53,7 @@ inline constexpr int Left = 37;
 inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
+inline constexpr int C = 'C';
 inline constexpr int F1 = 112;
 inline constexpr int F2 = 113;
 inline constexpr int F3 = 114;
@@ -200,6 +201,8 @@ class Platform {
 
   // --- shell -----------------------------------------------------------------------------------
   virtual void openUrl(const std::string& url) = 0;
+  // Puts UTF-8 text on the desktop's clipboard, where other programs paste it from.
+  virtual void setClipboardText(const std::string& utf8) = 0;
 
   // --- text ------------------------------------------------------------------------------------
   // The font file that stands for a face name (Shift-JIS), with Japanese glyphs.

@@ -53,6 +53,8 @@ TEST_P(CommandLine, ReadsTheOptionsOrEndsWithTheRightCode) {
     EXPECT_EQ(options.verbosity, expected.verbosity);
     EXPECT_EQ(options.logFile, expected.logFile);
     EXPECT_EQ(options.language, expected.language);
+    EXPECT_EQ(options.continueGame, expected.continueGame);
+    EXPECT_EQ(options.textOut, expected.textOut);
     EXPECT_EQ(options.startScript, expected.startScript);
     EXPECT_EQ(options.startMessage, expected.startMessage);
     EXPECT_EQ(options.startAt, expected.startAt);
@@ -99,6 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--lang", "ja_JP.UTF-8"},
                    std::nullopt,
                    [](ProgramOptions& o) { o.language = "ja_JP.UTF-8"; }},
+        OptionCase{{"--continue"}, std::nullopt, [](ProgramOptions& o) { o.continueGame = true; }},
+        OptionCase{{"--text-out", "clipboard"},
+                   std::nullopt,
+                   [](ProgramOptions& o) { o.textOut = "clipboard"; }},
+        OptionCase{{"--text-out", "/tmp/lines", "game"},
+                   std::nullopt,
+                   [](ProgramOptions& o) {
+                     o.textOut = "/tmp/lines";
+                     o.gameFolder = "game";
+                   }},
         OptionCase{{"--", "-odd-name"},
                    std::nullopt,
                    [](ProgramOptions& o) { o.gameFolder = "-odd-name"; }},
@@ -131,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--fullscreen", "--window"}, 2, nullptr, "--fullscreen excludes --window"},
         OptionCase{{"--save-dir"}, 2, nullptr, "--save-dir"},
         OptionCase{{"--log"}, 2, nullptr, "--log"},
+        OptionCase{{"--text-out"}, 2, nullptr, "--text-out"},
         OptionCase{{"--script", "1000"}, 2, nullptr, "--script"},
         OptionCase{{"--script", "-1"}, 2, nullptr, "--script"},
         OptionCase{{"--script"}, 2, nullptr, "--script"},
@@ -141,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--at", "src/001.tvs:1x"}, 2, nullptr, "--at"},
         OptionCase{{"--at", ":3"}, 2, nullptr, "--at"},
         OptionCase{{"--at", "a.tvs:3", "--script", "1"}, 2, nullptr, "excludes"},
-        OptionCase{{"--at", "a.tvs:3", "--message", "1"}, 2, nullptr, "--message requires"}),
+        OptionCase{{"--at", "a.tvs:3", "--message", "1"}, 2, nullptr, "--message requires"},
+        OptionCase{{"--continue", "--script", "1"}, 2, nullptr, "excludes"},
+        OptionCase{{"--at", "a.tvs:3", "--continue"}, 2, nullptr, "excludes"}),
     [](const auto& info) {
       std::string name = "args";
       for (const char* a : info.param.args) name += std::string("_") + a;

@@ -2,11 +2,15 @@
 // pointer, quitting asks and answers, a new game types out its first message and advances, and
 // the installed package's program plays a game folder it is given and saves for the player. And a
 // game made by `tavrin-script new`: its title and its first message in the real program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "desktop.h"
@@ -381,6 +385,161 @@ TEST_F(GameTest, ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFol
   EXPECT_TRUE(std::filesystem::exists(saves + "/System.sav"));
   EXPECT_FALSE(std::filesystem::exists(game + "/Sav"));
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+// The player's own tools and a run that does not end well: the clipboard as other programs read
+// it, and the autosave offered after the program was killed inside a game (and not after a quit).
+class PlayerToolsTest : public GameTest {
+ protected:
+  static constexpr char kFirstMessage[] = "ユキ「ハルくーん！　おはよー！」";
+
+  // The program once more in the same folder: its system file is there, so it asks nothing first.
+  void startAgain() {
+    program = std::make_unique<Process>(command, desktop.environment(environment), folder.path());
+    ASSERT_TRUE(waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle))
+            if (desktop.geometry(id).width == 640) return true;
+          return false;
+        },
+        20000))
+        << program->output();
+  }
+  // From the title, a new game to its first message. The title takes no click while it fades
+  // in, which on a loaded machine may outlast the wait: the start item is clicked again then.
+  void newGameToTheFirstMessage() {
+    bool shown = false;
+    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      clickAt(300, 260);
+      shown = waitFor([&] { return messageShows(); }, 5000 + 5000 * attempt);
+    }
+    ASSERT_TRUE(shown) << "no message appeared";
+  }
+  bool messageShows() {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
+  }
+  void untilAMessageShows() {
+    ASSERT_TRUE(waitFor([&] { return messageShows(); }, 20000)) << "no message appeared";
+  }
+  // What another program pastes: the X clipboard, read with xclip.
+  std::string clipboard() { return desktop.run({"xclip", "-o", "-selection", "clipboard"}); }
+  bool exists(const std::string& file) {
+    return std::filesystem::exists(folder.path() + "/" + file);
+  }
+};
+
+TEST_F(PlayerToolsTest, CPutsTheMessageOnTheXClipboardInUtf8) {
+  startProgram();
+  newGameToTheFirstMessage();
+  desktop.key("c");
+  std::string pasted;
+  ASSERT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  program.reset();
+}
+
+TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneIsNot) {
+  startProgram();
+  newGameToTheFirstMessage();
+  // Back to the title: the autosave holds the message shown, and no game runs.
+  desktop.key("c");
+  std::string shown;
+  ASSERT_TRUE(waitFor([&] { return !(shown = clipboard()).empty(); }, 10000));
+  desktop.key("F6");
+  ASSERT_TRUE(dialog()) << "no return-to-title question";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.sav") && !exists("Sav/auto.run"); }, 10000));
+  // A new game, and the program killed in it.
+  newGameToTheFirstMessage();
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
+  program.reset();  // SIGKILL
+  ASSERT_TRUE(exists("Sav/auto.run"));
+
+  startAgain();
+  ASSERT_TRUE(dialog()) << "no offer to resume";
+  keep(picture(), "resume-offer");
+  desktop.key("Return");  // はい
+  untilAMessageShows();
+  keep(picture(), "resumed");
+  desktop.key("c");
+  std::string pasted;
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+
+  // Quit as a player does; the next start offers nothing.
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialog()) << "no close question";
+  desktop.key("Return");
+  EXPECT_EQ(program->wait(20000), 0);
+  EXPECT_FALSE(exists("Sav/auto.run"));
+  EXPECT_TRUE(exists("Sav/auto.sav"));
+  startAgain();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the title has appeared
+  EXPECT_FALSE(dialog(3000)) << "an offer after a quit";
+  program.reset();
+
+  // --continue carries on from the autosave without asking.
+  command.push_back("--continue");
+  startAgain();
+  untilAMessageShows();
+  EXPECT_FALSE(dialog(500));
+  desktop.key("c");
+  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  program.reset();
+}
+
+// --text-out into a named pipe: nobody reads it at first (the game goes on, one warning), then a
+// reader gets each new message as a line, then the reader goes away and the game still goes on.
+TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
+  const std::string pipe = folder.path() + "/messages", log = folder.path() + "/run.log";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  command = {TAVRIN_E2E_PROGRAM, "--text-out", pipe, "--log", log};
+  auto warnings = [&] {
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = text.find("--text-out"); at != std::string::npos;
+         at = text.find("--text-out", at + 1))
+      ++n;
+    return n;
+  };
+  startProgram();
+  newGameToTheFirstMessage();
+  auto advance = [&] {
+    Picture before = picture();
+    clickAt(320, 200);
+    ASSERT_TRUE(
+        waitFor([&] { return picture().differences(before, 0, 324, 640, 480) > 200; }, 10000))
+        << "the game did not go on";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // typed out
+  };
+  advance();
+  ASSERT_TRUE(program->running());
+  EXPECT_EQ(warnings(), 1);  // two messages lost, told once
+
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  advance();
+  std::string line;
+  waitFor(
+      [&] {
+        char buffer[512];
+        ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) line.append(buffer, static_cast<size_t>(n));
+        return !line.empty() && line.back() == '\n';
+      },
+      5000);
+  desktop.key("c");
+  std::string pasted;
+  waitFor([&] { return !(pasted = clipboard()).empty(); }, 10000);
+  EXPECT_EQ(line, pasted + "\n");  // the message shown, as one line
+  EXPECT_NE(pasted, kFirstMessage);
+
+  ::close(reader);
+  advance();
+  EXPECT_TRUE(program->running());  // no signal ended it
+  EXPECT_EQ(warnings(), 2);         // the new stretch of lost messages, told once more
+  program.reset();
 }
 
 }  // namespace

@@ -91,7 +91,13 @@ void Harness::writeFile(const std::string& path, const std::vector<uint8_t>& byt
   std::fclose(f);
 }
 
+// Files are read as the writes queued so far leave them.
+static void finishWrites() {
+  if (app) app->writer.flush();
+}
+
 std::vector<uint8_t> Harness::readFile(const std::string& path) {
+  finishWrites();
   std::vector<uint8_t> out;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return out;
@@ -103,6 +109,7 @@ std::vector<uint8_t> Harness::readFile(const std::string& path) {
 }
 
 bool Harness::fileExists(const std::string& path) {
+  finishWrites();
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }

@@ -43,6 +43,7 @@ Surface* loadedSurface(int width, int height, const char* name, const char* file
 
 // Only the header is wanted; the rest of a save (scene and history) is never read here.
 bool readHeaderBytes(const std::string& path, std::vector<uint8_t>& out) {
+  app->writer.flush();  // a save still being written is read as it will be
   std::FILE* f = openHostFileForReading(path);
   if (!f) return false;
   out.resize(kSaveHeaderBytes);
@@ -145,12 +146,15 @@ void SaveLoadScreen::update() {
           loadPage(page);
         }
       } else if (used && confirmed(text::kAskLoad)) {
-        // The pass inside buildGame destroys this screen with everything else of the scene, so
-        // nothing of it may be touched from here on; the file name lives on the stack.
-        GameScene* game = buildGame(nullptr);
-        game->loadGame(file.c_str());
-        app->switchScene(idleScene);
-        enableGameItems(app, true);
+        // The whole file is checked before the running game is torn down: one that would not
+        // load keeps the game and this screen, and says so. (A file gone since the page was
+        // read loads nothing into the fresh game, which then ends.)
+        auto saved = std::make_unique<SavedScene>();
+        SaveProblem problem = checkSaveToLoad(file.c_str(), *saved);
+        if (problem != SaveProblem::None && problem != SaveProblem::Missing) break;
+        // The pass inside the game's building destroys this screen with everything else of the
+        // scene, so nothing of it may be touched from here on; the scene read lives on the heap.
+        playGame(nullptr, problem == SaveProblem::None ? saved.get() : nullptr);
         return;
       }
       break;

@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "core/log.h"
 #include "game/script/game_scene.h"
+#include "game/script/rollback_log.h"
 #include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -243,9 +244,45 @@ void Backlog::scrollNewer() {
   requestRepaint();
 }
 
+void Backlog::rollBackToBottom() {
+  // The bottom entry's message, counted in the loaded script: it may lie in a newer one, and
+  // below the message being shown the entries are empty.
+  int32_t index = historyIndex;
+  int64_t n = static_cast<int64_t>(topMessage) + 3;
+  int32_t messages = scriptMessages;
+  std::vector<uint8_t> body;
+  while (index > 0 && n >= messages) {
+    n -= messages;
+    --index;
+    if (index > 0 && !readHistoryScript(index, body, messages)) break;
+  }
+  if (index == 0) n = std::min<int64_t>(n, scene_.messageIndex);
+  // That script is the one entered with the index-th path of the history from the front.
+  const std::vector<uint8_t>& history = scene_.history;
+  size_t at = 0;
+  for (int32_t i = 0; i < index && at < history.size(); ++i)
+    while (at < history.size() && history[at++] != 0) {
+    }
+  int64_t entry =
+      scene_.rollback->find(history.size() - std::min(at, history.size()), static_cast<int32_t>(n));
+  if (entry < 0) {
+    app->messageBox(text::kCannotRollBack, DialogButtons::Ok, DialogIcon::Information);
+    return;
+  }
+  DialogAnswer a = app->messageBox(text::kAskRollBack, DialogButtons::YesNo, DialogIcon::None);
+  if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
+  close();
+  scene_.rollTo(entry);
+}
+
 void Backlog::update() {
   InputService& input = *app->input;
   scene_.sleep += 1;
+  if (input.rollBackRequest) {
+    rollBackToBottom();
+    requestRepaint();
+    return;
+  }
   bool pressed = input.click || input.repeatClick;
   if (input.wheelUp || input.keyUp || (pressed && over(kOlder))) scrollOlder();
   if (input.backlogRequest)

@@ -31,6 +31,8 @@ class Backlog : public Task {
   void fillEntry(int entry, int32_t n);
   void scrollOlder();
   void scrollNewer();
+  // Asks, then takes the game back to the message of the bottom entry, and closes.
+  void rollBackToBottom();
 
   int32_t historyIndex = 0;
   std::vector<uint8_t> script;

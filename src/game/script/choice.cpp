@@ -44,6 +44,8 @@ void GameScene::openChoice() {
   --messageIndex;
   skipMode = 0;
   autoMode = 0;
+  // Before the panel shows: a crash or a power cut never costs more than the way since here.
+  if (choiceCount > 0) autoSave();
   if (choiceCount == 0) {
     // No option to wait for: go on after the record.
     ++messageIndex;
@@ -55,6 +57,8 @@ void GameScene::openChoice() {
 
 void GameScene::choiceWait() {
   InputService& input = *app->input;
+  // Back past the choice, or on to the message the choice taken before led to.
+  if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
   if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
   if (commands(true)) {
     if (command != 20) {

@@ -25,6 +25,7 @@ bool iconClicked(int i) {
 
 void GameScene::controls() {
   InputService& input = *app->input;
+  if (input.copyRequest) copyMessage();
   bool read = isRead();
   bool readOnly = app->system.skipReadOnly == 1;
   uint8_t s = 1, a = 1;
@@ -48,11 +49,17 @@ void GameScene::controls() {
         app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
     if (answer == DialogAnswer::Yes || answer == DialogAnswer::NotShown) jumpToChoice();
   }
+  if (state == Reveal || state == ClickWait) {
+    if (input.rollBackRequest)
+      rollBack();
+    else if (input.rollForwardRequest)
+      rollForward();
+  }
 }
 
 void GameScene::quickSave() {
   saveSound->play(app->system.soundVolume);
-  saveGame(slotFileName(0).c_str());
+  saveGameInBackground(slotFileName(0).c_str());
   skipMode = 0;
   autoMode = 0;
 }
@@ -69,7 +76,7 @@ bool GameScene::commands(bool iconsActive) {
   bool acted = false;
   if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
     loadSound->play(app->system.soundVolume);
-    loadGame(slotFileName(0).c_str());
+    loadCheckedGame(slotFileName(0).c_str());
     skipMode = 0;
     autoMode = 0;
     acted = true;

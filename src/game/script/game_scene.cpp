@@ -10,10 +10,13 @@
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
 #include "game/script/line_table.h"
+#include "game/script/rollback_log.h"
+#include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
+#include "platform/file_path.h"
 #include "resources/texts.h"
 #include "sound/sound_buffer.h"
 
@@ -36,7 +39,7 @@ bool overIcon(int i) {
 
 }  // namespace
 
-GameScene::GameScene() {
+GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
   const Rect& screen = app->display->screenRect;
   effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
                                 priority::kSurface, nullptr);
@@ -48,6 +51,9 @@ GameScene::GameScene() {
   loadSound = makeSound(text::kTaskLoadSound, "Dat/Sud/Load.wav");
   hideSound = makeSound(text::kTaskHideSound, "Dat/Sud/WinDel.wav");
   backlogSound = makeSound(text::kTaskBacklogSound, "Dat/Sud/Log.wav");
+  // The mark stands while the game runs; a run that ends without taking it away ended inside a
+  // game, and the next start offers the autosave.
+  app->writer.write({app->fileToWrite(runningMarkFileName(), {})});
 }
 
 GameScene::~GameScene() {
@@ -63,6 +69,7 @@ GameScene::~GameScene() {
   removeCharacters();
   killTask(textWindow);
   killTask(choiceSurface);
+  if (app) app->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
 }
 
 void GameScene::update() {

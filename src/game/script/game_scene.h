@@ -23,7 +23,7 @@ class LineTable;
 struct SavedScene;
 struct SceneEntry;
 struct SceneOrigins;
-enum class Restore : uint8_t;
+class RollbackLog;
 
 // Interpreter states.
 enum GameState : int32_t {
@@ -39,6 +39,16 @@ enum GameState : int32_t {
 };
 
 inline constexpr uint8_t kNoCommand = 0xFF;
+
+// Where seeking message messageIndex leaves the read position in a script body (past its end when
+// the body has no such message); a game saved at a choice at the head of a script raises the
+// number, as seeking does.
+size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
+
+// How a saved state is put back: as a load does, as a step back through the messages, which
+// keeps what already stands, or as a reload of the scene from changed files, which reads every
+// picture again but lets the piece of music that plays go on.
+enum class Restore : uint8_t { Load, Rollback, Reload };
 
 class GameScene : public Task {
  public:
@@ -72,10 +82,35 @@ class GameScene : public Task {
   // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
   void loadGame(const char* path);
-  // What a save holds of the game as it stands, and that put in place; with the origins of a
-  // scene worked out from the script, a file that is missing is logged where the script names it.
+  // The save file of the game as it stands: header (dates, thumbnail, text) and scene.
+  std::vector<uint8_t> saveFileBytes();
+  // saveGame without waiting for the disk: the files are written on the writer's thread, and a
+  // failure shows its box in a later frame.
+  void saveGameInBackground(const char* path);
+  // A load that reads and checks the whole file first: a file that would not load leaves the
+  // game as it is and says so. False when nothing was loaded.
+  bool loadCheckedGame(const char* path);
+  // The game as it stands into the autosave, without a box and without waiting for the disk.
+  void autoSave();
   SavedScene captureScene() const;
+  // A scene read from a save, put in place as a load does, then the system file written.
+  void loadSaved(const SavedScene& saved);
+  // With the origins of a scene worked out from the script, a file that is missing is logged
+  // where the script names it.
   void restoreScene(const SavedScene& saved, Restore how, const SceneOrigins* origins = nullptr);
+
+  // Back and forth through the messages shown: each is kept as it is reached, and stepping to one
+  // shows it whole, as a load of a save made there shows it once typed out. False when there is
+  // no message to go to.
+  void recordMessage();
+  bool rollBack();
+  bool rollForward();
+  bool rollTo(int64_t index);
+
+  // The message shown, for the player's own tools: onto the clipboard, and as the command line
+  // asks, every new one onto the clipboard or into a file or pipe.
+  void copyMessage();
+  void sendMessageOut();
 
   // Where the running script was entered, kept only while the scene's files are watched: a
   // reload works the scene out from there again.
@@ -144,14 +179,22 @@ class GameScene : public Task {
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
 
-  // Beyond the Parts' fields: the line table beside the script when it was made for exactly its
-  // bytes, and the name of its source as the game maker knows it (relative to the game folder).
+  // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
+  // its lines joined).
+  std::unique_ptr<RollbackLog> rollback;
+  std::string shownMessage;
+  // The line table beside the script when it was made for exactly its bytes, and the name of its
+  // source as the game maker knows it (relative to the game folder).
   std::unique_ptr<LineTable> lineTable;
   std::string sourceName;
   // The entry of the running script, for reloads; pending from a jump, a choice or a new game
   // until the next update, when the scene stands at the start of the script.
   std::unique_ptr<SceneEntry> entry;
   bool entryPending = false;
+
+ private:
+  // The message at pos, whole in the text window and waiting for a click.
+  void showWholeMessage();
 };
 
 }  // namespace tavrin

@@ -144,12 +144,6 @@ void GameScene::skipToTerminator() {
   while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
 }
 
-// Moves pos past the first 0xFF from here (the end of a command record).
-static void passCommand(GameScene& scene) {
-  scene.skipToTerminator();
-  ++scene.pos;
-}
-
 void GameScene::step() {
   app->requestRepaint();
   redraw = 1;
@@ -163,6 +157,7 @@ void GameScene::step() {
                 logEnabled(LogLevel::Debug) ? sourcePlace(pos) : std::string());
     textWindow->clearText();
     state = Reveal;
+    recordMessage();
     return;
   }
   // What the command's files log names where the command is written.
@@ -303,30 +298,40 @@ void GameScene::characterCommand() {
   }
 }
 
-void GameScene::seekMessage() {
-  pos = 0;
+size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex) {
+  const size_t size = body.size();
+  size_t pos = 0;
+  // Moves past the first 0xFF from here on (the end of a command record).
+  auto passCommand = [&] {
+    while (pos < size && body[pos] != kRecordTerminator) ++pos;
+    ++pos;
+  };
   int32_t n = 0;
-  while (n < messageIndex && pos < scriptLength) {
-    if (scriptByte() != 0) {
-      skipString();
+  while (n < messageIndex && pos < size) {
+    if (body[pos] != 0) {
+      while (pos < size && body[pos++] != 0) {
+      }
       ++n;
     } else {
       ++pos;
-      passCommand(*this);
+      passCommand();
     }
   }
-  while (pos < scriptLength && scriptByte() == 0) {
+  while (pos < size && body[pos] == 0) {
     // A game saved during a choice at the head of a script stands before any message of it (the
     // choice lowered the number to −1): the choice runs again, and since it lowers the number
     // once more, the number goes back up first.
-    if (messageIndex < 0 && scriptByte(1) == 20) {
+    if (messageIndex < 0 && pos + 1 < size && body[pos + 1] == cmd::Choice) {
       ++messageIndex;
-      return;
+      return pos;
     }
     ++pos;
-    passCommand(*this);
+    passCommand();
   }
+  return pos;
 }
+
+void GameScene::seekMessage() { pos = static_cast<int32_t>(seekMessageIn(script, messageIndex)); }
 
 bool GameScene::isRead() const { return app->system.isRead(scriptNumber, messageIndex); }
 

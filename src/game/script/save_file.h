@@ -1,5 +1,5 @@
-// The layout of saved games: the header the save and load screen shows, the scene they hold, and
-// slot file names.
+// The layout of saved games: the header the save and load screen shows, the scene they hold,
+// their check before a load, and slot file names.
 #pragma once
 
 #include <cstddef>
@@ -52,15 +52,34 @@ struct SavedScene {
 };
 
 // Reads the scene of a save file; past the file's end every field reads as zeros, and a history
-// longer than what is left is cut to it. False when a field lay past the end of the file.
+// longer than what is left is cut to it. False when the file is not whole: cut short, or with a
+// history length it cannot hold.
 bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out);
 
-// How a saved scene is put back: as a load does, or as a reload of the scene from changed files,
-// which lets the piece of music that already plays go on.
-enum class Restore : uint8_t { Load, Reload };
+// Why a save would not load.
+enum class SaveProblem : uint8_t {
+  None,
+  Missing,   // no file to read
+  Cut,       // shorter than its fields
+  NoScript,  // the script it names cannot be read
+  PastEnd,   // its message lies past the end of that script
+};
+
+// Reads the whole save and checks everything a load relies on, before anything of the running
+// game is touched; writes still queued are finished first. detail says what is wrong.
+SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail);
+// checkSavedGame for a load the player asked for: a file that is there but would not load is told
+// in a box of its own and in the log.
+SaveProblem checkSaveToLoad(const char* path, SavedScene& out);
 
 // The file of a slot in the save folder: 0 is the quick save, 1–60 the slots of the save and load
 // screen.
 std::string slotFileName(int number);
+// The autosave in the save folder, written at every choice, on the return to the title and on
+// quitting; beside the slots, never one of them.
+std::string autoSaveFileName();
+// In the save folder while a game runs: found at the start, it tells that the last run ended
+// inside a game.
+std::string runningMarkFileName();
 
 }  // namespace tavrin

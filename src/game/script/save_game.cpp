@@ -1,11 +1,10 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
-// message), and restored from one.
+// message), checked before a load, and restored from one.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/application.h"
@@ -14,8 +13,10 @@
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
+#include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
@@ -54,8 +55,9 @@ class Reader {
     for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
   }
   void skip(size_t n) { at_ += n; }
-  bool overran() const { return at_ > in_.size(); }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
+  // Some field lay past the end of the file.
+  bool overran() const { return at_ > in_.size(); }
 
  private:
   const std::vector<uint8_t>& in_;
@@ -101,6 +103,12 @@ void writeScene(Writer& w, const SavedScene& s) {
   w.bytes(s.history.data(), s.history.size(), key);
 }
 
+// Where seeking the message of the file leaves the interpreter: true when on the message (or on
+// the choice of a game saved at the head of a script).
+bool standsOnMessage(const std::vector<uint8_t>& body, int32_t messageIndex) {
+  return seekMessageIn(body, messageIndex) < body.size();
+}
+
 }  // namespace
 
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
@@ -114,6 +122,12 @@ void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   r.bytes(out.thumbnail, sizeof out.thumbnail);
   r.bytes(out.text, sizeof out.text);
 }
+
+std::string slotFileName(int number) { return app->saves.slotFile(number); }
+
+std::string autoSaveFileName() { return app->saves.file("auto.sav"); }
+
+std::string runningMarkFileName() { return app->saves.file("auto.run"); }
 
 bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   Reader r(file);
@@ -141,6 +155,7 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
 
   int32_t length = r.i32();
   int32_t count = r.i32();
+  bool whole = !r.overran() && length >= 0 && static_cast<size_t>(length) <= r.left();
   // The history cannot be longer than what the file still holds.
   if (length < 0) length = 0;
   if (static_cast<size_t>(length) > r.left()) length = static_cast<int32_t>(r.left());
@@ -149,10 +164,46 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   if (!out.history.empty()) out.history.back() = 0;
   out.historyLength = length;
   out.historyCount = count < 0 ? 0 : count;
-  return !r.overran();
+  return whole;
 }
 
-std::string slotFileName(int number) { return app->saves.slotFile(number); }
+SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail) {
+  app->writer.flush();
+  std::vector<uint8_t> file;
+  if (!readWholeHostFile(path, file)) {
+    detail = "there is no such file";
+    return SaveProblem::Missing;
+  }
+  if (!readSavedScene(file, out)) {
+    detail = file.empty() ? "the file is empty"
+                          : "the file is cut short (" + std::to_string(file.size()) + " bytes)";
+    return SaveProblem::Cut;
+  }
+  std::vector<uint8_t> scriptFile;
+  ScriptFile script;
+  if (!readWholeFile(out.scriptName, scriptFile) || !readScriptFile(scriptFile, script) ||
+      script.truncated()) {
+    detail = "its script " + forLog(out.scriptName) + " cannot be read";
+    return SaveProblem::NoScript;
+  }
+  if (!standsOnMessage(script.body, out.messageIndex)) {
+    detail = "its message " + std::to_string(out.messageIndex) + " lies past the end of " +
+             forLog(out.scriptName);
+    return SaveProblem::PastEnd;
+  }
+  return SaveProblem::None;
+}
+
+SaveProblem checkSaveToLoad(const char* path, SavedScene& out) {
+  std::string detail;
+  SaveProblem problem = checkSavedGame(path, out, detail);
+  if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
+    logWarning("saved game %s: does not load: %s; the game goes on as it was", path,
+               detail.c_str());
+    app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
+  }
+  return problem;
+}
 
 SavedScene GameScene::captureScene() const {
   SavedScene s;
@@ -177,7 +228,7 @@ SavedScene GameScene::captureScene() const {
   return s;
 }
 
-void GameScene::saveGame(const char* path) {
+std::vector<uint8_t> GameScene::saveFileBytes() {
   Writer w;
   w.byte(storyMonth);
   w.byte(storyDay);
@@ -201,24 +252,56 @@ void GameScene::saveGame(const char* path) {
   }
   killTask(thumbnail);
   w.bytes(textWindow->lines, sizeof textWindow->lines);
-
   writeScene(w, captureScene());
+  return std::move(w.out);
+}
 
+namespace {
+
+// A failed save told as saveGame tells it: a log line, and the box with why.
+void tellSaveFailed(const std::string& path, int error) {
+  logError("saved game %s: not written: %s", path.c_str(), std::strerror(error));
+  app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                  app->saves.describeFailure(error));
+}
+
+}  // namespace
+
+void GameScene::saveGame(const char* path) {
   // Written beside the old file and put in its place only when complete: a failed write keeps
   // the old save whole, and is told like a failed open, with why.
-  int error = app->saves.prepareForWriting();
-  if (error != 0 ||
-      !writeFileReplacing(findIgnoringCase(path), w.out.data(), w.out.size(), &error)) {
-    logError("saved game %s: not written: %s", path, std::strerror(error));
-    app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-                    app->saves.describeFailure(error));
+  FileWriter::Result written = app->writer.writeNow({app->fileToWrite(path, saveFileBytes())});
+  if (written.failed >= 0) {
+    tellSaveFailed(path, written.error);
     return;
   }
   logInfo("saved game %s written", path);
   app->saveSystemData();
 }
 
+void GameScene::saveGameInBackground(const char* path) {
+  // The same two files as saveGame, in the same order and with the same boxes; only the wait
+  // for the disk happens on the writer's thread, and a failure is told in a later frame.
+  std::vector<FileWriter::File> files;
+  files.push_back(app->fileToWrite(path, saveFileBytes()));
+  files.push_back(app->systemFileToWrite());
+  app->writer.write(std::move(files), [file = std::string(path)](FileWriter::Result written) {
+    if (!app) return;
+    if (written.failed < 0) {
+      logInfo("saved game %s written", file.c_str());
+    } else if (written.failed == 0) {
+      tellSaveFailed(file, written.error);
+    } else {
+      logError("system file %s: not saved: %s", app->saves.systemFile().c_str(),
+               std::strerror(written.error));
+      app->messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                      app->saves.describeFailure(written.error));
+    }
+  });
+}
+
 void GameScene::loadGame(const char* path) {
+  app->writer.flush();
   std::vector<uint8_t> file;
   if (!readWholeHostFile(path, file)) {
     logInfo("saved game %s: not there; nothing loaded", path);
@@ -228,21 +311,50 @@ void GameScene::loadGame(const char* path) {
   if (!readSavedScene(file, *saved))
     logWarning("saved game %s: cut at %zu bytes; the fields past the end were read as zeros", path,
                file.size());
-  restoreScene(*saved, Restore::Load);
+  loadSaved(*saved);
+}
+
+void GameScene::autoSave() {
+  // Past the script's end (the story over) there is nothing to come back to: the last autosave
+  // stays.
+  int32_t message = messageIndex;
+  if (seekMessageIn(script, message) >= script.size()) return;
+  std::string path = autoSaveFileName();
+  app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
+    if (written.failed >= 0)
+      logWarning("autosave %s: not written: %s", path.c_str(), std::strerror(written.error));
+  });
+}
+
+bool GameScene::loadCheckedGame(const char* path) {
+  auto saved = std::make_unique<SavedScene>();
+  if (checkSaveToLoad(path, *saved) != SaveProblem::None) return false;
+  loadSaved(*saved);
+  return true;
+}
+
+void GameScene::loadSaved(const SavedScene& saved) {
+  // A loaded game is another story line: the way back starts anew at its message.
+  rollback->clear();
+  restoreScene(saved, Restore::Load);
   app->saveSystemData();
-  noteEntry(*saved, false);
+  noteEntry(saved, false);
 }
 
 void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigins* origins) {
+  // A step back keeps what already stands as it is: the same piece of music plays on, the same
+  // pictures are not read again, falling snow goes on falling. A reload reads every file again,
+  // since it is for files that changed, but the music goes on as a step back's does.
+  const bool keep = how == Restore::Rollback;
+  const bool keepMusic = keep || how == Restore::Reload;
   storyMonth = s.storyMonth;
   storyDay = s.storyDay;
   messageIndex = s.messageIndex;
-  loadScript(s.scriptName);
+  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || script.empty())
+    loadScript(s.scriptName);
 
   if (s.musicOn == 1) {
-    // A reload leaves the piece that plays as it goes; a load starts it again.
-    bool playing =
-        how == Restore::Reload && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
+    bool playing = keepMusic && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
     musicOn = 1;
     copyName(musicName, s.musicName);
     LogPlace place(sourcePlace(origins ? origins->music : -1));
@@ -251,20 +363,26 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
     musicOn = 0;
     if (app->audio) app->audio->stopMusic();
   }
-  copyName(background->imageName, s.backgroundName);
-  {
+  if (!keep || std::strcmp(background->imageName, s.backgroundName) != 0) {
+    copyName(background->imageName, s.backgroundName);
     LogPlace place(sourcePlace(origins ? origins->background : -1));
     background->image->LoadBmp(background->imageName);
   }
-  background->setSnow(s.snowMode);
+  if (!keep || background->snowMode != s.snowMode) background->setSnow(s.snowMode);
 
-  removeCharacters();
   for (int slot = 0; slot < 16; ++slot) {
     const SavedScene::Character& saved = s.characters[slot];
+    CharacterSprite*& sprite = characters[slot];
+    if (keep && sprite && saved.present == 1 &&
+        std::strcmp(sprite->imageName, saved.imageName) == 0) {
+      sprite->x = saved.x;
+      continue;
+    }
+    killTask(sprite);
+    sprite = nullptr;
     if (saved.present != 1) continue;
-    auto* sprite =
+    sprite =
         TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
-    characters[slot] = sprite;
     copyName(sprite->imageName, saved.imageName);
     LogPlace place(sourcePlace(origins ? origins->characters[slot] : -1));
     sprite->image->LoadBmp(sprite->imageName);

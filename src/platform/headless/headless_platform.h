@@ -58,6 +58,7 @@ class HeadlessPlatform : public Platform {
   bool moviePositions(int64_t& position, int64_t& end) override;
   void closeMovie() override { movieOpen_ = false; }
   void openUrl(const std::string& url) override { urls.push_back(url); }
+  void setClipboardText(const std::string& utf8) override { clipboard.push_back(utf8); }
   std::string fontFileFor(const std::string& faceSjis) override;
 
   // --- test controls ---
@@ -100,6 +101,7 @@ class HeadlessPlatform : public Platform {
   bool minimized() const { return minimized_; }
   int centred() const { return centred_; }
   std::vector<std::string> urls;
+  std::vector<std::string> clipboard;  // every text put there, oldest first
 
   // Sound: with audioAvailable false the device does not open.
   bool audioAvailable = true;

@@ -371,4 +371,9 @@ void SdlPlatform::openUrl(const std::string& url) {
   }).detach();
 }
 
+void SdlPlatform::setClipboardText(const std::string& utf8) {
+  // The window owns the selection from now on; the event loop answers the programs that paste.
+  SDL_SetClipboardText(utf8.c_str());
+}
+
 }  // namespace tavrin

@@ -61,6 +61,7 @@ class SdlPlatform : public Platform {
   bool moviePositions(int64_t& position, int64_t& end) override;
   void closeMovie() override;
   void openUrl(const std::string& url) override;
+  void setClipboardText(const std::string& utf8) override;
   std::string fontFileFor(const std::string& faceSjis) override { return fonts_.fileFor(faceSjis); }
 
  private:

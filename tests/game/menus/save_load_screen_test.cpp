@@ -383,6 +383,24 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   EXPECT_STREQ(loaded->textWindow->lines[0], "second message");
 }
 
+TEST_F(SaveLoadScreenTest, ASlotThatWouldNotLoadKeepsTheRunningGameAndTheScreen) {
+  advanceTo(1);
+  game->saveGame("Sav/03.sav");
+  std::vector<uint8_t> cut = Harness::readFile("Sav/03.sav");
+  cut.resize(cut.size() - 3);  // the header is whole, so the slot shows as used
+  Harness::writeFile("Sav/03.sav", cut);
+  advanceTo(2);
+  open(0);
+  h.platform.dialogAnswers = {DialogAnswer::Yes};
+  clickSlot(3);
+  ASSERT_EQ(h.platform.dialogs.size(), 2u);
+  EXPECT_EQ(h.platform.dialogs[1].text, text::kSaveWillNotLoad);
+  EXPECT_TRUE(screenOpen());
+  EXPECT_EQ(findTask(text::kTaskGameScene), game);
+  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_STREQ(game->textWindow->lines[0], "third message");
+}
+
 // The page was read while the file existed; by the time of the click it is gone, and the
 // fresh game has no script: it ends at the title instead of running anything.
 TEST_F(SaveLoadScreenTest, ASlotWhoseFileVanishedEndsAtTheTitle) {

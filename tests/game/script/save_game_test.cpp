@@ -8,6 +8,7 @@
 
 #include "core/application.h"
 #include "core/save_folder.h"
+#include "game/menus/save_load_screen.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -260,6 +261,113 @@ TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
   EXPECT_STREQ(game->textWindow->lines[0], "one");
 }
 
+TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
+  start("one\n\ntwo\n\nthree\n");
+  playTo(0);
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  playTo(2);
+  // F5, and the load in the very next frame: it reads the save just made, not the one before.
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  h.platform.queueKey(vk::F7);
+  h.frame(2);
+  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_STREQ(game->textWindow->lines[0], "three");
+  // And the save screen opened right after a save shows it in the quick-save slot.
+  playTo(2);
+  game->messageIndex = 1;  // a message of its own, to tell the new save from the old
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  h.platform.queueKey(vk::F5, true);
+  h.frame(2);
+  auto* screen = static_cast<SaveLoadScreen*>(findTask(text::kTaskSaveScreen));
+  ASSERT_NE(screen, nullptr);
+  SaveHeader header;
+  readSaveHeader(Harness::readFile("Sav/00.sav"), header);
+  EXPECT_EQ(i32At(Harness::readFile("Sav/00.sav"), 77074), 1);
+  EXPECT_EQ(std::string(screen->slots[0].text, 64), std::string(header.text, 64));
+}
+
+TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
+  start("one\n\ntwo\n");
+  playTo(0);
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  std::vector<uint8_t> before = Harness::readFile("Sav/00.sav");
+  ::mkdir("Sav/00.sav.new", 0755);  // the new file cannot be written
+  std::remove("Sav/System.sav");
+  h.platform.dialogs.clear();
+  game->messageIndex = 7;
+  h.platform.queueKey(vk::F5);
+  h.frame();
+  EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
+  app->writer.flush();
+  h.frame();
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
+  EXPECT_EQ(h.platform.dialogs[0].icon, DialogIcon::Warning);
+  EXPECT_EQ(Harness::readFile("Sav/00.sav"), before);
+  EXPECT_FALSE(Harness::fileExists("Sav/System.sav"));  // nothing else written
+  h.frame(3);
+  EXPECT_EQ(h.platform.dialogs.size(), 1u);  // told once
+}
+
+// Each way a quick save can be damaged: F7 keeps the game where it is and says so.
+TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
+  writeScript("Dat/Scr/001.dat", "elsewhere\n");
+  start("one\n\ntwo\n\nthree\n");
+  playTo(1);
+  game->saveGame("Sav/00.sav");
+  const std::vector<uint8_t> whole = Harness::readFile("Sav/00.sav");
+  // The message index 257 keeps the scramble key of message 1, so only the number is wrong.
+  std::vector<uint8_t> pastEnd = whole;
+  pastEnd[77074 + 1] = 1;
+  // A save in a script that is gone by the time of the load.
+  game->loadScript("Dat/Scr/001.dat");
+  game->messageIndex = 0;
+  game->saveGame("Sav/00.sav");
+  const std::vector<uint8_t> otherScript = Harness::readFile("Sav/00.sav");
+  start("one\n\ntwo\n\nthree\n\nfour\n");
+  playTo(2);
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool scriptGone;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"empty", {}, false, "empty"},
+      {"cut in the header", {whole.begin(), whole.begin() + 10}, false, "cut short"},
+      {"cut in the script name", {whole.begin(), whole.begin() + 77078 + 5}, false, "cut short"},
+      {"cut in the history", {whole.begin(), whole.end() - 5}, false, "cut short"},
+      {"message past the end", pastEnd, false, "past the end"},
+      {"missing script", otherScript, true, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    Harness::writeFile("Sav/00.sav", c.file);
+    if (c.scriptGone) std::remove("Dat/Scr/001.dat");
+    h.platform.dialogs.clear();
+    ::testing::internal::CaptureStderr();
+    h.platform.queueKey(vk::F7);
+    h.frame(3);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game->state, ClickWait) << c.what;
+    EXPECT_EQ(game->messageIndex, 2) << c.what;
+    EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat") << c.what;
+    EXPECT_STREQ(game->textWindow->lines[0], "three") << c.what;
+    ASSERT_EQ(h.platform.dialogs.size(), 1u) << c.what;
+    EXPECT_EQ(h.platform.dialogs[0].text, text::kSaveWillNotLoad) << c.what;
+    EXPECT_EQ(h.platform.dialogs[0].icon, DialogIcon::Warning) << c.what;
+    EXPECT_NE(log.find("Sav/00.sav"), std::string::npos) << c.what << ": " << log;
+    EXPECT_NE(log.find(c.why), std::string::npos) << c.what << ": " << log;
+  }
+  // The game goes on from where it stood.
+  playTo(3);
+  EXPECT_STREQ(game->textWindow->lines[0], "four");
+}
+
 constexpr char kChoiceStory[] =
     "first\n\nabove\n\n@choice\n  left Dat/Scr/001.dat\n  right Dat/Scr/002.dat\n@end\n";
 
@@ -430,6 +538,19 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   EXPECT_TRUE(gameItemsEnabled(true));
   h.frame();
   EXPECT_STREQ(game()->textWindow->lines[0], "two");
+}
+
+TEST_F(ContinueTest, F7OnTheTitleWithADamagedQuickSaveSaysSoAndStaysOnTheTitle) {
+  h.frame(3);
+  Harness::writeFile("Sav/00.sav", std::vector<uint8_t>(100, 7));
+  h.platform.dialogs.clear();
+  h.platform.queueKey(vk::F7);
+  h.frame(2);
+  EXPECT_EQ(game(), nullptr);
+  EXPECT_NE(findTask(text::kTaskTitle), nullptr);
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].text, text::kSaveWillNotLoad);
+  EXPECT_TRUE(gameItemsEnabled(false));
 }
 
 }  // namespace

@@ -1,0 +1,252 @@
+// The autosave and the offer to resume: written when a choice appears, on the return to the
+// title and on quitting, a valid save each time and never one of the slots; the mark of a running
+// game, the offer after a run that ended inside a game, none after one that did not, --continue,
+// and an autosave that would not load.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/application.h"
+#include "core/task.h"
+#include "game/menus/title_screen.h"
+#include "game/presentation/text_window.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "game/script/save_file.h"
+#include "resources/texts.h"
+#include "support/game_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+using namespace testing;
+
+constexpr char kStory[] =
+    "@bg Dat/Img/Red.bmp\nbefore\n\nabove\n\n"
+    "@choice\n  left Dat/Scr/001.dat\n  right Dat/Scr/002.dat\n@end\n";
+
+void writeStory() {
+  writeGameFolder();
+  writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xC00000);
+  writeScript("Dat/Scr/000.dat", kStory);
+  writeScript("Dat/Scr/001.dat", "left one\n\nleft two\n");
+  writeScript("Dat/Scr/002.dat", "right one\n");
+}
+
+GameScene* runningGame() { return static_cast<GameScene*>(findTask(text::kTaskGameScene)); }
+
+// Plays, clicking, until message `message` of the script waits for a click, or the choice shows.
+void playTo(Harness& h, int message, const char* script = "Dat/Scr/000.dat") {
+  for (int guard = 0; guard < 600; ++guard) {
+    GameScene* g = runningGame();
+    if (g && g->state == ClickWait && g->messageIndex == message &&
+        std::strcmp(g->scriptName, script) == 0)
+      return;
+    if (g && g->state == ClickWait) h.clickAt(320, 200);
+    h.frame();
+  }
+  FAIL() << "message " << message << " of " << script << " never came";
+}
+
+void toTheChoice(Harness& h) {
+  playTo(h, 1);
+  h.clickAt(320, 200);
+  for (int i = 0; i < 10 && runningGame()->command != 20; ++i) h.frame();
+  ASSERT_EQ(runningGame()->command, 20);
+}
+
+// The autosave as the save reader takes it: whole, loadable, and at which message.
+void expectLoadableAt(int message, const char* text) {
+  SavedScene scene;
+  std::string detail;
+  ASSERT_EQ(checkSavedGame(autoSaveFileName().c_str(), scene, detail), SaveProblem::None) << detail;
+  EXPECT_EQ(scene.messageIndex, message);
+  SaveHeader header;
+  readSaveHeader(Harness::readFile(autoSaveFileName()), header);
+  EXPECT_STREQ(header.text, text);
+}
+
+bool anySlotFile() {
+  for (int n = 0; n <= 60; ++n)
+    if (Harness::fileExists(slotFileName(n))) return true;
+  return false;
+}
+
+class AutoSaveTest : public GameFixture {
+ protected:
+  AutoSaveTest() {
+    writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xC00000);
+    writeScript("Dat/Scr/001.dat", "left one\n\nleft two\n");
+    writeScript("Dat/Scr/002.dat", "right one\n");
+    app->system.textSpeed = 0;
+    start(kStory);
+  }
+};
+
+TEST_F(AutoSaveTest, AChoiceWritesItBeforeItsPanelAndItLoadsBackToTheChoice) {
+  playTo(h, 1);
+  EXPECT_FALSE(Harness::fileExists(autoSaveFileName()));
+  toTheChoice(h);  // up to the frame of the choice record's step
+  expectLoadableAt(1, "above");
+  // Its picture is the scene without the panel (the panel's blue lies over red at 320, 100).
+  SaveHeader header;
+  readSaveHeader(Harness::readFile(autoSaveFileName()), header);
+  const uint8_t* p = header.thumbnail + 4 * ((119 - 100 / 4) * 160 + 320 / 4);
+  EXPECT_EQ(p[2], 0xC0);
+  EXPECT_EQ(p[0], 0x00);
+  EXPECT_FALSE(anySlotFile());
+  EXPECT_TRUE(h.platform.dialogs.empty());
+
+  // Loaded into a fresh game, the message above comes back and then the choice.
+  h.clickAt(300, 90);  // the left option, then back through the autosave
+  playTo(h, 0, "Dat/Scr/001.dat");
+  GameScene* fresh = startNewGame();
+  game = fresh;
+  ASSERT_TRUE(fresh->loadCheckedGame(autoSaveFileName().c_str()));
+  playTo(h, 1);
+  h.clickAt(320, 200);
+  h.frame(2);
+  EXPECT_EQ(game->command, 20);
+}
+
+TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
+  playTo(h, 0);
+  h.platform.dialogAnswers = {DialogAnswer::No};  // no system data, but the way back to the title
+  h.platform.queueKey(vk::F6);
+  h.frame(2);
+  ASSERT_EQ(runningGame(), nullptr);
+  expectLoadableAt(0, "before");
+  EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));  // no game runs
+
+  game = startNewGame();
+  EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));
+  playTo(h, 1);
+  // Quitting from a screen over the game: the game as it stands beneath it.
+  h.platform.queueKey(vk::F8);
+  h.frame(12);
+  ASSERT_NE(findTask(text::kTaskOption), nullptr);
+  h.platform.dialogAnswers = {DialogAnswer::Yes};
+  h.platform.queueClose();
+  h.frame(2);
+  EXPECT_TRUE(h.quit);
+  expectLoadableAt(1, "above");
+  EXPECT_FALSE(anySlotFile());
+}
+
+TEST_F(AutoSaveTest, AGameAtTheEndOfItsStoryLeavesTheLastAutosaveAsItWas) {
+  toTheChoice(h);
+  std::vector<uint8_t> atChoice = Harness::readFile(autoSaveFileName());
+  h.clickAt(300, 120);  // right: one message, then the end of the script returns to the title
+  playTo(h, 0, "Dat/Scr/002.dat");
+  h.clickAt(320, 200);
+  h.frame(3);
+  ASSERT_EQ(runningGame(), nullptr);
+  EXPECT_EQ(Harness::readFile(autoSaveFileName()), atChoice);
+}
+
+// A second run in a folder the first left behind: the scene functions from the boot on.
+class ResumeTest : public ::testing::Test {
+ protected:
+  static HarnessOptions boot() {
+    HarnessOptions o;
+    o.runBootScene = true;
+    return o;
+  }
+  // What a first run leaves: the autosave of its choice.
+  static std::vector<uint8_t> firstRun() {
+    Harness h;
+    writeStory();
+    startServices();
+    app->system.textSpeed = 0;
+    startNewGame();
+    toTheChoice(h);
+    return Harness::readFile(autoSaveFileName());
+  }
+  // The second run's folder: the story, the autosave, and the mark when the first run was
+  // killed inside the game.
+  static void leftBehind(const std::vector<uint8_t>& autoSave, bool mark) {
+    writeStory();
+    Harness::writeFile(autoSaveFileName(), autoSave);
+    if (mark) Harness::writeFile(runningMarkFileName(), {});
+  }
+  static TitleScreen* title() { return static_cast<TitleScreen*>(findTask(text::kTaskTitle)); }
+  // Frames until the title has faded in and the frame after it.
+  static void untilTheTitleShows(Harness& h) {
+    for (int i = 0; i < 60 && !(title() && title()->fade == 0); ++i) h.frame();
+    ASSERT_NE(title(), nullptr);
+    h.frame();
+  }
+};
+
+TEST_F(ResumeTest, AfterARunThatEndedInsideAGameTheTitleOffersTheAutosave) {
+  std::vector<uint8_t> autoSave = firstRun();
+  ASSERT_FALSE(autoSave.empty());
+  for (DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+    Harness h(boot());
+    leftBehind(autoSave, true);
+    h.platform.dialogAnswers = {answer};
+    h.frame(3);
+    EXPECT_TRUE(h.platform.dialogs.empty());  // not before the title has appeared
+    untilTheTitleShows(h);
+    ASSERT_EQ(h.platform.dialogs.size(), 1u);
+    EXPECT_EQ(h.platform.dialogs[0].text, text::kAskResume);
+    EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
+    h.frame(2);
+    if (answer == DialogAnswer::No) {
+      EXPECT_EQ(runningGame(), nullptr);
+      EXPECT_NE(title(), nullptr);
+      EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));  // not asked again
+      continue;
+    }
+    ASSERT_NE(runningGame(), nullptr);
+    playTo(h, 1);  // the message above the choice, then the choice again
+    EXPECT_STREQ(runningGame()->textWindow->lines[0], "above");
+    h.clickAt(320, 200);
+    h.frame(2);
+    EXPECT_EQ(runningGame()->command, 20);
+    EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));  // a game runs again
+  }
+}
+
+TEST_F(ResumeTest, AfterANormalEndNothingIsOfferedAndContinueLoadsWithoutAsking) {
+  std::vector<uint8_t> autoSave = firstRun();
+  {
+    Harness h(boot());
+    leftBehind(autoSave, false);
+    untilTheTitleShows(h);
+    h.frame(30);
+    EXPECT_TRUE(h.platform.dialogs.empty());
+    EXPECT_EQ(runningGame(), nullptr);
+  }
+  Harness h(boot());
+  leftBehind(autoSave, false);
+  app->run.continueGame = true;
+  untilTheTitleShows(h);
+  h.frame();
+  EXPECT_TRUE(h.platform.dialogs.empty());
+  ASSERT_NE(runningGame(), nullptr);
+  EXPECT_EQ(runningGame()->messageIndex, 1);
+}
+
+TEST_F(ResumeTest, AnAutosaveThatWouldNotLoadIsPassedOverWithALogLineAndTheTitleStays) {
+  std::vector<uint8_t> autoSave = firstRun();
+  autoSave.resize(autoSave.size() / 2);
+  Harness h(boot());
+  leftBehind(autoSave, true);
+  h.platform.dialogAnswers = {DialogAnswer::Yes};
+  ::testing::internal::CaptureStderr();
+  untilTheTitleShows(h);
+  h.frame(2);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("auto.sav"), std::string::npos) << log;
+  EXPECT_TRUE(h.platform.dialogs.empty());  // nothing to offer, nothing to tell
+  EXPECT_EQ(runningGame(), nullptr);
+  ASSERT_NE(title(), nullptr);
+  // The player is not stuck: the title's start item begins a new game.
+  h.clickAt(300, 260);
+  h.frame(40);
+  EXPECT_NE(runningGame(), nullptr);
+}
+
+}  // namespace
+}  // namespace tavrin
