@@ -5,6 +5,7 @@
 // of the two times. Build in Release without sanitizers to measure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -126,10 +127,21 @@ class SceneLayer : public Task {
   std::function<void()> draw_;
 };
 
+// Screens' worth of the bytes a picture of w×h at (x, y) covers on the 640×480 screen.
+double screensCovered(int x, int y, int w, int h) {
+  const int cols = std::max(0, std::min(kW, x + w) - std::max(0, x));
+  const int rows = std::max(0, std::min(kH, y + h) - std::max(0, y));
+  return static_cast<double>(cols) * rows / (static_cast<double>(kW) * kH);
+}
+
 struct BusyScene {
   HeadlessPlatform platform;
   Application* application = nullptr;
   std::vector<Surface*> owned;
+  // What the paint reads and writes, in screens: a copy reads and writes each pixel (2), a keyed
+  // or alpha blit reads source and destination and writes (3); the text's few glyph pixels are
+  // left out. The finished picture is presented, a copy of the whole screen.
+  double surfacesMoved = 2;
 
   Surface* make(int w, int h, uint32_t seed, int keyEvery) {
     auto* s = new Surface(w, h);
@@ -153,12 +165,18 @@ struct BusyScene {
       TaskList::add(new SceneLayer(std::move(f)), "layer", 0x3000, priority, nullptr);
     };
     layer(0x3000, [=] { background->Blit(0, 0, nullptr); });
-    for (int k = 0; k < 3; ++k)
+    surfacesMoved += 2 * screensCovered(0, 0, kW, kH);
+    for (int k = 0; k < 3; ++k) {
       layer(static_cast<uint16_t>(0x8000 + k),
             [=] { characters[k]->BlitKeyed(-64 + 192 * k, -32, colorKey, nullptr); });
-    for (int k = 0; k < 16; ++k)
+      surfacesMoved += 3 * screensCovered(-64 + 192 * k, -32, 512, 512);
+    }
+    for (int k = 0; k < 16; ++k) {
       layer(0xC800, [=] { flake->BlitAlpha((k * 97) % 620, (k * 53) % 460, nullptr); });
+      surfacesMoved += 3 * screensCovered((k * 97) % 620, (k * 53) % 460, 32, 32);
+    }
     layer(0xD000, [=] { frame->BlitAlpha(0, 320, nullptr); });
+    surfacesMoved += 3 * screensCovered(0, 320, kW, 160);
     static const std::string lines[3] = {
         utf8ToSjis("雪の降る夜、駅前の広場で彼女は立ち止まった。"),
         utf8ToSjis("「ねえ、覚えてる？　去年もこうして待っていたこと」"),
@@ -213,7 +231,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("busy paint", runBusyPaint, &scene)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("memcpy beside busy paint", runMemcpy, 2.0)
+  benchmark::RegisterBenchmark("memcpy beside busy paint", runMemcpy, scene.surfacesMoved)
       ->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
@@ -230,5 +248,6 @@ int main(int argc, char** argv) {
   };
   for (const Primitive& p : kPrimitives) row(p.name);
   row("busy paint");
+  std::printf("(the busy paint moves %.2f screens of bytes)\n", scene.surfacesMoved);
   return 0;
 }

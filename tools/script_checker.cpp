@@ -394,7 +394,7 @@ void Checker::checkSound(const Where& w, std::span<const uint8_t> b) {
                       : "not a RIFF WAVE file; the game plays nothing");
     return;
   }
-  DecodedSound sound;
+  SampleData sound;
   if (decodeWave(chunks, sound)) return;
   std::string format;
   if (chunks.format.size() >= 8) {
@@ -405,7 +405,8 @@ void Checker::checkSound(const Where& w, std::span<const uint8_t> b) {
     format = buf;
   }
   add(true, w, "the game cannot decode this sound" + format +
-                   ", or it is empty, longer than an hour or outside 100–384000 Hz; it plays nothing");
+                   ", or it is empty, longer than an hour, more than 64 MB decoded or outside "
+                   "100–384000 Hz; it plays nothing");
 }
 
 void Checker::checkMusic(const Where& w, const std::string& hostPath) {

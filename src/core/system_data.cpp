@@ -29,7 +29,8 @@ void SystemData::fromBytes(const uint8_t* bytes, size_t size) {
   // A short file is taken as far as it goes: the bytes it holds over the default record.
   uint8_t image[kFileSize];
   toBytes(image);
-  std::memcpy(image, bytes, size < kFileSize ? size : kFileSize);
+  // An empty file has no bytes to copy (and may come as a null pointer).
+  if (bytes && size > 0) std::memcpy(image, bytes, size < kFileSize ? size : kFileSize);
 
   fullScreen = image[0];
   std::memcpy(reserved1, image + 1, 3);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/log.h"
@@ -94,11 +95,14 @@ ImageCopy copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const Pix
 
 Surface::Surface(int w, int h) {
   if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPixels) {
-    storage_.assign(static_cast<size_t>(w) * h, 0);
-    width = w;
-    height = h;
+    storage_.reset(
+        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(uint32_t))));
+    if (storage_) {
+      width = w;
+      height = h;
+    }
   }
-  bits = storage_.data();
+  bits = storage_.get();
 }
 
 Surface::~Surface() {
@@ -106,7 +110,9 @@ Surface::~Surface() {
   if (app && app->display && app->display->backBuffer == this) app->display->backBuffer = nullptr;
 }
 
-void Surface::Fill(uint32_t value) { std::fill(storage_.begin(), storage_.end(), value); }
+void Surface::Fill(uint32_t value) {
+  std::fill_n(bits, static_cast<size_t>(width) * height, value);
+}
 
 ImageCopy copyBmpFile(Surface& s, const uint8_t* data, size_t size) {
   if (!data || size < 26) return ImageCopy::NotImage;

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "core/task.h"
 #include "platform/rect.h"
@@ -69,7 +70,11 @@ class Surface : public Task {
   }
 
  private:
-  std::vector<uint32_t> storage_;
+  struct FreePixels {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  // From calloc: a large picture starts as pages of zeros that cost memory only once drawn on.
+  std::unique_ptr<uint32_t[], FreePixels> storage_;
 };
 
 // The back buffer's text operations; without a back buffer they do nothing (and return 0).

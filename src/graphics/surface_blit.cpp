@@ -85,6 +85,17 @@ RectPlacement placeRect(const Surface& s, int x, int y, const Rect& r, const Sur
   return p;
 }
 
+// A row of pixels from s to d. Rows of two surfaces never overlap and take memcpy (memmove is a
+// byte loop under the address sanitizer, which the fuzzers run); only a surface copied onto
+// itself needs memmove.
+void copyPixels(const Surface& d, const Surface& s, uint32_t* to, const uint32_t* from,
+                size_t bytes) {
+  if (&d == &s)
+    std::memmove(to, from, bytes);
+  else
+    std::memcpy(to, from, bytes);
+}
+
 // Whole rows copied; a surface copied onto itself reads each row before it is overwritten.
 template <typename Row>
 void copyRows(Surface& d, const Surface& s, int64_t rowBegin, int64_t rowEnd, int64_t rowShift,
@@ -105,8 +116,8 @@ void Surface::Blit(int x, int y, Surface* dst) {
   if (p.empty()) return;
   size_t bytes = static_cast<size_t>(p.colEnd - p.colBegin) * 4;
   copyRows(*d, *this, p.rowBegin, p.rowEnd, p.rowOffset, [&](int64_t i) {
-    std::memmove(d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
-                 bits + i * width + p.colBegin, bytes);
+    copyPixels(*d, *this, d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
+               bits + i * width + p.colBegin, bytes);
   });
 }
 
@@ -187,8 +198,8 @@ void Surface::BlitRect(int x, int y, const Rect& rect, Surface* dst) {
   if (p.empty()) return;
   size_t bytes = static_cast<size_t>(p.colEnd - p.colBegin) * 4;
   copyRows(*d, *this, p.rowBegin, p.rowEnd, p.rowOffset - p.sourceRow0, [&](int64_t i) {
-    std::memmove(d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
-                 bits + (i + p.sourceRow0) * width + rect.left + p.colBegin, bytes);
+    copyPixels(*d, *this, d->bits + (i + p.rowOffset) * d->width + x + p.colBegin,
+               bits + (i + p.sourceRow0) * width + rect.left + p.colBegin, bytes);
   });
 }
 
@@ -262,8 +273,8 @@ void Surface::BlitWedge(int x, int y, int step, int steps, Surface* dst) {
     }
     if (lo > hi) continue;
     const uint32_t* from = bits + (height - 1 - (r - y)) * width + (lo - x);
-    std::memmove(d->bits + (d->height - 1 - r) * d->width + lo, from,
-                 static_cast<size_t>(hi - lo + 1) * 4);
+    copyPixels(*d, *this, d->bits + (d->height - 1 - r) * d->width + lo, from,
+               static_cast<size_t>(hi - lo + 1) * 4);
   }
 }
 

@@ -113,7 +113,9 @@ std::FILE* openHostFileForReading(const std::string& hostPath) {
   std::string path = findIgnoringCase(hostPath);
   if (path.empty()) return nullptr;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  // Regular files only: a path a script or save names may be a device that never ends (a read
+  // of /dev/zero would take all memory) or a pipe that blocks the game for good.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   return std::fopen(path.c_str(), "rb");
 }
 
@@ -125,9 +127,16 @@ bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out) {
   out.clear();
   std::FILE* f = openHostFileForReading(hostPath);
   if (!f) return false;
+  // Read straight into room for the size the file has, then on in case it has grown.
+  struct stat st;
+  size_t size = 0;
+  if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) size = static_cast<size_t>(st.st_size);
+  out.resize(size);
+  size_t done = size ? std::fread(out.data(), 1, size, f) : 0;
+  out.resize(done);
   uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  for (size_t n; done == size && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+    out.insert(out.end(), buffer, buffer + n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;

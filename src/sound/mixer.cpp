@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavrin {
 
@@ -12,8 +13,12 @@ float gainFromVolume(int32_t volume, int32_t maxVolume) {
   return static_cast<float>(std::pow(10.0, volume / 2000.0));
 }
 
-Voice::Voice(Mixer* mixer, size_t frames)
-    : mixer_(mixer), samples_(frames * 2, 0.0f), frames_(frames) {}
+Voice::Voice(Mixer* mixer, SampleData samples, int outputRate)
+    : mixer_(mixer), samples_(std::move(samples)) {
+  resampler_.configure(samples_.sampleRate, outputRate, &mixer->tables_);
+  frames_ = static_cast<size_t>(Resampler::outputFrames(static_cast<int64_t>(samples_.frames()),
+                                                        samples_.sampleRate, outputRate));
+}
 
 Voice::~Voice() {
   if (mixer_) mixer_->unlink(this);
@@ -30,6 +35,8 @@ void Voice::play() {
   if (!mixer_) return;
   std::lock_guard<std::mutex> hold(mixer_->voiceLock_);
   position_ = 0;
+  consumed_ = 0;
+  resampler_.reset();
   playing_ = frames_ > 0;
 }
 
@@ -45,7 +52,16 @@ bool Voice::playing() const {
   return playing_;
 }
 
-Mixer::Mixer() : musicChunk_(kChunkFrames * 2) {}
+void Voice::render(float* stereo, int frames) {
+  resampler_.render(stereo, frames, [this](float* out, int max) {
+    const size_t n = std::min(static_cast<size_t>(max), samples_.frames() - consumed_);
+    samples_.readStereo(consumed_, n, out);
+    consumed_ += n;
+    return static_cast<int>(n);
+  });
+}
+
+Mixer::Mixer() : voiceChunk_(kChunkFrames * 2), musicChunk_(kChunkFrames * 2) {}
 
 Mixer::~Mixer() {
   // Voices normally leave before the mixer; any left over must not reach back into it.
@@ -54,8 +70,8 @@ Mixer::~Mixer() {
   voices_ = nullptr;
 }
 
-std::unique_ptr<Voice> Mixer::createVoice(size_t frames) {
-  std::unique_ptr<Voice> voice(new Voice(this, frames));
+std::unique_ptr<Voice> Mixer::createVoice(SampleData samples) {
+  std::unique_ptr<Voice> voice(new Voice(this, std::move(samples), sampleRate_));
   std::lock_guard<std::mutex> hold(voiceLock_);
   voice->next_ = voices_;
   if (voices_) voices_->prev_ = voice.get();
@@ -108,10 +124,16 @@ void Mixer::render(float* out, int frames) {
     std::lock_guard<std::mutex> hold(voiceLock_);
     for (Voice* v = voices_; v; v = v->next_) {
       if (!v->playing_) continue;
-      size_t n = std::min(static_cast<size_t>(frames), v->frames_ - v->position_);
-      const float* s = v->samples_.data() + v->position_ * 2;
+      const size_t n = std::min(static_cast<size_t>(frames), v->frames_ - v->position_);
       const float g = v->gain_;
-      for (size_t i = 0; i < n * 2; ++i) out[i] += g * s[i];
+      float* chunk = voiceChunk_.data();
+      for (size_t done = 0; done < n;) {
+        const int m = static_cast<int>(std::min<size_t>(kChunkFrames, n - done));
+        v->render(chunk, m);
+        float* o = out + done * 2;
+        for (int i = 0; i < m * 2; ++i) o[i] += g * chunk[i];
+        done += static_cast<size_t>(m);
+      }
       v->position_ += n;
       if (v->position_ >= v->frames_) v->playing_ = false;
     }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound/resampler.h"
+#include "sound/sample_data.h"
 
 namespace tavrin {
 
@@ -33,7 +35,8 @@ class MusicStream {
   virtual void rewind() = 0;
 };
 
-// One decoded sound on its own voice: interleaved stereo at the mixer's rate, played once.
+// One decoded sound on its own voice, kept at its own rate and resampled to the mixer's as it
+// plays, once.
 class Voice {
  public:
   ~Voice();
@@ -41,8 +44,11 @@ class Voice {
   Voice& operator=(const Voice&) = delete;
 
   // Written only before the voice first plays.
-  float* samples() { return samples_.data(); }
+  SampleData& samples() { return samples_; }
+  // How long it plays, in frames at the mixer's rate.
   size_t frames() const { return frames_; }
+  // What its samples take in memory.
+  size_t bytes() const { return samples_.bytes(); }
 
   // Clamped to −10000…0; takes effect at once, also on a sound that is playing.
   void setVolume(int32_t volume);
@@ -53,13 +59,17 @@ class Voice {
 
  private:
   friend class Mixer;
-  Voice(Mixer* mixer, size_t frames);
+  Voice(Mixer* mixer, SampleData samples, int outputRate);
+  // The next frames of the sound at the mixer's rate, as float stereo (audio thread).
+  void render(float* stereo, int frames);
 
   Mixer* mixer_;
-  std::vector<float> samples_;
+  SampleData samples_;
   size_t frames_;
   // Guarded by the mixer's voice lock.
-  size_t position_ = 0;
+  Resampler resampler_;
+  size_t consumed_ = 0;  // input frames handed to the resampler
+  size_t position_ = 0;  // output frames played
   float gain_ = 1.0f;
   bool playing_ = false;
   Voice* prev_ = nullptr;
@@ -83,8 +93,9 @@ class Mixer : public AudioSource {
   // The audio thread's pull: music, then every playing voice, clipped at full scale.
   void render(float* interleavedStereo, int frames) override;
 
-  // A silent voice of the given length, already part of the mix; it leaves the mix when destroyed.
-  std::unique_ptr<Voice> createVoice(size_t frames);
+  // A voice for the samples, already part of the mix and not playing; it leaves the mix when
+  // destroyed. Allocates: main thread only.
+  std::unique_ptr<Voice> createVoice(SampleData samples);
 
   // Puts a stream into the music slot, or empties it with null. Waits until the audio thread has
   // finished the chunk it may be reading from the old stream, so the caller may then change or
@@ -98,11 +109,15 @@ class Mixer : public AudioSource {
   void unlink(Voice* voice);
 
   int sampleRate_ = 0;
+  // The voices' filter tables; main thread only, like the making of voices.
+  ResamplerTables tables_;
 
-  // Held by the main thread only for a few field writes, and by the audio thread while it adds
-  // the voices into the output: no decoding and no allocation happen under it.
+  // Held by the main thread only for a few field writes, and by the audio thread while it
+  // resamples the voices and adds them into the output: no decoding and no allocation happen
+  // under it.
   std::mutex voiceLock_;
   Voice* voices_ = nullptr;
+  std::vector<float> voiceChunk_;
 
   // The audio thread only ever tries this lock; while the main thread holds it, music is silent
   // for that pull instead of the audio thread waiting.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "core/log.h"
+#include "sound/sample_data.h"
+
 namespace tavrin {
 
 MidiStream::MidiStream(fluid_synth_t* synth, MidiSequence sequence)
@@ -71,6 +74,13 @@ std::unique_ptr<SampledStream> SampledStream::open(
   SF_INFO info;
   stream->file_ = stream->memory_.open(info);
   if (!stream->file_) return nullptr;
+  // Like a sound's: a rate far past any device's would make the resampler decode a whole file's
+  // worth for every moment it plays.
+  if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
+    logWarning("music refused: a rate of %d Hz is outside %d to %d Hz", info.samplerate,
+             kMinSampleRate, kMaxSampleRate);
+    return nullptr;
+  }
   stream->channels_ = info.channels;
   stream->decoded_.assign(static_cast<size_t>(Mixer::kChunkFrames) * info.channels, 0.0f);
   // A file that opens but yields nothing, such as one cut short, is no music either.

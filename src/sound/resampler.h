@@ -3,9 +3,26 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
+
+// Filter tables that resamplers share. A table depends only on the conversion's cutoff, and every
+// conversion up to a higher rate has the same one; the last few tables made stay, so that loading
+// a sound seldom computes one. Main thread only.
+class ResamplerTables {
+ public:
+  using Table = std::shared_ptr<const std::vector<float>>;
+  static constexpr size_t kKept = 4;
+  // The table for the conversion.
+  Table table(int inRate, int outRate);
+
+ private:
+  // The most recently used first.
+  std::vector<std::pair<double, Table>> tables_;
+};
 
 class Resampler {
  public:
@@ -15,8 +32,9 @@ class Resampler {
   static constexpr int kPhaseBits = 8;
   static constexpr int kPhases = 1 << kPhaseBits;
 
-  // Prepares the conversion and its filter table (allocates: main thread only).
-  void configure(int inRate, int outRate);
+  // Prepares the conversion and its filter table, from tables when given (allocates: main
+  // thread only).
+  void configure(int inRate, int outRate, ResamplerTables* tables = nullptr);
   // Forgets all input seen: the next output starts at input frame 0.
   void reset();
   bool passThrough() const { return inRate_ == outRate_; }
@@ -26,8 +44,8 @@ class Resampler {
   template <typename Pull>
   void render(float* out, int frames, Pull&& pull);
 
-  // Output frames that inFrames of input make.
-  int64_t outputFrames(int64_t inFrames) const;
+  // Output frames that inFrames of input at inRate make at outRate.
+  static int64_t outputFrames(int64_t inFrames, int inRate, int outRate);
 
  private:
   void interpolate(float* out) const;
@@ -45,7 +63,7 @@ class Resampler {
   int bufferFrames_ = 0;
   bool ended_ = false;
   // kPhases + 1 rows of kTaps weights each.
-  std::vector<float> table_;
+  ResamplerTables::Table table_;
 };
 
 template <typename Pull>

@@ -1,16 +1,15 @@
 // Sound channels: the registry, loading through the RIFF walk and the decoder, and playing.
 #include "sound/sound_buffer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "core/application.h"
 #include "core/log.h"
 #include "platform/file_path.h"
 #include "sound/audio_service.h"
-#include "sound/resampler.h"
 #include "sound/wave_file.h"
 
 namespace tavrin {
@@ -36,13 +35,28 @@ bool SoundBuffer::createBuffer(const PcmFormat& format, size_t bytes) {
   Mixer* mixer = currentDevice();
   if (!mixer) return false;
   release();
-  const size_t frames = bytes / format.blockAlign();
-  // The device takes only its own format, and no empty buffer.
-  if (format.sampleRate != mixer->sampleRate() || format.channels != 2 || frames == 0)
+  const bool floats = format.bitsPerSample == 32;
+  if ((!floats && format.bitsPerSample != 16) || format.channels < 1 || format.channels > 2 ||
+      format.sampleRate < kMinSampleRate || format.sampleRate > kMaxSampleRate ||
+      bytes < format.blockAlign() || bytes > kMaxSoundBytes)
     return false;
-  buffer = mixer->createVoice(frames);
-  listEntry = liveSoundBuffers.insert(liveSoundBuffers.end(), this);
+  SampleData silence;
+  silence.sampleRate = format.sampleRate;
+  silence.channels = format.channels;
+  const size_t samples = bytes / format.blockAlign() * static_cast<size_t>(format.channels);
+  if (floats) {
+    silence.type = SampleData::Type::Float;
+    silence.floats.assign(samples, 0.0f);
+  } else {
+    silence.int16.assign(samples, 0);
+  }
+  adopt(*mixer, std::move(silence));
   return true;
+}
+
+void SoundBuffer::adopt(Mixer& mixer, SampleData samples) {
+  buffer = mixer.createVoice(std::move(samples));
+  listEntry = liveSoundBuffers.insert(liveSoundBuffers.end(), this);
 }
 
 bool SoundBuffer::load(const char* path) {
@@ -58,27 +72,18 @@ bool SoundBuffer::load(const char* path) {
   return false;
 }
 
-bool SoundBuffer::loadFile(const char* path, const Mixer& mixer) {
+bool SoundBuffer::loadFile(const char* path, Mixer& mixer) {
   std::vector<uint8_t> file;
   if (!path || !readWholeFile(path, file)) return false;
   WaveChunks chunks;
-  DecodedSound sound;
-  if (!findWaveChunks(file, chunks) || !decodeWave(chunks, sound)) return false;
-
-  Resampler resampler;
-  resampler.configure(sound.sampleRate, mixer.sampleRate());
-  const PcmFormat format{mixer.sampleRate(), 2};
-  const int64_t frames = resampler.outputFrames(static_cast<int64_t>(sound.frames()));
-  if (frames > static_cast<int64_t>(mixer.sampleRate()) * kMaxSeconds) return false;
-  if (!createBuffer(format, static_cast<size_t>(frames) * format.blockAlign())) return false;
-
-  size_t consumed = 0;
-  resampler.render(buffer->samples(), static_cast<int>(frames), [&](float* out, int max) {
-    const size_t n = std::min(static_cast<size_t>(max), sound.frames() - consumed);
-    std::copy_n(sound.stereo.data() + consumed * 2, n * 2, out);
-    consumed += n;
-    return static_cast<int>(n);
-  });
+  SampleData sound;
+  std::string refusal;
+  if (!findWaveChunks(file, chunks)) return false;
+  if (!decodeWave(chunks, sound, &refusal)) {
+    if (!refusal.empty()) logWarning("sound %s refused: %s", forLog(path).c_str(), refusal.c_str());
+    return false;
+  }
+  adopt(mixer, std::move(sound));
   return true;
 }
 

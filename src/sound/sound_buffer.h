@@ -20,11 +20,13 @@ extern std::list<SoundBuffer*> liveSoundBuffers;
 // themselves stay, empty.
 void releaseAllSoundBuffers();
 
-// A buffer's sample format: float samples at a rate, interleaved.
+// A buffer's sample format: one or two interleaved channels at a rate, of 16-bit integers or
+// (32 bits) floats.
 struct PcmFormat {
   int sampleRate = 0;
   int channels = 2;
-  size_t blockAlign() const { return static_cast<size_t>(channels) * sizeof(float); }
+  int bitsPerSample = 32;
+  size_t blockAlign() const { return static_cast<size_t>(channels) * (bitsPerSample / 8); }
 };
 
 class SoundBuffer : public Task {
@@ -41,7 +43,8 @@ class SoundBuffer : public Task {
   // sound from its start, once.
   bool play(int32_t volume);
   bool loadAndPlay(const char* path, int32_t volume);
-  // Makes an empty buffer of the device's format on the device and enters the registry.
+  // Makes a silent buffer on the device and enters the registry. False without a device, for a
+  // format the mixer does not take, or for a size that is empty or past the memory limit.
   bool createBuffer(const PcmFormat& format, size_t bytes);
   void release();
 
@@ -50,7 +53,9 @@ class SoundBuffer : public Task {
 
  private:
   // Everything after the device check and the release; throws only when memory runs out.
-  bool loadFile(const char* path, const Mixer& mixer);
+  bool loadFile(const char* path, Mixer& mixer);
+  // Puts the samples on a new voice of the device and enters the registry.
+  void adopt(Mixer& mixer, SampleData samples);
 };
 
 }  // namespace tavrin

@@ -1,8 +1,12 @@
 // The RIFF walk over the file's bytes and the decoding of the chunks it found.
 #include "sound/wave_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "sound/sndfile_memory.h"
 
@@ -41,6 +45,80 @@ bool chunkBody(std::span<const uint8_t> file, uint64_t at, std::span<const uint8
   return true;
 }
 
+// Codecs whose samples carry no more than 16 bits: kept as 16-bit integers, which the decoder's
+// floats are exactly, scaled.
+bool sixteenBitsOrFewer(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+    case SF_FORMAT_IMA_ADPCM:
+    case SF_FORMAT_MS_ADPCM:
+    case SF_FORMAT_GSM610:
+    case SF_FORMAT_VOX_ADPCM:
+    case SF_FORMAT_NMS_ADPCM_16:
+    case SF_FORMAT_NMS_ADPCM_24:
+    case SF_FORMAT_NMS_ADPCM_32:
+    case SF_FORMAT_G721_32:
+    case SF_FORMAT_G723_24:
+    case SF_FORMAT_G723_40:
+    case SF_FORMAT_DWVW_12:
+    case SF_FORMAT_DWVW_16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename T>
+T cleanSample(T v) {
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(v) ? v : T{0};
+  return v;
+}
+
+// Decodes every frame into samples, keeping out.channels of the file's channels. Refuses, with a
+// log line, a sound past an hour or past the memory limit: as soon as the decoder says it will
+// be, or when decoding gets there.
+template <typename T, typename Read>
+bool readSamples(SNDFILE* file, const SF_INFO& info, std::string* refusal, const SampleData& out,
+                 std::vector<T>& samples, Read read) {
+  const size_t kept = static_cast<size_t>(out.channels);
+  const size_t frameBytes = kept * sizeof(T);
+  const uint64_t hour = static_cast<uint64_t>(info.samplerate) * kMaxSeconds;
+  const uint64_t maxFrames = std::min<uint64_t>(hour, kMaxSoundBytes / frameBytes);
+  auto refuse = [&](uint64_t frames) {
+    char why[96];
+    if (frames > hour)
+      std::snprintf(why, sizeof why, "it lasts longer than %d seconds", kMaxSeconds);
+    else
+      std::snprintf(why, sizeof why, "its samples would take %llu bytes, more than %zu",
+                    static_cast<unsigned long long>(frames * frameBytes), kMaxSoundBytes);
+    if (refusal) *refusal = why;
+    return false;
+  };
+  if (info.frames > 0 && static_cast<uint64_t>(info.frames) > maxFrames) return refuse(info.frames);
+  if (info.frames > 0) samples.reserve(static_cast<size_t>(info.frames) * kept);
+
+  const size_t channels = static_cast<size_t>(info.channels);
+  const int blockFrames = static_cast<int>(std::clamp<size_t>(65536 / channels, 1, 4096));
+  std::vector<T> block(static_cast<size_t>(blockFrames) * channels);
+  uint64_t frames = 0;
+  for (;;) {
+    const sf_count_t got = read(file, block.data(), blockFrames);
+    if (got <= 0) break;
+    frames += static_cast<uint64_t>(got);
+    if (frames > maxFrames) return refuse(frames);
+    for (sf_count_t i = 0; i < got; ++i) {
+      const T* frame = block.data() + static_cast<size_t>(i) * channels;
+      for (size_t c = 0; c < kept; ++c) samples.push_back(cleanSample(frame[c]));
+    }
+  }
+  samples.shrink_to_fit();
+  return true;
+}
+
 }  // namespace
 
 bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out) {
@@ -63,8 +141,8 @@ bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out) {
   return true;
 }
 
-bool decodeWave(const WaveChunks& chunks, DecodedSound& out) {
-  out = DecodedSound{};
+bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal) {
+  out = SampleData{};
   const uint64_t formatSize = chunks.format.size();
   const uint64_t dataSize = chunks.samples.size();
   const uint64_t pad = formatSize & 1;
@@ -88,21 +166,25 @@ bool decodeWave(const WaveChunks& chunks, DecodedSound& out) {
   memory.append(chunks.samples);
   SF_INFO info;
   std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(memory.open(info), &sf_close);
-  if (!file || info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) return false;
-
-  const size_t maxFrames = static_cast<size_t>(info.samplerate) * kMaxSeconds;
-  constexpr int kBlock = 4096;
-  std::vector<float> block(static_cast<size_t>(kBlock) * info.channels);
-  for (;;) {
-    const sf_count_t got = sf_readf_float(file.get(), block.data(), kBlock);
-    if (got <= 0) break;
-    const size_t at = out.stereo.size();
-    if (at / 2 + static_cast<size_t>(got) > maxFrames) return false;
-    out.stereo.resize(at + static_cast<size_t>(got) * 2);
-    toStereo(block.data(), info.channels, static_cast<int>(got), out.stereo.data() + at);
+  if (!file) return false;
+  if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
+    if (refusal)
+      *refusal = "a rate of " + std::to_string(info.samplerate) + " Hz is outside " +
+                 std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz";
+    return false;
   }
   out.sampleRate = info.samplerate;
-  return out.frames() > 0;
+  out.channels = std::min(info.channels, 2);
+  out.type = sixteenBitsOrFewer(info.format) ? SampleData::Type::Int16 : SampleData::Type::Float;
+  const bool decoded =
+      out.type == SampleData::Type::Int16
+          ? readSamples(file.get(), info, refusal, out, out.int16, &sf_readf_short)
+          : readSamples(file.get(), info, refusal, out, out.floats, &sf_readf_float);
+  if (!decoded || out.frames() == 0) {
+    out = SampleData{};
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tavrin

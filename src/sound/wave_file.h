@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "sound/sample_data.h"
 
 namespace tavrin {
 
@@ -18,22 +21,10 @@ struct WaveChunks {
 // rule broken, or when a chunk the sound needs runs past the end of the file.
 bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out);
 
-// A sound decoded to float: interleaved stereo at its own rate.
-struct DecodedSound {
-  int sampleRate = 0;
-  std::vector<float> stereo;
-  size_t frames() const { return stereo.size() / 2; }
-};
-
-// The sounds a channel takes: rates a sound device can play, and no longer than an hour, so that
-// a file lying about its rate or length cannot make the system take all memory.
-inline constexpr int kMinSampleRate = 100;
-inline constexpr int kMaxSampleRate = 384000;
-inline constexpr int kMaxSeconds = 3600;
-
-// Decodes the samples of whatever codec the format names to float, with libsndfile reading
-// exactly these two chunks. False when the codec is unknown, nothing decodes, or the sound is
-// outside the limits above.
-bool decodeWave(const WaveChunks& chunks, DecodedSound& out);
+// Decodes the samples of whatever codec the format names, with libsndfile reading exactly these
+// two chunks, into samples kept as the file holds them. False when the codec is unknown, nothing
+// decodes, or the sound is outside the limits of sample_data.h; for a limit, refusal (when given)
+// tells which.
+bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal = nullptr);
 
 }  // namespace tavrin

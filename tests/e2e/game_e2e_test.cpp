@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -168,6 +169,25 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  // From the title, a new game until its first message shows. The title takes no click while it
+  // fades in, which on a loaded machine may outlast the wait: the start item is clicked again then.
+  void newGameUntil(const std::function<bool()>& shown) {
+    bool seen = false;
+    for (int attempt = 0; attempt < 4 && !seen; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      clickAt(300, 260);
+      seen = waitFor(shown, 5000 + 5000 * attempt);
+    }
+    ASSERT_TRUE(seen) << "no message appeared";
+  }
+  void newGameToTheFirstMessage() {
+    newGameUntil([&] { return messageShows(); });
+  }
+  bool messageShows() {
+    int text = textPixels(picture());
+    return text > 0 && text < 20000;  // (not the title's fade to white)
+  }
+
   testing::TempFolder folder;
   Desktop desktop{1280, 1024};
   // How startProgram starts it: by default the built program in the game folder.
@@ -207,16 +227,15 @@ TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothin
 
 TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) {
   startProgram();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
-  clickAt(300, 260);  // start
 
   // The first message types out: its white text in the window grows over several pictures.
   // (The title fades out to white first: a white window area is not text.)
   int first = 0;
-  ASSERT_TRUE(waitFor([&] {
+  newGameUntil([&] {
     first = textPixels(picture());
     return first > 0 && first < 20000;
-  }, 20000)) << "no message appeared";
+  });
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   Picture typed = picture();
   keep(typed, "first-message");
@@ -404,21 +423,6 @@ class PlayerToolsTest : public GameTest {
         },
         20000))
         << program->output();
-  }
-  // From the title, a new game to its first message. The title takes no click while it fades
-  // in, which on a loaded machine may outlast the wait: the start item is clicked again then.
-  void newGameToTheFirstMessage() {
-    bool shown = false;
-    for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-      clickAt(300, 260);
-      shown = waitFor([&] { return messageShows(); }, 5000 + 5000 * attempt);
-    }
-    ASSERT_TRUE(shown) << "no message appeared";
-  }
-  bool messageShows() {
-    int text = textPixels(picture());
-    return text > 0 && text < 20000;  // (not the title's fade to white)
   }
   void untilAMessageShows() {
     ASSERT_TRUE(waitFor([&] { return messageShows(); }, 20000)) << "no message appeared";

@@ -1,6 +1,8 @@
 // The file-path rule: Shift-JIS to UTF-8, backslashes to slashes, case-insensitive lookup.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/file_path.h"
 #include "platform/sjis.h"
 #include "support/harness.h"
@@ -41,6 +43,10 @@ TEST(FilePath, LooksUpEachComponentIgnoringCase) {
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(readWholeFile("Dat/Img", bytes));  // a folder is not a file
   EXPECT_FALSE(readWholeFile("", bytes));
+  // Nor is a device that never ends, or a pipe that no one writes: either would hold the game.
+  EXPECT_FALSE(readWholeFile("/dev/zero", bytes));
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  EXPECT_FALSE(readWholeFile("pipe", bytes));
 }
 
 TEST(FilePath, WriteReplacingLeavesNoPartialFile) {

@@ -192,6 +192,26 @@ TEST_F(MusicTest, FilesThatAreNotMusicLoadNothing) {
 
 }
 
+// Music takes the rates sounds take: a file claiming a rate past any device's would make the
+// resampler decode the whole file for every moment it plays.
+TEST_F(MusicTest, MusicRatesAreThoseOfSounds) {
+  struct Case {
+    int rate;
+    bool plays;
+  };
+  for (Case c : {Case{99, false}, Case{100, true}, Case{384000, true}, Case{384001, false},
+                 Case{2147483647, false}}) {
+    SCOPED_TRACE(c.rate);
+    LogCapture log;
+    write("rate.wav", riffFile("WAVE", {{"fmt ", pcmFormat(2, c.rate, 16)},
+                                        {"data", pcm16Samples(sineWave(4800, 2, kRate, 200.0, 0.5))}}));
+    EXPECT_EQ(audio->loadAndPlayMusic("rate.wav"), c.plays);
+    EXPECT_EQ(silent(render(4800)), !c.plays);
+    EXPECT_EQ(log.count("music refused: a rate of " + std::to_string(c.rate) + " Hz"),
+              c.plays ? 0 : 1);
+  }
+}
+
 // A one-second piece with one short note at its start.
 class MidiMusicTest : public MusicTest {
  protected:

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "sound/wave_file.h"
+
 #include "sound_test_fixture.h"
 
 namespace tavrin::testing {
@@ -235,6 +237,85 @@ TEST_F(SoundBufferTest, SoundsAreResampledToTheDevicesRate) {
   std::vector<float> out = render(44100);
   EXPECT_NEAR(toneAmplitude(out, 0, 4410, 35280, 3000.0, 44100), 0.5, 0.01);
   EXPECT_NEAR(rms(out, 0, 4410, 35280), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+// A sound keeps what its file holds: its own rate, no more than the two channels the mix hears,
+// 16-bit integers where the file has no more precision, floats otherwise.
+TEST_F(SoundBufferTest, SoundsKeepTheirFilesRateChannelsAndPrecision) {
+  using Type = SampleData::Type;
+  struct Case {
+    const char* name;
+    int format;
+    int rate;
+    int channels;
+    int keptChannels;
+    Type type;
+  };
+  const Case cases[] = {
+      {"8-bit mono", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 11025, 1, 1, Type::Int16},
+      {"16-bit stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 2, Type::Int16},
+      {"16-bit, six channels", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 6, 2, Type::Int16},
+      {"IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 22050, 1, 1, Type::Int16},
+      {"mu-law", SF_FORMAT_WAV | SF_FORMAT_ULAW, 8000, 2, 2, Type::Int16},
+      {"24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 96000, 2, 2, Type::Float},
+      {"IEEE float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 32000, 1, 1, Type::Float},
+  };
+  SoundBuffer* se = channel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("kept.wav", encodeSound(sineWave(c.rate, c.channels, c.rate, 440.0, 0.5), c.channels,
+                                  c.rate, c.format));
+    ASSERT_TRUE(se->load("kept.wav"));
+    const SampleData& kept = se->buffer->samples();
+    EXPECT_EQ(kept.sampleRate, c.rate);
+    EXPECT_EQ(kept.channels, c.keptChannels);
+    EXPECT_EQ(kept.type, c.type);
+    const size_t frames = kept.frames();
+    EXPECT_GE(frames, static_cast<size_t>(c.rate));
+    EXPECT_LT(frames, static_cast<size_t>(c.rate) * 11 / 10);  // ADPCM rounds up to its blocks
+    EXPECT_EQ(se->buffer->bytes(),
+              frames * static_cast<size_t>(c.keptChannels) * (c.type == Type::Int16 ? 2 : 4));
+    EXPECT_EQ(se->buffer->frames(), (frames * kRate + c.rate - 1) / c.rate);
+  }
+}
+
+// An 8-bit file of 360,044 bytes that claims one hour at 100 Hz costs what it holds, and plays.
+TEST_F(SoundBufferTest, AnHourAtAHundredHertzTakesWhatItsFileHolds) {
+  const int rate = 100, frames = rate * 3600;
+  std::vector<uint8_t> samples(frames);
+  for (int i = 0; i < frames; ++i)
+    samples[i] = static_cast<uint8_t>(128 + std::lround(100 * std::sin(2 * M_PI * 5 * i / rate)));
+  const std::vector<uint8_t> file =
+      riffFile("WAVE", {{"fmt ", pcmFormat(1, rate, 8)}, {"data", samples}});
+  ASSERT_EQ(file.size(), 360044u);
+  write("hour.wav", file);
+  SoundBuffer* se = channel();
+  ASSERT_TRUE(se->loadAndPlay("hour.wav", 0));
+  EXPECT_EQ(se->buffer->bytes(), 720000u);
+  EXPECT_EQ(se->buffer->frames(), size_t{3600} * kRate);
+  std::vector<float> out = render(kRate);
+  EXPECT_NEAR(toneAmplitude(out, 0, kRate / 5, kRate * 4 / 5, 5.0, kRate), 100.0 / 128, 0.01);
+  EXPECT_TRUE(se->buffer->playing());
+}
+
+// A small file whose codec would decode past 64 MB is refused, and the log says why.
+TEST_F(SoundBufferTest, SoundPastTheMemoryLimitIsRefusedWithALogLine) {
+  // GSM 6.10 packs 320 samples into 65 bytes; these blocks decode to 70 MB of 16-bit samples.
+  const int rate = 16000;
+  WaveChunks gsm;
+  const std::vector<uint8_t> small =
+      encodeSound(sineWave(rate, 1, rate, 440.0, 0.5), 1, rate, SF_FORMAT_WAV | SF_FORMAT_GSM610);
+  ASSERT_TRUE(findWaveChunks(small, gsm));
+  const std::vector<uint8_t> fmt(gsm.format.begin(), gsm.format.end());
+  write("long.wav", riffFile("WAVE", {{"fmt ", fmt}, {"data", std::vector<uint8_t>(110000 * 65)}}));
+  LogCapture log;
+  SoundBuffer* se = channel();
+  writeTone("tone.wav");
+  ASSERT_TRUE(se->load("tone.wav"));
+  EXPECT_FALSE(se->load("long.wav"));
+  EXPECT_EQ(se->buffer, nullptr);
+  EXPECT_EQ(log.count("refused: its samples would take 70400000 bytes, more than 67108864"), 1);
+  EXPECT_GE(log.count("long.wav"), 1);
 }
 
 TEST_F(SoundBufferTest, RegistryHoldsExactlyTheChannelsWithASound) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/task.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
@@ -14,6 +17,28 @@
 #include "support/sound_fixtures.h"
 
 namespace tavrin::testing {
+
+// Takes the log's lines while it lives: they go to a file in the test's folder.
+class LogCapture {
+ public:
+  LogCapture() {
+    std::remove(kFile);
+    logToFile(kFile);
+  }
+  ~LogCapture() { logToStandardError(); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  // The lines written so far that hold the text.
+  int count(const std::string& text) const {
+    std::ifstream in(kFile);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+ private:
+  static constexpr const char* kFile = "test.log";
+};
 
 class SoundTest : public ::testing::Test {
  protected:

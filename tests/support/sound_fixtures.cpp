@@ -145,7 +145,7 @@ std::vector<uint8_t> pcmFormat(int channels, int sampleRate, int bitsPerSample) 
   put16(out, 1);
   put16(out, static_cast<uint16_t>(channels));
   put32(out, static_cast<uint32_t>(sampleRate));
-  put32(out, static_cast<uint32_t>(sampleRate * blockAlign));
+  put32(out, static_cast<uint32_t>(sampleRate) * static_cast<uint32_t>(blockAlign));
   put16(out, static_cast<uint16_t>(blockAlign));
   put16(out, static_cast<uint16_t>(bitsPerSample));
   return out;

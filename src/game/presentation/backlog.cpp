@@ -43,15 +43,6 @@ bool over(const Button& b) { return app->input->hitTest(b.x, b.y, b.x + 24, b.y 
 // The click areas stand 120 pixels apart, while the entries are drawn 118 apart.
 bool overEntry(int a) { return app->input->hitTest(7, 10 + 120 * a, 560, 100 + 120 * a); }
 
-// The position after n text records and the commands among them.
-size_t passMessages(std::span<const uint8_t> body, int32_t n) {
-  size_t p = 0;
-  ScriptRecord r;
-  for (int32_t count = 0; count < n && recordAt(body, p, r); p += r.size)
-    if (r.kind == RecordKind::Text) ++count;
-  return p;
-}
-
 }  // namespace
 
 Backlog::Backlog(int32_t messageIndex, GameScene& scene) : scene_(scene) {
@@ -99,11 +90,27 @@ bool Backlog::readHistoryScript(int32_t index, std::vector<uint8_t>& body,
 void Backlog::loadHistoryScript() {
   readHistoryScript(historyIndex, script, scriptMessages);
   scriptLength = static_cast<int32_t>(script.size());
+  indexScript();
+}
+
+void Backlog::indexScript() {
+  textEnds_.assign(1, 0);
+  std::span<const uint8_t> body(script);
+  ScriptRecord r;
+  for (size_t p = 0; recordAt(body, p, r); p += r.size)
+    if (r.kind == RecordKind::Text) textEnds_.push_back(static_cast<uint32_t>(p + r.size));
+}
+
+size_t Backlog::passMessages(int32_t n) const {
+  // The records cover the body: past its last message the walk ends at the body's end.
+  if (n <= 0) return 0;
+  return static_cast<size_t>(n) < textEnds_.size() ? textEnds_[static_cast<size_t>(n)]
+                                                   : script.size();
 }
 
 int32_t Backlog::findText(int32_t n) const {
   std::span<const uint8_t> body(script);
-  size_t p = passMessages(body, n);
+  size_t p = passMessages(n);
   ScriptRecord r;
   while (recordAt(body, p, r) && r.kind == RecordKind::Command) p += r.size;
   return static_cast<int32_t>(p);
@@ -111,7 +118,7 @@ int32_t Backlog::findText(int32_t n) const {
 
 int32_t Backlog::findVoice(int32_t n) const {
   std::span<const uint8_t> body(script);
-  size_t p = passMessages(body, n);
+  size_t p = passMessages(n);
   int32_t voice = -1;
   ScriptRecord r;
   for (; recordAt(body, p, r) && r.kind == RecordKind::Command; p += r.size) {
@@ -205,6 +212,7 @@ bool Backlog::reachOlder(int32_t& top) {
   script = std::move(body);
   scriptLength = static_cast<int32_t>(script.size());
   scriptMessages = messages;
+  indexScript();
   top = at;
   return true;
 }

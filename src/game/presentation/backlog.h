@@ -2,6 +2,7 @@
 // ones entered before it, with their voices replayed on a click.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,11 +49,18 @@ class Backlog : public Task {
   // Loads the older script in which message number top (below 0) of the loaded one lies and
   // renumbers top into it; false, with nothing changed, when there is none to be read.
   bool reachOlder(int32_t& top);
+  // Where the record of each message ends, so that a long script is walked once, when it is
+  // loaded, and not for every entry filled.
+  void indexScript();
+  // The position after n text records and the commands among them.
+  size_t passMessages(int32_t n) const;
   void copyEntry(int to, int from);
   void close();
   void requestRepaint();
 
   GameScene& scene_;
+  // Entry n: the end of message n's record (n ≥ 1); entry 0 is the script's start.
+  std::vector<uint32_t> textEnds_;
 };
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/application.h"
+#include "core/saturating.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
@@ -87,27 +88,27 @@ void TextWindow::revealNext() {
       ++g.pos;
       put(g.scriptByte());
       ++g.pos;
-      g.autoDelay += 2;
+      g.autoDelay = saturatingAdd(g.autoDelay, 2);
       return;
     }
     if (ch == 0x0A) {
       ++g.pos;
       column = 0;
       ++line;
-      g.autoDelay += 10;
+      g.autoDelay = saturatingAdd(g.autoDelay, 10);
       continue;
     }
     if (ch != 0) {
       put(ch);
       ++g.pos;
-      g.autoDelay += 2;
+      g.autoDelay = saturatingAdd(g.autoDelay, 2);
       return;
     }
     ++g.pos;
     column = 0;
     line = 0;
     g.state = ClickWait;
-    g.autoDelay += (app->system.autoWait + 1) * 30;
+    g.autoDelay = saturatingAdd(g.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
     return;
   }
 }
@@ -124,7 +125,7 @@ void TextWindow::update() {
           revealTimer = speed;
           app->requestRepaint();
         }
-        --revealTimer;
+        revealTimer = saturatingAdd(revealTimer, -1);
       } else {
         while (g.state != ClickWait) revealNext();
         app->requestRepaint();

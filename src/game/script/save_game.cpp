@@ -1,6 +1,8 @@
 // Saved games: the running scene written to a slot file with its header (dates, thumbnail,
 // message), checked before a load, and restored from one.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -51,8 +53,14 @@ class Reader {
   }
   void bytes(void* p, size_t n, uint8_t key = 0) {
     auto* b = static_cast<uint8_t*>(p);
+    if (n == 0) return;  // an empty history has no bytes to hold them
     // Past the end a field reads as zeros, scrambled or not: a cut name ends at the cut.
-    for (size_t i = 0; i < n; ++i) b[i] = at_ < in_.size() ? byte() ^ key : (byte(), 0);
+    const size_t held = std::min(n, left());
+    if (held) std::memcpy(b, in_.data() + at_, held);
+    if (key)
+      for (size_t i = 0; i < held; ++i) b[i] ^= key;
+    std::memset(b + held, 0, n - held);
+    at_ += n;
   }
   void skip(size_t n) { at_ += n; }
   size_t left() const { return at_ < in_.size() ? in_.size() - at_ : 0; }
@@ -63,6 +71,9 @@ class Reader {
   const std::vector<uint8_t>& in_;
   size_t at_ = 0;
 };
+
+// More messages, or scripts in the history, than any game can reach.
+constexpr int32_t kMaxSavedNumber = 1 << 30;
 
 template <size_t N>
 void readName(Reader& r, char (&field)[N], uint8_t key) {
@@ -135,8 +146,11 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   out.storyDay = r.byte();
   r.skip(kSaveHeaderBytes - 2);
 
-  out.messageIndex = r.i32();
-  const uint8_t key = static_cast<uint8_t>(out.messageIndex & 0xFF);
+  const int32_t savedIndex = r.i32();
+  const uint8_t key = static_cast<uint8_t>(savedIndex & 0xFF);
+  // No script holds more messages than this, and a choice at a script's head stands at −1: what
+  // lies beyond is no game that was saved, and the counting that follows must not overflow.
+  out.messageIndex = std::clamp(savedIndex, -1, kMaxSavedNumber);
   readName(r, out.scriptName, key);
   out.musicOn = r.byte() == 1 ? 1 : 0;
   if (out.musicOn == 1)
@@ -150,7 +164,8 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
     if (r.byte() != 1) continue;
     c.present = 1;
     readName(r, c.imageName, key);
-    c.x = r.i32();
+    // Where a script can put a sprite; beyond it the sprite is as far off the picture.
+    c.x = std::clamp(r.i32(), int32_t{INT16_MIN} - 256, int32_t{INT16_MAX} - 256);
   }
 
   int32_t length = r.i32();
@@ -163,7 +178,7 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   r.bytes(out.history.data(), out.history.size(), key);
   if (!out.history.empty()) out.history.back() = 0;
   out.historyLength = length;
-  out.historyCount = count < 0 ? 0 : count;
+  out.historyCount = std::clamp(count, 0, kMaxSavedNumber);
   return whole;
 }
 

@@ -2,6 +2,7 @@
 #include "game/script/script_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/sjis.h"
 
@@ -129,7 +130,11 @@ bool recordAt(std::span<const uint8_t> body, size_t offset, ScriptRecord& out) {
   out.kind = body[offset] != 0 ? RecordKind::Text : RecordKind::Command;
   uint8_t end = out.kind == RecordKind::Text ? 0 : kRecordTerminator;
   size_t i = offset + 1;
-  while (i < body.size() && body[i] != end) ++i;
+  if (i < body.size()) {
+    // memchr: long scripts are walked whole (the backlog indexes every message).
+    const void* found = std::memchr(body.data() + i, end, body.size() - i);
+    i = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - body.data()) : body.size();
+  }
   out.complete = i < body.size();
   out.size = (out.complete ? i + 1 : i) - offset;
   return true;

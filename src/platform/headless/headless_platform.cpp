@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/png_writer.h"
 
 namespace tavrin {
@@ -54,7 +56,9 @@ void HeadlessPlatform::postQuit(int exitCode) {
 void HeadlessPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
   frameWidth = width;
   frameHeight = height;
-  frame.assign(bottomUpPixels, bottomUpPixels + static_cast<size_t>(width) * height);
+  // memcpy: the copy std::vector makes is a memmove, a byte loop under the address sanitizer.
+  frame.resize(static_cast<size_t>(width) * height);
+  if (!frame.empty()) std::memcpy(frame.data(), bottomUpPixels, frame.size() * sizeof(uint32_t));
   ++presents;
   invalid_ = false;
 }
