@@ -24,8 +24,11 @@ std::string normal(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().string();
 }
 
-// No screen is open over the game and the backlog is not opening: a reload would close them.
-bool canReload(const GameScene& game) { return game.sleep == 0 && game.state <= Hidden; }
+// No screen is open over the game, the backlog is not opening and no movie plays: a reload would
+// close the screens, and leave the movie with no one to end it.
+bool canReload(const GameScene& game) {
+  return game.sleep == 0 && game.state <= Hidden && game.command != cmd::Movie;
+}
 
 }  // namespace
 
