@@ -205,6 +205,25 @@ TEST_F(SceneJumpTest, AReloadWaitsForTheBacklogToClose) {
   EXPECT_EQ(text(afterTheWatch()), "two, edited");
 }
 
+TEST_F(SceneJumpTest, AReloadWaitsForAMovieToEnd) {
+  const std::string movie = "one\n\n@movie Dat/m.mpg full\ntwo\n";
+  buildScript("src/001.tvs", "Dat/Scr/001.dat", movie);
+  Harness::writeFile("Dat/m.mpg", {0});
+  h.platform.movieFrames = SceneWatcher::kQuietFrames * 4;
+  watch();
+  startAt("Dat/Scr/001.dat", 0);
+  shown();
+  h.clickAt(300, 200);
+  h.frame(2);
+  ASSERT_TRUE(h.platform.movieOpen());
+  buildScript("src/001.tvs", "Dat/Scr/001.dat", replaced(movie, "two", "two, edited"));
+  h.frame(SceneWatcher::kQuietFrames * 2);
+  EXPECT_TRUE(h.platform.movieOpen());
+  EXPECT_EQ(runningGame()->command, 15);
+  for (int i = 0; i < 200 && h.platform.movieOpen(); ++i) h.frame();
+  EXPECT_EQ(text(afterTheWatch()), "two, edited");
+}
+
 TEST_F(SceneJumpTest, AReloadAfterAChoiceKeepsWhatTheGameBroughtIntoTheScript) {
   buildScript("src/000.tvs", "Dat/Scr/000.dat",
               "@show 0 Dat/Img/Chara.bmp 320\nhello\n\n@choice\n  \"go\" Dat/Scr/002.dat\n@end\n");
