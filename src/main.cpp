@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   tavrin::ProgramOptions options;
   if (auto end = tavrin::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *end;
-  tavrin::SdlPlatform platform;
+  tavrin::DisplayOptions display;
+  display.scale = options.scale;
+  display.filter = tavrin::scaleFilterNamed(options.filter).value_or(display.filter);
+  tavrin::SdlPlatform platform(display);
   return tavrin::runProgram(platform, tavrin::gameHooks(), options);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/start_point.h"
@@ -17,6 +18,7 @@
 #include "core/save_folder.h"
 #include "core/task.h"
 #include "platform/file_path.h"
+#include "platform/platform_log.h"
 #include "platform/sjis.h"
 #include "platform/user_dirs.h"
 #include "resources/catalogue.h"
@@ -65,7 +67,8 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
       }
       code = application->exitCode;
     } else {
-      logError("the main window could not be made");
+      // The platform has said why at error level.
+      logInfo("the main window could not be made");
       code = 1;  // no window is a failure, not a normal end
     }
   }
@@ -111,6 +114,13 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
     return kExitCommandLine;
   }
   installCrashReport();
+  PlatformLog::redirect([](PlatformLog::Level level, std::string_view line) {
+    const int length = static_cast<int>(line.size());
+    if (level == PlatformLog::Level::Error)
+      logError("%.*s", length, line.data());
+    else
+      logWarning("%.*s", length, line.data());
+  });
   chooseTexts(options.language);
 
   // Paths named on the command line are the shell's, relative to where the program was started.

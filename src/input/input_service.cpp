@@ -17,11 +17,15 @@ InputService::~InputService() {
 
 void InputService::update() {
   Platform& platform = *app->platform;
-  if (platform.isKeyDown(ModifierKey::LeftButton)) {
-    int c = holdFrames;
+  bool down = platform.isKeyDown(ModifierKey::LeftButton);
+  // A press since the last poll starts a hold even where the button is already up again (a tap
+  // on a touchpad lasts a few milliseconds) or went up and down again (a quick second click).
+  bool pressed = platform.takeLeftButtonPress();
+  if (down || pressed) {
+    int c = pressed ? 0 : holdFrames;
     click = c == 0 ? 1 : 0;
     repeatClick = c > repeatDelay ? (c % repeatPeriod == 0) : (c == 0);
-    holdFrames = c + 1;
+    holdFrames = down ? c + 1 : 0;
   } else {
     click = 0;
     repeatClick = 0;

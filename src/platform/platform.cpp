@@ -27,6 +27,7 @@ void KeyState::apply(const PlatformMessage& m) {
     }
     case MessageType::LeftButtonDown:
       set(ModifierKey::LeftButton, true);
+      leftPressed_ = true;
       break;
     case MessageType::LeftButtonUp:
       set(ModifierKey::LeftButton, false);

@@ -83,9 +83,17 @@ class KeyState {
   void apply(const PlatformMessage& message);
   bool isDown(ModifierKey key) const { return down_[static_cast<int>(key)]; }
   void set(ModifierKey key, bool down) { down_[static_cast<int>(key)] = down; }
+  // Whether a left-button press was handled since the last call: a press and release that both
+  // fall between two polls of the button leave the state as it was, but the press happened.
+  bool takeLeftButtonPress() {
+    bool pressed = leftPressed_;
+    leftPressed_ = false;
+    return pressed;
+  }
 
  private:
   bool down_[4] = {};
+  bool leftPressed_ = false;
 };
 
 enum class DialogButtons : uint8_t { Ok, YesNo, YesNoCancel };
@@ -178,6 +186,9 @@ class Platform {
   // --- key state, time -------------------------------------------------------------------------
   // As of the messages handled so far.
   virtual bool isKeyDown(ModifierKey key) const = 0;
+  // True once for every poll after which a left-button press was handled, even one already
+  // released again; false until the next press.
+  virtual bool takeLeftButtonPress() = 0;
   virtual int64_t counter() = 0;
   virtual int64_t counterFrequency() const = 0;
   virtual void yield() = 0;

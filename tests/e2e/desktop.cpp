@@ -1,6 +1,7 @@
 // Xvfb started with -displayfd (no race for a display number), processes through posix_spawn.
 #include "desktop.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -120,8 +121,8 @@ int Process::wait(int timeoutMs) {
       drain();
       return -1;
     }
-    pollfd p{out_, POLLIN, 0};
-    ::poll(&p, out_ >= 0 ? 1 : 0, 10);
+    pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    ::poll(p, out_ >= 0 && err_ >= 0 ? 2 : 0, 10);
   }
   drain();
   return status_;
@@ -255,5 +256,21 @@ Geometry Desktop::geometry(const std::string& window) const {
 }
 
 void Desktop::key(const std::string& keys) const { run({"xdotool", "key", "--delay", "60", keys}); }
+
+void Desktop::requestClose(const std::string& window) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return;
+  Window target = std::strtoul(window.c_str(), nullptr, 10);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, target, False, NoEventMask, &event);
+  XSync(x, False);
+  XCloseDisplay(x);
+}
 
 }  // namespace tavrin::e2e

@@ -72,6 +72,8 @@ class Desktop {
   std::vector<std::string> windows(const std::string& namePattern) const;
   Geometry geometry(const std::string& window) const;
   void key(const std::string& keys) const;
+  // What the window manager sends when the window's close box is pressed (WM_DELETE_WINDOW).
+  void requestClose(const std::string& window) const;
 
  private:
   pid_t server_ = -1;

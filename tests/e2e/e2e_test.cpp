@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,8 @@ void keep(const Image& shot, const std::string& name) {
 
 class DesktopTest : public ::testing::Test {
  protected:
+  explicit DesktopTest(int width = kScreenWidth, int height = kScreenHeight)
+      : desktop{width, height} {}
   // The test's folder is a game folder: the program refuses one without the first script.
   void SetUp() override {
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
@@ -83,16 +86,131 @@ class DesktopTest : public ::testing::Test {
   }
 
   bool printed(Process& p, const std::string& text, int timeoutMs = 15000) {
-    return waitFor([&] { return p.output().find(text) != std::string::npos; }, timeoutMs);
+    return printedAfter(p, 0, text, timeoutMs);
   }
+  // Whether the text is printed at or after the offset of the output.
+  bool printedAfter(Process& p, size_t offset, const std::string& text, int timeoutMs = 15000) {
+    return waitFor([&] { return p.output().find(text, offset) != std::string::npos; }, timeoutMs);
+  }
+  static int occurrences(const std::string& output, const std::string& text) {
+    int n = 0;
+    for (size_t at = 0; (at = output.find(text, at)) != std::string::npos; at += text.size()) ++n;
+    return n;
+  }
+  bool noDialog(int timeoutMs = 10000) {
+    return waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle))
+            if (desktop.geometry(id).width < 640) return false;
+          return true;
+        },
+        timeoutMs);
+  }
+
+  // The probe of question boxes, its window found and focused; the window's geometry.
+  Geometry startModalProbe(std::unique_ptr<Process>& probe) {
+    writeDefaultSystemFile();
+    probe = start({TAVRIN_E2E_MODAL_PROBE});
+    std::string window = mainWindow();
+    if (window.empty() || !printed(*probe, "ready")) return {};
+    mainId = window;
+    desktop.run({"xdotool", "windowfocus", window});
+    return desktop.geometry(window);
+  }
+  void pointAt(const Geometry& g, int x, int y) {
+    desktop.run({"xdotool", "mousemove", std::to_string(g.x + x), std::to_string(g.y + kBar + y)});
+  }
+  void handClick() { desktop.run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}); }
+  bool popupShows(const Geometry& g, int timeoutMs = 10000) {
+    return waitFor(
+        [&] {
+          return desktop.screenshot().countColor(g.x, g.y + kBar, g.x + 300, g.y + 240,
+                                                 kPopupColor) > 5000;
+        },
+        timeoutMs);
+  }
+
+  // Whether the modal probe's button is up now: its last report of the button says up (a click
+  // seen only as a press has no report of its own), and it does not repeat as a held one would.
+  bool buttonEndsUp(Process& probe) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    size_t now = probe.output().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::string& out = probe.output();
+    size_t last = out.rfind("button=");
+    return last != std::string::npos && out.compare(last, 8, "button=0") == 0 &&
+           out.find("repeat=1", now) == std::string::npos;
+  }
+
+  std::string mainId;
 
   bool pictureBecomes(const Geometry& g, int x, int y, uint32_t color, int timeoutMs = 10000) {
     return waitFor([&] { return desktop.screenshot().at(g.x + x, g.y + y) == color; }, timeoutMs);
   }
 
+  // The centre of a window of the title other than the main one, once it shows.
+  bool boxCentre(int& x, int& y, const std::string& mainWindow = "", int timeoutMs = 10000) {
+    return waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle)) {
+            Geometry g = desktop.geometry(id);
+            if (id != mainWindow && g.width > 0) {
+              x = g.x + g.width / 2;
+              y = g.y + g.height / 2;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs);
+  }
+  bool resized(const std::string& window, int width, int height) {
+    desktop.run({"xdotool", "windowmove", window, "0", "0", "windowsize", window,
+                 std::to_string(width), std::to_string(height)});
+    return waitFor(
+        [&] {
+          Geometry g = desktop.geometry(window);
+          return g.width == width && g.height == height;
+        },
+        10000);
+  }
+
   testing::TempFolder folder;
-  Desktop desktop{kScreenWidth, kScreenHeight};
+  Desktop desktop;
 };
+
+// Room for windows of more than twice the picture.
+class LargeDesktopTest : public DesktopTest {
+ protected:
+  LargeDesktopTest() : DesktopTest(1600, 1200) {}
+};
+
+// The scale probe's test card at a point of the 640 × 480 picture.
+uint32_t testCard(int x, int y) {
+  if (x == 0 || y == 0 || x == 639 || y == 479) return 0xFFFFFF;
+  if (x >= 256 && x < 384 && y >= 176 && y < 304) return (x + y) % 2 ? 0xFFFFFF : 0x000000;
+  if (y < 240) return x < 320 ? 0xFF0000 : 0x00C000;
+  return x < 320 ? 0x0000FF : 0xFFFF00;
+}
+
+// The share of the pixels of a rectangle that are neither black nor white, and of those that are
+// mid-grey (a channel between 64 and 191).
+struct Greys {
+  double notPure = 0;
+  double mid = 0;
+};
+Greys greysIn(const Image& shot, int left, int top, int right, int bottom) {
+  int all = 0, notPure = 0, mid = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      uint32_t p = shot.at(x, y);
+      int g = static_cast<int>(p & 0xFF);
+      ++all;
+      notPure += p != 0 && p != 0xFFFFFF;
+      mid += g >= 64 && g <= 191;
+    }
+  return {static_cast<double>(notPure) / all, static_cast<double>(mid) / all};
+}
 
 TEST_F(DesktopTest, MenuBarPopupsAndTheCloseQuestionSaveTheSystemFile) {
   ::mkdir("Sav", 0755);
@@ -267,6 +385,367 @@ TEST_F(DesktopTest, RealKeysAndClicksReachTheInputService) {
 
   desktop.key("F8");
   EXPECT_EQ(probe->wait(15000), 0) << probe->output();
+}
+
+TEST_F(DesktopTest, ShortClicksCountOnceEach) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_INPUT_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  desktop.run(
+      {"xdotool", "mousemove", std::to_string(g.x + 200), std::to_string(g.y + kBar + 200)});
+  ASSERT_TRUE(printed(*probe, "mouse=200,200 "));
+  // Taps as a touchpad makes them: pressed for 5 ms, and for no time at all.
+  // Each waits for the one before to be seen: two taps within one late frame would be one click.
+  constexpr int kTaps = 12;
+  auto clicks = [&] { return occurrences(probe->output(), "click=1"); };
+  for (int i = 0; i < kTaps; ++i) {
+    if (i % 2 == 0)
+      desktop.run({"xdotool", "mousedown", "1", "sleep", "0.005", "mouseup", "1"});
+    else
+      desktop.run({"xdotool", "click", "1"});
+    waitFor([&] { return clicks() > i; }, 2000);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(clicks(), kTaps) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(DesktopTest, ModifiersLetGoDuringABoxOrTheMenuAreUpAfterIt) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  // Shift+F3 asks; Shift is let go while the box has the keyboard, then the box is answered.
+  desktop.run({"xdotool", "keydown", "shift"});
+  desktop.key("F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  ASSERT_TRUE(dialogShown());
+  desktop.run({"xdotool", "keyup", "shift"});
+  desktop.key("Right");
+  desktop.key("Return");
+  ASSERT_TRUE(printed(*probe, "answered jump"));
+  size_t after = probe->output().size();
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1 jump=0 shift=0")) << probe->output();
+
+  // The same with the menu bar's popup open while Ctrl is let go.
+  desktop.run({"xdotool", "keydown", "ctrl"});
+  ASSERT_TRUE(printedAfter(*probe, after, "ctrl=1"));
+  desktop.run(
+      {"xdotool", "mousemove", std::to_string(g.x + 20), std::to_string(g.y + 8), "click", "1"});
+  ASSERT_TRUE(popupShows(g));
+  desktop.run({"xdotool", "keyup", "ctrl"});
+  desktop.key("Escape");
+  after = probe->output().size();
+  pointAt(g, 500, 400);
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1 jump=0 shift=0 ctrl=0 alt=0")) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(DesktopTest, TheButtonIsUpAfterABoxOrTheMenuTookItsRelease) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  // A click in the left half asks (as a save slot does); away from where the box shows.
+  pointAt(g, 40, 440);
+  for (int round = 1; round <= 2; ++round) {
+    handClick();
+    ASSERT_TRUE(
+        waitFor([&] { return occurrences(probe->output(), "asking click") == round; }, 10000))
+        << "click " << round << " was lost\n"
+        << probe->output();
+    ASSERT_TRUE(dialogShown());
+    desktop.key("Escape");
+    ASSERT_TRUE(
+        waitFor([&] { return occurrences(probe->output(), "answered click") == round; }, 10000));
+    EXPECT_TRUE(buttonEndsUp(*probe)) << probe->output();
+    ASSERT_TRUE(noDialog());
+  }
+  // The button goes down over the picture and up while the menu, opened from the keyboard, is
+  // tracking.
+  pointAt(g, 500, 440);
+  size_t before = probe->output().size();
+  desktop.run({"xdotool", "mousedown", "1"});
+  ASSERT_TRUE(printedAfter(*probe, before, "button=1"));
+  desktop.key("alt+f");
+  ASSERT_TRUE(popupShows(g));
+  desktop.run({"xdotool", "mouseup", "1"});
+  desktop.key("Escape");
+  EXPECT_TRUE(buttonEndsUp(*probe)) << probe->output();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(DesktopTest, BoxesClosedInARowAndAnXErrorLeaveTheProgramRunning) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  desktop.key("F2");
+  for (int i = 1; i <= 8; ++i) {
+    ASSERT_TRUE(waitFor([&] { return occurrences(probe->output(), "asking loop") == i; }, 10000))
+        << probe->output() << probe->errors();
+    ASSERT_TRUE(dialogShown());
+    desktop.run({"xdotool", "key", "Return"});
+  }
+  // Then a request about a window that does not exist.
+  EXPECT_TRUE(printed(*probe, "provoked")) << probe->errors();
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0) << probe->errors();
+  EXPECT_EQ(occurrences(probe->errors(), "X error ignored: BadWindow"), 1) << probe->errors();
+}
+
+TEST_F(DesktopTest, AWindowCloseDuringABoxAsksTheCloseQuestionAfterIt) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  desktop.key("shift+F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  ASSERT_TRUE(dialogShown());
+  desktop.requestClose(mainId);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  desktop.run({"xdotool", "key", "Escape"});
+  ASSERT_TRUE(printed(*probe, "answered jump"));
+  ASSERT_TRUE(dialogShown()) << "the close request was lost";
+  // いいえ: the window closes without a system file written.
+  desktop.run({"xdotool", "key", "Right", "Return"});
+  EXPECT_EQ(probe->wait(15000), 0);
+  EXPECT_EQ(occurrences(probe->output(), "asking"), 1) << probe->output();
+}
+
+TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_CONTROLLER_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  desktop.run({"xdotool", "windowfocus", window});
+  EXPECT_EQ(probe->wait(30000), 0) << probe->output() << probe->errors();
+  const std::string& out = probe->output();
+  ASSERT_NE(out.find("attached 1"), std::string::npos) << out;
+  EXPECT_EQ(occurrences(out, "click=1"), 1) << out;     // A
+  EXPECT_EQ(occurrences(out, "cancel=1"), 2) << out;    // B, X
+  EXPECT_EQ(occurrences(out, "backlog=1"), 2) << out;   // Y, the left shoulder
+  EXPECT_EQ(occurrences(out, "pageDown=1"), 1) << out;  // the right shoulder
+  EXPECT_EQ(occurrences(out, "option=1"), 1) << out;    // Start
+  // Up on the D-pad and on the stick; down held for a second repeats after 0.4 s every 0.1 s.
+  EXPECT_EQ(occurrences(out, "keyUp=1"), 2) << out;
+  size_t held = out.find("holding down"), released = out.find("stick up");
+  ASSERT_LT(held, released);
+  // (On a loaded machine a late frame may take two repeats as one, and the hold lasts longer.)
+  int downs = occurrences(out.substr(held, released - held), "keyDown=1");
+  int heldMs = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + out.find("held "), "held %d ms", &heldMs), 1);
+  EXPECT_GE(downs, 4) << out;
+  EXPECT_LE(downs, 2 + (heldMs - 400) / 100) << out;
+  EXPECT_NE(out.find("answered 2"), std::string::npos) << out;  // いいえ
+}
+
+TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_SCALE_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  ASSERT_EQ(g.width, 640);
+  ASSERT_EQ(g.height, 480 + kBar);
+  // At its own size the picture is the probe's, pixel for pixel.
+  Image shot;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(g.x + 100, g.y + kBar + 100) == 0xFF0000;
+      },
+      10000));
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) wrong += shot.at(g.x + x, g.y + kBar + y) != testCard(x, y);
+  EXPECT_EQ(wrong, 0);
+
+  // 1000 × 800 takes the 640 × 500 of bar and picture at 1.5625: 1000 × 781 from row 9, black
+  // rows above and below.
+  ASSERT_TRUE(resized(window, 1000, 800));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(500, 4) == 0 && shot.at(500, 795) == 0 && shot.at(250, 9 + 219) == 0xFF0000;
+      },
+      10000))
+      << "the picture was not scaled";
+  keep(shot, "window-1000x800");
+  EXPECT_EQ(shot.countOther(0, 0, 1000, 9, 0x000000), 0);
+  EXPECT_EQ(shot.countOther(0, 790, 1000, 800, 0x000000), 0);
+  EXPECT_GT(shot.countColor(0, 9, 1000, 9 + 30, kBarColor), 1000 * 15);  // the bar, scaled too
+  // The quadrants at their scaled places: picture (160, 120) is at (250, 9 + 140 × 1.5625) …
+  EXPECT_EQ(shot.at(250, 9 + 219), 0xFF0000u);
+  EXPECT_EQ(shot.at(750, 9 + 219), 0x00C000u);
+  EXPECT_EQ(shot.at(250, 9 + 594), 0x0000FFu);
+  EXPECT_EQ(shot.at(750, 9 + 594), 0xFFFF00u);
+  // … and the mouse comes back to the picture's pixel under it.
+  desktop.run({"xdotool", "mousemove", "500", "400"});
+  EXPECT_TRUE(printed(*probe, "mouse=320,230")) << probe->output();
+  desktop.run({"xdotool", "mousemove", "999", "799"});  // over the bar below the picture
+  EXPECT_TRUE(printed(*probe, "mouse=639,479")) << probe->output();
+  // The menu bar works at that scale: its first title opens its popup, scaled as well.
+  desktop.run({"xdotool", "mousemove", "30", "24", "click", "1"});
+  // (Left of the checkerboard, whose smoothed greys include the popup's.)
+  EXPECT_TRUE(waitFor(
+      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) > 5000 * 2; },
+      10000))
+      << "no popup";
+  desktop.key("Escape");
+  EXPECT_TRUE(waitFor(
+      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) == 0; }, 10000));
+
+  // A box shows over the middle of the window.
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F3");
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, 500, 1);
+  EXPECT_NEAR(by, 400, 1);
+  desktop.run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(printed(*probe, "answered"));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(LargeDesktopTest, NearestKeepsWholePixelsSharpSmoothsOnlyTheLastStepLinearAll) {
+  writeDefaultSystemFile();
+  Greys seen[3];
+  const char* filters[] = {"nearest", "sharp", "linear"};
+  for (int f = 0; f < 3; ++f) {
+    auto probe = start({TAVRIN_E2E_SCALE_PROBE, "--filter", filters[f]});
+    std::string window = mainWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(printed(*probe, "ready"));
+    // 1500 × 1100: twice the picture whole (1280 × 1000 at 110, 50) or 2.2 times (1408 × 1100
+    // at 46, 0); the checkerboard's middle lies within 630–870 × 450–690 either way.
+    ASSERT_TRUE(resized(window, 1500, 1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Image shot = desktop.screenshot();
+    keep(shot, std::string("filter-") + filters[f]);
+    seen[f] = greysIn(shot, 630, 450, 870, 690);
+    desktop.run({"xdotool", "windowfocus", window});
+    desktop.key("F8");
+    EXPECT_EQ(probe->wait(15000), 0);
+  }
+  EXPECT_EQ(seen[0].notPure, 0.0);  // black and white squares of 2 × 2
+  EXPECT_GT(seen[1].notPure, 0.0);  // smoothed edges between blocks that stay black and white
+  EXPECT_LT(seen[1].mid, 0.6);
+  EXPECT_GT(seen[2].mid, 0.7);  // the checkerboard runs into grey
+  EXPECT_LT(seen[1].mid + 0.2, seen[2].mid);
+}
+
+TEST_F(LargeDesktopTest, AScaleAskedForOpensTheWindowAtThatScaleWithBoxesCentred) {
+  writeDefaultSystemFile();
+  auto probe = start({TAVRIN_E2E_SCALE_PROBE, "--scale", "2"});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(printed(*probe, "ready"));
+  Geometry g = desktop.geometry(window);
+  EXPECT_EQ(g.width, 1280);
+  EXPECT_EQ(g.height, 2 * (480 + kBar));
+  Image shot;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        shot = desktop.screenshot();
+        return shot.at(g.x + 200, g.y + 2 * kBar + 200) == 0xFF0000;
+      },
+      10000));
+  int wrong = 0;
+  for (int y = 0; y < 480; y += 3)
+    for (int x = 0; x < 640; x += 3)
+      for (int d = 0; d < 4; ++d)
+        wrong += shot.at(g.x + 2 * x + d % 2, g.y + 2 * (kBar + y) + d / 2) != testCard(x, y);
+  EXPECT_EQ(wrong, 0);
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F3");
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, g.x + g.width / 2, 1);
+  EXPECT_NEAR(by, g.y + g.height / 2, 1);
+  desktop.run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(printed(*probe, "answered"));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+}
+
+TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentred) {
+  ::mkdir("Sav", 0755);
+  auto program = start({TAVRIN_E2E_PROGRAM}, {"GDK_SCALE=2"});
+  int bx = 0, by = 0;
+  ASSERT_TRUE(boxCentre(bx, by)) << program->errors();
+  EXPECT_NEAR(bx, 800, 1);
+  EXPECT_NEAR(by, 600, 1);
+  desktop.key("Return");
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  Geometry g = desktop.geometry(window);
+  EXPECT_EQ(g.width, 1280);
+  EXPECT_EQ(g.height, 1000);
+  ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
+  // The bar shows once the window paints; the title runs a moment later.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return desktop.screenshot().countColor(g.x, g.y, g.x + 1280, g.y + 2 * kBar - 2,
+                                               kBarColor) > 1280 * 20;
+      },
+      10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("F6");
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  EXPECT_NEAR(bx, g.x + 640, 1);
+  EXPECT_NEAR(by, g.y + 500, 1);
+  keep(desktop.screenshot(), "doubled-desktop-box");
+  desktop.run({"xdotool", "key", "Escape"});  // キャンセル
+  ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
+  desktop.run({"xdotool", "windowfocus", window});
+  desktop.key("alt+F4");
+  ASSERT_TRUE(boxCentre(bx, by, window));
+  desktop.run({"xdotool", "key", "Right", "Return"});  // いいえ
+  EXPECT_EQ(program->wait(15000), 0);
+}
+
+TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
+  // A display number nobody serves.
+  int free = 90;
+  struct stat st;
+  while (::stat(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), &st) == 0) ++free;
+  struct Case {
+    std::string display;  // empty: unset
+    std::string named;
+  } cases[] = {{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+               {":" + std::to_string(free), "X display :" + std::to_string(free)}};
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    writeDefaultSystemFile();
+    testing::writeScript("Dat/Scr/000.dat", "x\n");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string s = *e;
+      if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+          s.rfind("SDL_VIDEODRIVER=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0)
+        continue;
+      env.push_back(s);
+    }
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    if (!c.display.empty()) env.push_back("DISPLAY=" + c.display);
+    Process program({TAVRIN_E2E_PROGRAM}, env, folder.path());
+    EXPECT_EQ(program.wait(5000), 1) << c.named;
+    std::string errors = program.errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("tavrin ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(" error: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+  }
 }
 
 // Started from elsewhere on a folder that holds no game: a box says so before anything else (no

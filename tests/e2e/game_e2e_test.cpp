@@ -152,8 +152,7 @@ class GameTest : public ::testing::Test {
     desktop.run({"xdotool", "mousemove", std::to_string(window.x + x),
                  std::to_string(window.y + kBar + y)});
   }
-  // A click as a hand makes it: the button stays down for a few frames, so the per-frame poll
-  // of the button sees it (a press and release within one frame is not a click).
+  // A click as a hand makes it: the button stays down for a few frames.
   void clickAt(int x, int y) {
     pointAt(x, y);
     desktop.run({"xdotool", "mousedown", "1"});
@@ -169,16 +168,29 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
-  // From the title, a new game until its first message shows. The title takes no click while it
-  // fades in, which on a loaded machine may outlast the wait: the start item is clicked again then.
+  // From the title, a new game until `shown`. The title takes no click while it fades in, which
+  // on a loaded machine may outlast the wait: the start item is clicked again until the program's
+  // debug log says the first script is loaded, and never after (a click then would skip typing).
+  // The program runs with -vv for it.
   void newGameUntil(const std::function<bool()>& shown) {
-    bool seen = false;
-    for (int attempt = 0; attempt < 4 && !seen; ++attempt) {
+    bool started = false;
+    for (int attempt = 0; attempt < 6 && !started; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
       clickAt(300, 260);
-      seen = waitFor(shown, 5000 + 5000 * attempt);
+      started = waitFor([&] { return logSays("script Dat/Scr/000.dat"); }, 5000);
     }
-    ASSERT_TRUE(seen) << "no message appeared";
+    ASSERT_TRUE(started) << "the start item took no click";
+    ASSERT_TRUE(waitFor(shown, 30000)) << "no message appeared";
+  }
+  // The program's log so far: its standard error, or the file --log names.
+  bool logSays(const std::string& text) {
+    for (size_t i = 0; i + 1 < command.size(); ++i) {
+      if (command[i] != "--log") continue;
+      std::ifstream in(command[i + 1]);
+      std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return log.find(text) != std::string::npos;
+    }
+    return program->errors().find(text) != std::string::npos;
   }
   void newGameToTheFirstMessage() {
     newGameUntil([&] { return messageShows(); });
@@ -226,6 +238,7 @@ TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothin
 }
 
 TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) {
+  command = {TAVRIN_E2E_PROGRAM, "-vv"};
   startProgram();
 
   // The first message types out: its white text in the window grows over several pictures.
@@ -412,6 +425,8 @@ class PlayerToolsTest : public GameTest {
  protected:
   static constexpr char kFirstMessage[] = "ユキ「ハルくーん！　おはよー！」";
 
+  PlayerToolsTest() { command = {TAVRIN_E2E_PROGRAM, "-vv"}; }
+
   // The program once more in the same folder: its system file is there, so it asks nothing first.
   void startAgain() {
     program = std::make_unique<Process>(command, desktop.environment(environment), folder.path());
@@ -497,7 +512,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
 TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
   const std::string pipe = folder.path() + "/messages", log = folder.path() + "/run.log";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  command = {TAVRIN_E2E_PROGRAM, "--text-out", pipe, "--log", log};
+  command = {TAVRIN_E2E_PROGRAM, "-vv", "--text-out", pipe, "--log", log};
   auto warnings = [&] {
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

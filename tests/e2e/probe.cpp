@@ -14,8 +14,8 @@
 
 namespace tavrin::probe {
 
-int run(SceneFunction scene) {
-  SdlPlatform platform;
+int run(SceneFunction scene, const DisplayOptions& options) {
+  SdlPlatform platform(options);
   auto* application = new Application(&platform, text::kProductTitle, 640, 480);
   application->setFrameRate(60);
   TaskList::init(application);

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "core/application.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace tavrin::probe {
 
 // Runs the program as its entry does, but starting with the given scene. Returns the exit code.
-int run(SceneFunction scene);
+int run(SceneFunction scene, const DisplayOptions& options = {});
 // The display service "表示系API" and the input service "入力系API", stored in app.
 void createServices();
 // Fills the back buffer with one colour (0x00RRGGBB) and asks for a paint.

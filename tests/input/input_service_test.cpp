@@ -57,12 +57,33 @@ TEST_F(InputTest, LeftButtonHoldClicksOnceAndRepeatsAfterTheDelay) {
   EXPECT_EQ(in().holdFrames, 0);
 }
 
-TEST_F(InputTest, APressAndReleaseBetweenTwoPollsIsNotSeen) {
-  h.platform.queueLeftButton(true);
-  h.platform.queueLeftButton(false);
-  h.frame();
-  EXPECT_EQ(in().click, 0);
-  EXPECT_EQ(in().holdFrames, 0);
+TEST_F(InputTest, APressBetweenTwoPollsIsOneClickWhateverTheButtonDidAfter) {
+  struct Row {
+    const char* what;
+    std::vector<bool> buttons;  // the button messages queued before the frame, in order
+    bool downAfter;
+  };
+  const Row rows[] = {
+      {"a tap, pressed and released within the frame", {true, false}, false},
+      {"two taps within the frame", {true, false, true, false}, false},
+      {"released and pressed again within the frame", {false, true}, true},
+  };
+  for (const Row& r : rows) {
+    if (r.buttons.front() == false) {  // start from a held button
+      h.platform.queueLeftButton(true);
+      h.frame(3);
+    }
+    for (bool down : r.buttons) h.platform.queueLeftButton(down);
+    h.frame();
+    EXPECT_EQ(in().click, 1) << r.what;
+    EXPECT_EQ(in().repeatClick, 1) << r.what;
+    EXPECT_EQ(in().holdFrames, r.downAfter ? 1 : 0) << r.what;
+    h.frame();
+    EXPECT_EQ(in().click, 0) << r.what;  // once only
+    EXPECT_EQ(in().repeatClick, 0) << r.what;
+    h.platform.queueLeftButton(false);
+    h.frame();
+  }
 }
 
 TEST_F(InputTest, EnterCountsForTheFrameThenThePollDecides) {

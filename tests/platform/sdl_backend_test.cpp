@@ -41,7 +41,7 @@ TEST(KeyMapTest, KeysBecomeTheVirtualKeyNumbers) {
   EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), vk::Prior);
   EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), vk::Next);
   EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_START), vk::F8);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_X), 0);
+  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_GUIDE), 0);
 }
 
 TEST(FontLookupTest, TheGothicNameFindsAFaceWithJapaneseGlyphs) {
@@ -231,14 +231,14 @@ TEST_F(SdlBackendTest, AltLetterOpensThePopupAndAltF4Closes) {
 TEST_F(SdlBackendTest, ControllerButtonsAreKeys) {
   for (auto [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_START, true},
                               std::pair{SDL_CONTROLLER_BUTTON_START, false},
-                              std::pair{SDL_CONTROLLER_BUTTON_Y, true}}) {
+                              std::pair{SDL_CONTROLLER_BUTTON_GUIDE, true}}) {
     SDL_Event e{};
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
     e.cbutton.button = static_cast<Uint8>(button);
     SDL_PushEvent(&e);
   }
   auto got = messages();
-  ASSERT_EQ(got.size(), 2u);  // Y means nothing
+  ASSERT_EQ(got.size(), 2u);  // the guide button means nothing
   EXPECT_EQ(got[0].type, MessageType::KeyDown);
   EXPECT_EQ(got[0].wParam, static_cast<uint64_t>(vk::F8));
   EXPECT_EQ(got[1].type, MessageType::KeyUp);

@@ -48,6 +48,7 @@ class HeadlessPlatform : public Platform {
                           DialogButtons buttons, DialogIcon icon,
                           const std::string& detailSjis = {}) override;
   bool isKeyDown(ModifierKey key) const override;
+  bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override { return clock_; }
   int64_t counterFrequency() const override { return kFrequency; }
   void yield() override { clock_ += yieldTicks; }

@@ -1,9 +1,12 @@
 // The message box's own window and its modal loop; the main window goes on showing its picture.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_dialog.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
 
 namespace tavrin {
@@ -22,6 +25,18 @@ struct DialogWindow {
   }
 };
 
+// The next event within about 15 ms. SDL's own wait is not used for a box: while it waits, SDL
+// makes the newest window, the box, the target of the wake-up messages other threads send (a
+// playing movie does), and one still on its way when the box goes away names a window that no
+// longer exists.
+bool pollForAWhile(SDL_Event& e) {
+  for (int waited = 0;; waited += 5) {
+    if (SDL_PollEvent(&e)) return true;
+    if (waited >= 15) return false;
+    SDL_Delay(5);
+  }
+}
+
 }  // namespace
 
 DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::string& captionSjis,
@@ -34,21 +49,27 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   d.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               dialog.width(), dialog.height(),
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
-  int scale = window_ ? scale_ : d.window ? chooseScale(d.window) : 1;
+  int scale = window_ ? dialogScale_ : d.window ? chooseScale(d.window) : 1;
   if (d.window) {
-    int w = dialog.width() * scale, h = dialog.height() * scale;
-    SDL_SetWindowSize(d.window, w, h);
-    if (window_) {
-      // Over the middle of the main window; before it exists, over the middle of the screen.
-      int mx, my, mw, mh;
-      SDL_GetWindowPosition(window_, &mx, &my);
-      SDL_GetWindowSize(window_, &mw, &mh);
-      SDL_SetWindowPosition(d.window, mx + (mw - w) / 2, my + (mh - h) / 2);
-    } else {
-      SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    // The renderer first: making one may make the window anew where it was first placed.
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    int w = dialog.width() * scale, h = dialog.height() * scale;
+    SDL_SetWindowSize(d.window, w, h);
+    // Over the middle of the main window; before it exists, over the middle of the screen.
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    if (window_) {
+      windowOrigin(window_, mx, my);
+      SDL_GetWindowSize(window_, &mw, &mh);
+    } else {
+      SDL_Rect screen{0, 0, w, h};
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(d.window), 0), &screen);
+      mx = screen.x;
+      my = screen.y;
+      mw = screen.w;
+      mh = screen.h;
+    }
+    SDL_SetWindowPosition(d.window, mx + (mw - w) / 2, my + (mh - h) / 2);
   }
   if (d.renderer)
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -76,15 +97,23 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   SDL_RaiseWindow(d.window);
   SDL_SetWindowInputFocus(d.window);
   show();
-  // Modal: only this window answers input; the main window just repaints and plays its movie.
+  // Modal: only this window answers input; the main window just repaints and plays its movie. A
+  // close request for the main window is kept for when the box is done.
+  bool closeRequested = false;
   while (!dialog.answered()) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 15)) {
-      serviceBackground();
-      continue;
-    }
+    std::vector<ControllerInput::Key> keys;
+    controllerRepeats(keys);
+    if (!pollForAWhile(e)) e.type = SDL_FIRSTEVENT;
+    if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
     int dx = 0, dy = 0;
     bool redraw = false;
+    // The D-pad and the stick move among the buttons, A presses, B is Esc.
+    for (const auto& k : keys)
+      if (k.down && !dialog.answered()) {
+        dialog.key(k.virtualKey);
+        redraw = true;
+      }
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.windowID == id) {
@@ -93,6 +122,8 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           render();
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == windowId_) {
+          closeRequested = true;
         }
         break;
       case SDL_KEYDOWN:
@@ -118,10 +149,6 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
           redraw = true;
         }
         break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        dialog.key(virtualKeyForControllerButton(e.cbutton.button));
-        redraw = true;
-        break;
       default:
         break;
     }
@@ -133,6 +160,8 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
     raise();
+    reconcileInput();
+    if (closeRequested) push(MessageType::Close);
   }
   return dialog.answer();
 }

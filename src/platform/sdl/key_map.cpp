@@ -47,9 +47,16 @@ int virtualKeyForControllerButton(int button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return vk::Return;
     case SDL_CONTROLLER_BUTTON_B: return vk::Escape;
+    case SDL_CONTROLLER_BUTTON_X: return vk::Back;   // the other cancel key: hides the text window
+    case SDL_CONTROLLER_BUTTON_Y: return vk::Prior;  // the backlog
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return vk::Prior;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return vk::Next;
     case SDL_CONTROLLER_BUTTON_START: return vk::F8;
+    case SDL_CONTROLLER_BUTTON_BACK: return vk::F6;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vk::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vk::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vk::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return vk::Down;
     default: return 0;
   }
 }

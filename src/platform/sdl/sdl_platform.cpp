@@ -7,16 +7,20 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/x11_desktop.h"
 
 extern char** environ;
 
 namespace tavrin {
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const DisplayOptions& options) : options_(options) {
+  options_.scale = std::clamp(options_.scale, 0, 8);
   // The program ends on signals as any other; SDL would turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -32,20 +36,49 @@ SdlPlatform::~SdlPlatform() {
   if (videoReady_) SDL_Quit();
 }
 
+namespace {
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
 bool SdlPlatform::initVideo() {
   if (videoTried_) return videoReady_;
   videoTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  // Without a display SDL falls back to drivers that show nothing, where a box could never be
-  // answered: they count as no display unless asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !(asked && *asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Only a desktop's display will do: SDL would fall back to a driver without a screen, where the
+  // first box waits forever for an answer nobody can give. A driver named by the user is taken.
+  std::string tried;
+  if (environmentValue("SDL_VIDEODRIVER").empty()) {
+    std::string x11 = environmentValue("DISPLAY"), wayland = environmentValue("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (!x11.empty()) {
+      drivers = "x11";
+      tried = "X display " + x11;
+    }
+    if (!wayland.empty()) {
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+      tried += (tried.empty() ? "Wayland display " : " or the Wayland display ") + wayland;
+    }
+    if (drivers.empty()) {
+      PlatformLog::write(
+          PlatformLog::Level::Error,
+          "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  } else {
+    tried = "video driver " + environmentValue("SDL_VIDEODRIVER");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    PlatformLog::write(PlatformLog::Level::Error,
+                       "cannot open the " + tried + " (" + SDL_GetError() + ")");
     return false;
   }
   videoReady_ = true;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepRunningOnX11Errors();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
   SDL_StopTextInput();
   SDL_DisableScreenSaver();
@@ -93,10 +126,44 @@ void SdlPlatform::applyState(const PlatformMessage& m) {
   if (m.type == MessageType::Activate) audio_.setActive(m.wParam == 1);
 }
 
+void SdlPlatform::reconcileInput() {
+  if (!videoReady_ || !window_) return;
+  SDL_PumpEvents();
+  // The state the queue will leave behind is compared, so that corrections follow what waits.
+  KeyState after = keys_;
+  for (const PlatformMessage& m : queue_) after.apply(m);
+  const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
+  struct Modifier {
+    ModifierKey key;
+    int virtualKey;
+    SDL_Scancode left, right;
+  };
+  static constexpr Modifier kModifiers[] = {
+      {ModifierKey::Shift, vk::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+      {ModifierKey::Ctrl, vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+      {ModifierKey::Alt, vk::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}};
+  for (const Modifier& m : kModifiers) {
+    bool down = keyboard[m.left] || keyboard[m.right];
+    if (down == after.isDown(m.key)) continue;
+    MessageType type = !down                       ? MessageType::KeyUp
+                       : m.key == ModifierKey::Alt ? MessageType::SysKeyDown
+                                                   : MessageType::KeyDown;
+    push(type, static_cast<uint64_t>(m.virtualKey));
+  }
+  // Only a lost release is made up: a press that began inside a box or the menu was theirs, and
+  // a press made up here would be a click nobody made in the picture.
+  bool buttonDown = (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  if (after.isDown(ModifierKey::LeftButton) && !buttonDown) push(MessageType::LeftButtonUp);
+}
+
 void SdlPlatform::pumpEvents() {
   if (videoReady_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
+    std::vector<ControllerInput::Key> repeats;
+    controllerRepeats(repeats);
+    if (window_)
+      for (const auto& k : repeats) push(MessageType::KeyDown, static_cast<uint64_t>(k.virtualKey));
   }
   serviceBackground();
 }
@@ -135,6 +202,7 @@ void SdlPlatform::translate(const SDL_Event& e) {
             reportedActive_ = true;
             push(MessageType::Activate, 1);
           }
+          if (!dialogWindow_) reconcileInput();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (!dialogWindow_ && reportedActive_) {
@@ -146,7 +214,8 @@ void SdlPlatform::translate(const SDL_Event& e) {
           push(MessageType::Close);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
-          // The maximise box means full screen; the window itself keeps its size.
+          // The maximise box means full screen; the window itself keeps its size. Dragging its
+          // edges is how a player makes the window larger.
           SDL_RestoreWindow(window_);
           push(MessageType::SysCommand, kSysCommandMaximize);
           break;
@@ -213,27 +282,61 @@ void SdlPlatform::translate(const SDL_Event& e) {
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: {
+      std::vector<ControllerInput::Key> keys;
+      controllerEvent(e, keys);
+      if (window_)
+        for (const auto& k : keys)
+          push(k.down ? MessageType::KeyDown : MessageType::KeyUp,
+               static_cast<uint64_t>(k.virtualKey));
       break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlPlatform::controllerEvent(const SDL_Event& e, std::vector<ControllerInput::Key>& keys) {
+  uint64_t now = SDL_GetTicks64();
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      for (void* c : controllers_)
+        if (SDL_JoystickInstanceID(
+                SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id)
+          return true;  // announced again: it is open already
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_.push_back(c);
+      return true;
+    }
     case SDL_CONTROLLERDEVICEREMOVED:
       for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
         auto* c = static_cast<SDL_GameController*>(*it);
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which) {
           SDL_GameControllerClose(c);
           controllers_.erase(it);
+          controllerInput_.releaseAll(keys);
           break;
         }
       }
-      break;
+      return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (int key = virtualKeyForControllerButton(e.cbutton.button); key != 0 && window_)
-        push(e.type == SDL_CONTROLLERBUTTONDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-             static_cast<uint64_t>(key));
-      break;
+      controllerInput_.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, now, keys);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      controllerInput_.axis(e.caxis.axis, e.caxis.value, now, keys);
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+void SdlPlatform::controllerRepeats(std::vector<ControllerInput::Key>& keys) {
+  controllerInput_.tick(SDL_GetTicks64(), keys);
 }
 
 void SdlPlatform::defaultWindowProc(const PlatformMessage& m) {
@@ -257,12 +360,19 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   // Modal, as a popup menu is: the system's frames wait until the menu is done.
   while (menuBar_.isOpen()) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 15)) {
+    std::vector<ControllerInput::Key> keys;
+    MenuBar::Outcome outcome;
+    controllerRepeats(keys);
+    if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
+    int x = 0, y = 0;
+    if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
+    if (e.type == SDL_FIRSTEVENT && keys.empty()) {
       serviceBackground();
       continue;
     }
-    MenuBar::Outcome outcome;
-    int x = 0, y = 0;
+    // The controller's buttons work the menu as the keys they stand for.
+    for (const auto& k : keys)
+      if (k.down && !outcome.done) outcome = menuBar_.key(k.virtualKey);
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (e.motion.windowID == windowId_ && toImage(e.motion.x, e.motion.y, x, y)) outcome = menuBar_.mouseMove(x, y);
@@ -301,6 +411,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   }
   menuBar_.close();
   render();
+  reconcileInput();
   if (command != 0) push(MessageType::Command, static_cast<uint64_t>(command));
 }
 

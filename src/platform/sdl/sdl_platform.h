@@ -9,10 +9,12 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/audio_device.h"
+#include "platform/sdl/controller_input.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/movie_player.h"
+#include "platform/sdl/picture_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,9 +23,18 @@ union SDL_Event;
 
 namespace tavrin {
 
+// How the window shows the picture; the defaults are the program's own choice.
+struct DisplayOptions {
+  // The window opens at this many times the picture (1–8, less where the screen is smaller);
+  // 0 takes the desktop's own scale.
+  int scale = 0;
+  // In window and full-screen mode alike.
+  ScaleFilter filter = ScaleFilter::Sharp;
+};
+
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform();
+  explicit SdlPlatform(const DisplayOptions& options = {});
   ~SdlPlatform() override;
 
   bool createMainWindow(const std::string& titleSjis, int clientWidth, int clientHeight,
@@ -51,6 +62,7 @@ class SdlPlatform : public Platform {
                           DialogButtons buttons, DialogIcon icon,
                           const std::string& detailSjis = {}) override;
   bool isKeyDown(ModifierKey key) const override { return keys_.isDown(key); }
+  bool takeLeftButtonPress() override { return keys_.takeLeftButtonPress(); }
   int64_t counter() override;
   int64_t counterFrequency() const override;
   void yield() override;
@@ -66,10 +78,9 @@ class SdlPlatform : public Platform {
 
  private:
   // Where the picture lies in the window's drawable, and how big the composed image is.
-  struct Placement {
-    int x = 0, y = 0, width = 0, height = 0;  // destination in drawable pixels
-    int imageWidth = 0, imageHeight = 0;      // the composed image: bar (if drawn above) + picture
-    int pictureTop = 0;                       // rows of bar above the picture in the image
+  struct Placement : PicturePlacement {
+    int imageWidth = 0, imageHeight = 0;  // the composed image: bar (if drawn above) + picture
+    int pictureTop = 0;                   // rows of bar above the picture in the image
   };
 
   bool initVideo();
@@ -77,6 +88,9 @@ class SdlPlatform : public Platform {
   void translate(const SDL_Event& event);
   void serviceBackground();  // what goes on during modal loops: the lock, movie frames
   void applyState(const PlatformMessage& message);
+  // Brings the key state back to the keyboard's and the mouse's after a time in which releases
+  // went elsewhere: a box's or the menu's loop, or another program holding the focus.
+  void reconcileInput();
   void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
 
   Placement placement() const;
@@ -84,12 +98,23 @@ class SdlPlatform : public Platform {
   bool toImage(int windowX, int windowY, int& x, int& y) const;
   bool overBar(int imageY) const;
   void render();
+  // The composed image drawn through the placement's filter; false where the renderer could not.
+  bool drawImage(const Placement& placement);
   void resizeForMode();
   void raise();  // to the top, with the keyboard
   // The whole scale the window shows the picture at on its screen.
   int chooseScale(SDL_Window* window) const;
+  // The scale, or the largest below it at which the framed picture fits the screen.
+  int fittingScale(SDL_Window* window, int scale) const;
 
   void trackMenu(int popup, bool fromKeyboard);
+
+  // Opens a controller that came, closes one that went, and turns the controllers' buttons and
+  // stick into keys (with the arrows' repeats that are due); false for an event that is not the
+  // controllers'. Every loop that takes events calls it, so that a controller attached while a
+  // box is up is not missed.
+  bool controllerEvent(const SDL_Event& event, std::vector<ControllerInput::Key>& keys);
+  void controllerRepeats(std::vector<ControllerInput::Key>& keys);
 
   // Video
   bool videoTried_ = false;
@@ -101,7 +126,13 @@ class SdlPlatform : public Platform {
   int textureHeight_ = 0;
   uint32_t windowId_ = 0;
   uint32_t wakeEvent_ = 0;
-  int scale_ = 1;
+  DisplayOptions options_;
+  int scale_ = 1;        // the window's scale when it opened
+  int dialogScale_ = 1;  // the desktop's: the boxes' scale
+  int savedWidth_ = 0;   // the framed window's size before full screen, 0 until then
+  int savedHeight_ = 0;
+  SDL_Texture* wholeStep_ = nullptr;  // the picture at its whole scale, for the sharp filter
+  int wholeStepScale_ = 0;
   std::string titleUtf8_;
 
   // The window's contents: the last presented picture (top-down), the composed image.
@@ -121,6 +152,7 @@ class SdlPlatform : public Platform {
   bool framePlaced_ = false;  // placed again once the frame's size was known
   MenuBar menuBar_;
   std::vector<void*> controllers_;
+  ControllerInput controllerInput_;
 
   InstanceLock lock_;
   AudioDevice audio_;

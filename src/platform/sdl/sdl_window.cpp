@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
@@ -18,7 +19,10 @@ constexpr int kIconSize = 64;
 }  // namespace
 
 int SdlPlatform::chooseScale(SDL_Window* window) const {
-  int scale = desktopScale(window);
+  return fittingScale(window, desktopScale(window));
+}
+
+int SdlPlatform::fittingScale(SDL_Window* window, int scale) const {
   int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
   SDL_Rect usable;
   // A doubled picture that does not fit the screen is shown at the next smaller scale.
@@ -43,13 +47,25 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   titleUtf8_ = sjisToUtf8(titleSjis);
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             clientWidth, clientHeight + MenuBar::kHeight, SDL_WINDOW_HIDDEN);
-  if (!window_) return false;
-  scale_ = chooseScale(window_);
+                             clientWidth, clientHeight + MenuBar::kHeight,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    PlatformLog::write(PlatformLog::Level::Error,
+                       std::string("the window could not be made (") + SDL_GetError() + ")");
+    return false;
+  }
+  dialogScale_ = chooseScale(window_);
+  // A scale asked for is kept as far as the screen has room for it.
+  scale_ = options_.scale > 0 ? fittingScale(window_, options_.scale) : dialogScale_;
+  savedWidth_ = savedHeight_ = 0;
+  // Smaller than the picture itself the menu bar's texts could not be read.
+  SDL_SetWindowMinimumSize(window_, clientWidth, clientHeight + MenuBar::kHeight);
   resizeForMode();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
+    PlatformLog::write(PlatformLog::Level::Error,
+                       std::string("nothing can draw into the window (") + SDL_GetError() + ")");
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
@@ -76,6 +92,9 @@ void SdlPlatform::destroyMainWindow() {
   movie_.close();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  if (wholeStep_) SDL_DestroyTexture(wholeStep_);
+  wholeStep_ = nullptr;
+  wholeStepScale_ = 0;
   textureWidth_ = textureHeight_ = 0;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -83,6 +102,9 @@ void SdlPlatform::destroyMainWindow() {
   window_ = nullptr;
   windowId_ = 0;
   invalid_ = false;
+  // A close request kept from a box is for a window that is gone now (the box may have been the
+  // close question itself).
+  std::erase_if(queue_, [](const PlatformMessage& m) { return m.type == MessageType::Close; });
   push(MessageType::Destroy);
 }
 
@@ -94,22 +116,9 @@ SdlPlatform::Placement SdlPlatform::placement() const {
   int outW = 0, outH = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return p;
-  if (fullScreen_) {
-    // As large as the screen allows with the aspect kept; black bars fill the rest.
-    if (static_cast<int64_t>(outW) * p.imageHeight <= static_cast<int64_t>(outH) * p.imageWidth) {
-      p.width = outW;
-      p.height = static_cast<int>(static_cast<int64_t>(outW) * p.imageHeight / p.imageWidth);
-    } else {
-      p.height = outH;
-      p.width = static_cast<int>(static_cast<int64_t>(outH) * p.imageWidth / p.imageHeight);
-    }
-  } else {
-    int s = std::max(1, std::min(outW / p.imageWidth, outH / p.imageHeight));
-    p.width = p.imageWidth * s;
-    p.height = p.imageHeight * s;
-  }
-  p.x = (outW - p.width) / 2;
-  p.y = (outH - p.height) / 2;
+  // As large as the window or the screen allows with the aspect kept; black bars fill the rest.
+  static_cast<PicturePlacement&>(p) =
+      placePicture(outW, outH, p.imageWidth, p.imageHeight, options_.filter);
   return p;
 }
 
@@ -124,9 +133,7 @@ bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
   // image; positions over the black bars clamp to the picture's edge.
   int64_t ox = static_cast<int64_t>(windowX) * outW / std::max(winW, 1);
   int64_t oy = static_cast<int64_t>(windowY) * outH / std::max(winH, 1);
-  int64_t ix = (ox - p.x) * p.imageWidth, iy = (oy - p.y) * p.imageHeight;
-  x = static_cast<int>(std::clamp<int64_t>(ix >= 0 ? ix / p.width : -1, 0, p.imageWidth - 1));
-  y = static_cast<int>(std::clamp<int64_t>(iy >= 0 ? iy / p.height : -1, 0, p.imageHeight - 1));
+  p.toImage(ox, oy, p.imageWidth, p.imageHeight, x, y);
   return true;
 }
 
@@ -160,16 +167,35 @@ void SdlPlatform::render() {
     if (!texture_) return;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   }
-  // Whole multiples stay sharp; a full screen of another shape is smoothed.
-  bool whole = p.width % p.imageWidth == 0 && p.height % p.imageHeight == 0 &&
-               p.width / p.imageWidth == p.height / p.imageHeight;
-  SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_UpdateTexture(texture_, nullptr, image_.data(), p.imageWidth * static_cast<int>(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_Rect dst{p.x, p.y, p.width, p.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  drawImage(p);
   SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::drawImage(const Placement& p) {
+  SDL_Rect dst{p.x, p.y, p.width, p.height};
+  SDL_Texture* source = texture_;
+  // Sharp beyond its whole scale: blocks of whole pixels first, so that only the last, smaller
+  // step is smoothed.
+  if (p.smoothed && options_.filter == ScaleFilter::Sharp && p.wholeScale > 1) {
+    if (!wholeStep_ || wholeStepScale_ != p.wholeScale) {
+      if (wholeStep_) SDL_DestroyTexture(wholeStep_);
+      wholeStep_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     p.imageWidth * p.wholeScale, p.imageHeight * p.wholeScale);
+      wholeStepScale_ = wholeStep_ ? p.wholeScale : 0;
+      if (wholeStep_) SDL_SetTextureBlendMode(wholeStep_, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (wholeStep_ && SDL_SetRenderTarget(renderer_, wholeStep_) == 0) {
+      bool drawn = SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
+      SDL_SetRenderTarget(renderer_, nullptr);
+      if (drawn) source = wholeStep_;
+    }
+  }
+  SDL_SetTextureScaleMode(source, p.smoothed ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return SDL_RenderCopy(renderer_, source, nullptr, &dst) == 0;
 }
 
 void SdlPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
@@ -184,6 +210,11 @@ void SdlPlatform::present(const uint32_t* bottomUpPixels, int width, int height)
 
 void SdlPlatform::resizeForMode() {
   if (!window_ || fullScreen_) return;
+  // Back from full screen the window has the size the player left it at.
+  if (savedWidth_ > 0 && savedHeight_ > 0) {
+    SDL_SetWindowSize(window_, savedWidth_, savedHeight_);
+    return;
+  }
   int height = pictureHeight_ + (menuAttached_ ? MenuBar::kHeight : 0);
   SDL_SetWindowSize(window_, pictureWidth_ * scale_, height * scale_);
 }
@@ -207,6 +238,7 @@ void SdlPlatform::centreWindow() {
 
 void SdlPlatform::setFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
+  if (on && menuAttached_) SDL_GetWindowSize(window_, &savedWidth_, &savedHeight_);
   fullScreen_ = on;
   // Full screen on the desktop's mode is the window manager's work; on an X display without one
   // (a kiosk session, a test server) the window covers the screen by itself instead.

@@ -6,8 +6,11 @@
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/platform_log.h"
 
 namespace tavrin {
 namespace {
@@ -25,7 +28,21 @@ int scaleForDpi(double dpi) {
   return scale < 1 ? 1 : scale > 4 ? 4 : scale;
 }
 
+int reportX11Error(Display* display, XErrorEvent* error) {
+  char what[160] = "", request[80] = "", number[16];
+  XGetErrorText(display, error->error_code, what, sizeof what);
+  std::snprintf(number, sizeof number, "%d", error->request_code);
+  XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+  char line[320];
+  std::snprintf(line, sizeof line, "X error ignored: %s in %s (resource 0x%lx)", what, request,
+                error->resourceid);
+  PlatformLog::write(PlatformLog::Level::Warning, line);
+  return 0;
+}
+
 }  // namespace
+
+void keepRunningOnX11Errors() { XSetErrorHandler(reportX11Error); }
 
 bool hasWindowManager(SDL_Window* window) {
   Display* display = x11Display(window);
@@ -41,6 +58,21 @@ bool hasWindowManager(SDL_Window* window) {
                items == 1;
   if (data) XFree(data);
   return found;
+}
+
+void windowOrigin(SDL_Window* window, int& x, int& y) {
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Window child;
+  int rootX = 0, rootY = 0;
+  Display* display = info.info.x11.display;
+  if (XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &rootX,
+                            &rootY, &child)) {
+    x = rootX;
+    y = rootY;
+  }
 }
 
 int desktopScale(SDL_Window* window) {

@@ -1,0 +1,48 @@
+// The fit of the picture to the drawable, per filter, and the way back for the mouse.
+#include "platform/sdl/picture_placement.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+std::optional<ScaleFilter> scaleFilterNamed(std::string_view name) {
+  if (name == "nearest") return ScaleFilter::Nearest;
+  if (name == "sharp") return ScaleFilter::Sharp;
+  if (name == "linear") return ScaleFilter::Linear;
+  return std::nullopt;
+}
+
+PicturePlacement placePicture(int drawableWidth, int drawableHeight, int imageWidth,
+                              int imageHeight, ScaleFilter filter) {
+  PicturePlacement p;
+  if (drawableWidth <= 0 || drawableHeight <= 0 || imageWidth <= 0 || imageHeight <= 0) return p;
+  int whole = std::min(drawableWidth / imageWidth, drawableHeight / imageHeight);
+  int64_t w = drawableWidth, h = drawableHeight;
+  if (filter == ScaleFilter::Nearest && whole >= 1) {
+    w = static_cast<int64_t>(imageWidth) * whole;
+    h = static_cast<int64_t>(imageHeight) * whole;
+  } else if (w * imageHeight <= h * imageWidth) {
+    h = w * imageHeight / imageWidth;
+  } else {
+    w = h * imageWidth / imageHeight;
+  }
+  p.width = static_cast<int>(w);
+  p.height = static_cast<int>(h);
+  p.x = (drawableWidth - p.width) / 2;
+  p.y = (drawableHeight - p.height) / 2;
+  p.wholeScale = whole;
+  bool atWholeScale = whole >= 1 && w == static_cast<int64_t>(imageWidth) * whole &&
+                      h == static_cast<int64_t>(imageHeight) * whole;
+  // Nearest below the picture's own size has no whole scale to keep to: it samples, unsmoothed.
+  p.smoothed = filter == ScaleFilter::Linear || (filter == ScaleFilter::Sharp && !atWholeScale);
+  return p;
+}
+
+void PicturePlacement::toImage(int64_t drawableX, int64_t drawableY, int imageWidth,
+                               int imageHeight, int& outX, int& outY) const {
+  int64_t ix = (drawableX - x) * imageWidth, iy = (drawableY - y) * imageHeight;
+  outX = static_cast<int>(std::clamp<int64_t>(ix >= 0 ? ix / width : -1, 0, imageWidth - 1));
+  outY = static_cast<int>(std::clamp<int64_t>(iy >= 0 ? iy / height : -1, 0, imageHeight - 1));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,38 @@
+// Where the composed picture goes on a drawable of any size, through which filter, and how a
+// position on the drawable maps back onto the picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tavrin {
+
+// How the picture is enlarged. Nearest keeps to whole scales (every pixel a square of pixels);
+// sharp takes the largest whole scale that fits and smooths only the last step to the size;
+// linear smooths the whole way.
+enum class ScaleFilter : uint8_t { Nearest, Sharp, Linear };
+
+// "nearest", "sharp", "linear"; nothing for any other name.
+std::optional<ScaleFilter> scaleFilterNamed(std::string_view name);
+
+struct PicturePlacement {
+  int x = 0, y = 0, width = 0, height = 0;  // the picture's rectangle on the drawable
+  // The whole scale the picture is first enlarged to without smoothing; 0 when it is drawn
+  // smaller than it is.
+  int wholeScale = 1;
+  // Whether the drawing ends with a smoothing step (sharp beyond its whole scale, linear).
+  bool smoothed = false;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  // A drawable pixel to the picture's pixel; positions on the bars are clamped to the edge.
+  void toImage(int64_t drawableX, int64_t drawableY, int imageWidth, int imageHeight, int& x,
+               int& y) const;
+};
+
+// The picture (imageWidth × imageHeight) as large as fits the drawable with its aspect kept,
+// centred; with nearest, the largest whole scale that fits.
+PicturePlacement placePicture(int drawableWidth, int drawableHeight, int imageWidth,
+                              int imageHeight, ScaleFilter filter);
+
+}  // namespace tavrin
