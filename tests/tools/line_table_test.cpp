@@ -107,6 +107,16 @@ TEST(LineTable, WrittenTablesReadBackAndBelongToTheirOwnScriptOnly) {
   changed = file;
   changed.push_back(0);
   EXPECT_FALSE(back.matches(changed));
+
+  // Carriage returns that ended the source's line (a table edited elsewhere) are not the path's,
+  // however many there are: what is read writes back to what reads the same.
+  LineTable crlf;
+  ASSERT_TRUE(crlf.parse("tavrin-line-table 1\r\nscript-size 0\r\nscript-hash 0\r\n"
+                         "source a.tvs\r\r\r\n", why)) << why;
+  EXPECT_EQ(crlf.source, "a.tvs");
+  LineTable again;
+  ASSERT_TRUE(again.parse(crlf.write(), why)) << why;
+  EXPECT_EQ(again.write(), crlf.write());
 }
 
 TEST(LineTable, DamagedTablesAreRefusedWithAReason) {

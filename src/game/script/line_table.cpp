@@ -118,7 +118,11 @@ bool LineTable::parse(std::string_view text, std::string& error) {
     } else if (line.starts_with("source-hash ")) {
       if (!hexNumber(line.substr(12), sourceHash)) return fail("a bad source hash");
     } else if (line.starts_with("source ")) {
-      source = std::string(line.substr(7));
+      // A table written on one system and edited on another may end its lines in any number of
+      // carriage returns; none of them belongs to the path.
+      std::string_view path = line.substr(7);
+      while (path.ends_with('\r')) path.remove_suffix(1);
+      source = std::string(path);
       haveSource = true;
     } else if (line.starts_with("script-size ")) {
       if (!number(line.substr(12), scriptSize, uint64_t{1} << 40)) return fail("a bad script size");
