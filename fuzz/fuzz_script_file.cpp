@@ -1,5 +1,6 @@
-// Fuzzes the reading of script files: header, descrambling, the record walk and the operands, and
-// holds the decompiler to its promise that its text compiles back to the very same bytes.
+// Fuzzes the reading of script files: header, descrambling, the record walk and the operands, the
+// scene at a message worked out from the records, and holds the decompiler to its promise that its
+// text compiles back to the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
 #include "script_compiler.h"
 #include "script_decompiler.h"
@@ -26,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tavrin::encodeCommand(command) != std::vector<uint8_t>(bytes.begin(), bytes.end()))
           std::abort();
       }
+    }
+    // A message is found exactly when the body has it, and what named the scene's files lies in
+    // the body.
+    const int32_t count = tavrin::countMessages(script.body);
+    tavrin::SceneEntry start;
+    start.atStart = true;
+    tavrin::SavedScene scene;
+    tavrin::SceneOrigins origins;
+    for (int32_t to : {-1, 0, count / 2, count - 1, count}) {
+      bool found = tavrin::replayToMessage(script.body, start, to, scene, &origins);
+      if (to >= 0 && found != (to < count)) std::abort();
+      if (origins.background >= static_cast<int64_t>(script.body.size())) std::abort();
     }
   }
   std::string text = tavrin::decompileScript(file);

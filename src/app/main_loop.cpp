@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "app/start_point.h"
 #include "core/log.h"
 #include "core/save_folder.h"
 #include "core/task.h"
@@ -122,6 +124,7 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   chooseTexts(options.language);
 
   // Paths named on the command line are the shell's, relative to where the program was started.
+  const std::string shellFolder = absolutePath(".");
   std::string folder = absolutePath(options.gameFolder.empty() ? "." : options.gameFolder);
   RunOptions run{options.continueGame, options.textOut};
   if (!run.textOut.empty() && run.textOut != kTextOutClipboard)
@@ -136,6 +139,20 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
     platform.messageBox(fillIn(tr(text::kNoGameFound), utf8ToSjis(folder)), text::kProductTitle,
                         DialogButtons::Ok, DialogIcon::Stop);
     return kExitNoGame;
+  }
+  run.watch = options.watch;
+  if (options.startScript >= 0 || !options.startAt.empty()) {
+    StartPoint start;
+    std::string error;
+    if (!findStartPoint(options, shellFolder, start, error)) {
+      std::string option = options.startAt.empty()
+                               ? "--script " + std::to_string(options.startScript)
+                               : "--at " + options.startAt;
+      std::fprintf(stderr, "tavrin: %s: %s\n", option.c_str(), error.c_str());
+      return kExitCommandLine;
+    }
+    run.startScript = start.script;
+    run.startMessage = start.message;
   }
   SaveFolder saves = chooseSaveFolder(folder, absolutePath(options.saveFolder));
   logInfo("game folder %s, saves in %s", folder.c_str(), absolutePath(saves.path()).c_str());

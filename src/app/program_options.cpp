@@ -25,7 +25,17 @@ constexpr char kFooter[] =
     "The game saves itself into auto.sav there at every choice, on the return to the title and\n"
     "on quitting; after a run that ended inside a game the title offers to resume from it.\n"
     "The program's own texts are Japanese, or English when --lang en is given or LANGUAGE,\n"
-    "LC_ALL, LC_MESSAGES or LANG starts with en.";
+    "LC_ALL, LC_MESSAGES or LANG starts with en.\n"
+    "\n"
+    "--script and --at skip the title and start a new game at that message. The scene there is\n"
+    "what the script's commands before the message make of a black background with no\n"
+    "characters and no music: pictures, characters, snow, music and the story date are as playing\n"
+    "the script from its start would leave them; what earlier scripts would have carried in is\n"
+    "not known. A script that is missing, a message it does not have, a FILE that no line table\n"
+    "names or that was edited since the last build is an error (exit status 2).\n"
+    "With --watch, a changed script or picture of the running scene reloads it at the same\n"
+    "message (the last one when the script has fewer now), and the game goes on while its\n"
+    "window is not focused.";
 
 }  // namespace
 
@@ -68,10 +78,43 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, ProgramOp
           },
           "ja|en"));
 
-  cli.add_flag("--continue", options.continueGame, "Carry on from the autosave at once");
+  CLI::Option* resume =
+      cli.add_flag("--continue", options.continueGame, "Carry on from the autosave at once");
   cli.add_option("--text-out", options.textOut,
                  "Every new message onto the clipboard, or as a line into FILE or a pipe")
       ->type_name("clipboard|FILE");
+  CLI::Option* script =
+      cli.add_option("--script", options.startScript,
+                     "Start a new game at script N (Dat/Scr/NNN.dat) instead of the title")
+          ->type_name("N")
+          ->check(CLI::Range(0, 999));
+  cli.add_option("--message", options.startMessage,
+                 "With --script: start at message M of it (from 0; default 0)")
+      ->type_name("M")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(script);
+  CLI::Option* at =
+      cli.add_option("--at", options.startAt,
+                     "Start a new game at the message at LINE of script source FILE (or after it)")
+          ->type_name("FILE:LINE")
+          ->check(CLI::Validator(
+              [](std::string& v) {
+                size_t colon = v.rfind(':');
+                bool good = colon != std::string::npos && colon > 0 && colon + 1 < v.size() &&
+                            v.find_first_not_of("0123456789", colon + 1) == std::string::npos &&
+                            v.find_first_not_of('0', colon + 1) != std::string::npos;
+                return good ? std::string() : "not FILE:LINE with a line number from 1";
+              },
+              ""));
+  // One way into the game: a new one at a message, or the autosave.
+  at->excludes(script);
+  script->excludes(at);
+  resume->excludes(script);
+  resume->excludes(at);
+  script->excludes(resume);
+  at->excludes(resume);
+  cli.add_flag("--watch", options.watch,
+               "Reload the running scene when its script or pictures change on disk");
 
   try {
     cli.parse(argc, argv);

@@ -24,6 +24,10 @@ struct ProgramOptions {
   std::string language;            // --lang; empty: from the environment
   bool continueGame = false;       // --continue: the autosave at once, without asking
   std::string textOut;             // --text-out clipboard|FILE; empty: nowhere
+  int startScript = -1;            // --script 0–999; −1: the title, as always
+  int startMessage = 0;            // --message, with --script
+  std::string startAt;             // --at FILE:LINE; empty: none
+  bool watch = false;              // --watch
 };
 
 // Reads argv into options. --help and --version print to out; an unknown option or a bad value

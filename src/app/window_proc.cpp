@@ -31,7 +31,8 @@ int64_t windowProc(Application& a, const PlatformMessage& m) {
         a.active = 1;
         if (display) display->resumeFullScreen();
       } else {
-        a.active = 0;
+        // While the game maker edits beside it, a watched game goes on, so a change shows at once.
+        if (!a.run.watch) a.active = 0;
         if (display) display->suspendFullScreen();
       }
       return 0;

@@ -32,13 +32,17 @@ struct GameHooks {
   void (*beforeQuit)(Application*) = nullptr;
 };
 
-// What this run was asked for beyond the Parts: to carry on from the autosave at once, and where
-// every message goes for the player's own tools (the clipboard, a file or named pipe by its
-// absolute path, or nowhere).
+// What this run was asked for beyond the Parts: to carry on from the autosave at once, where every
+// message goes for the player's own tools (the clipboard, a file or named pipe by its absolute
+// path, or nowhere), a new game that starts at a message of a script instead of the title, and a
+// reload of the scene whenever its files change.
 inline constexpr char kTextOutClipboard[] = "clipboard";
 struct RunOptions {
   bool continueGame = false;
   std::string textOut;
+  std::string startScript;  // Shift-JIS path of the script; empty: the title, as always
+  int32_t startMessage = 0;
+  bool watch = false;
 };
 
 // Whether the title offers to carry on from the autosave once it has appeared.

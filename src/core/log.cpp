@@ -16,6 +16,7 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "platform/file_path.h"
 #include "platform/sjis.h"
@@ -33,6 +34,9 @@ std::mutex writing;  // one line at a time, and the destination does not change 
 char runningScript[256];
 std::atomic<int> runningMessage{-1};
 std::atomic<bool> crashReported{false};
+
+// The source place of what the game thread runs, for the lines about files.
+thread_local std::string currentPlace;
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
@@ -212,11 +216,17 @@ void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenT
   struct stat st;
   const bool there =
       sjisName && *sjisName && ::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  logWarning("%s %s (%s): %s; %s", kind, name.c_str(), found.c_str(),
-             there ? whyWhenThere : "missing", instead);
+  logWarning("%s%s%s %s (%s): %s; %s", currentPlace.c_str(), currentPlace.empty() ? "" : ": ", kind,
+             name.c_str(), found.c_str(), there ? whyWhenThere : "missing", instead);
 }
 
-void noteRunning(const char* scriptSjis, int message) {
+LogPlace::LogPlace(std::string place) : previous_(std::move(currentPlace)) {
+  currentPlace = std::move(place);
+}
+
+LogPlace::~LogPlace() { currentPlace = std::move(previous_); }
+
+void noteRunning(const char* scriptSjis, int message, const std::string& place) {
   std::string name = forLog(scriptSjis);
   if (std::strncmp(runningScript, name.c_str(), sizeof runningScript) != 0) {
     // The first byte goes last, so that a report in between finds no script rather than a mix.
@@ -227,7 +237,8 @@ void noteRunning(const char* scriptSjis, int message) {
     if (n > 0) runningScript[0] = name[0];
   }
   runningMessage.store(message);
-  logDebug("running %s, message %d", runningScript, message);
+  logDebug("%s%srunning %s, message %d", place.c_str(), place.empty() ? "" : ": ", runningScript,
+           message);
 }
 
 void installCrashReport() {

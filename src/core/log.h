@@ -27,12 +27,26 @@ void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A file the game named that could not be used, as a warning: the name as the game gave it, the
 // path it was looked for at, why (missing when nothing is there, else whyWhenThere), and what is
-// done instead.
+// done instead. The place in the script's source that named it comes first when one is known.
 void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenThere,
                     const char* instead);
 
-// The script and message the game runs, kept for the report of a crash; a debug line too.
-void noteRunning(const char* scriptSjis, int message);
+// While it lives, lines about files written on this thread start with the place in a script's
+// source that the game is running ("src/001.tvs:14:7"); an empty place adds nothing.
+class LogPlace {
+ public:
+  explicit LogPlace(std::string place);
+  ~LogPlace();
+  LogPlace(const LogPlace&) = delete;
+  LogPlace& operator=(const LogPlace&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// The script and message the game runs, kept for the report of a crash; a debug line too, which
+// starts with the message's place in the script's source when one is given.
+void noteRunning(const char* scriptSjis, int message, const std::string& place = {});
 
 // From now on a fatal signal or std::terminate writes one line with what is known (the signal or
 // the exception, the last script and message) to the log before the program ends as it would

@@ -22,6 +22,8 @@ inline constexpr uint16_t kSceneHigh = 0xEEEE;
 inline constexpr TaskPriorities kDisplay{0x1000, 0xF000};
 inline constexpr TaskPriorities kAudio{0x1000, 0xE000};
 inline constexpr TaskPriorities kInput{0xF000, 0xE000};
+// The watch over the scene's files, which outlives every scene and draws nothing.
+inline constexpr TaskPriorities kWatcher{0x1000, 0x1000};
 
 // Owned resources: they draw nothing themselves and live until their owner marks them.
 inline constexpr TaskPriorities kSurface{0x1000, 0x1000};

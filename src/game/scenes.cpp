@@ -4,17 +4,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/task.h"
 #include "game/menus/title_screen.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
+#include "game/scene_watcher.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "game/script/scene_replay.h"
+#include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -90,18 +95,109 @@ GameScene* buildGame(const char* firstScript) {
     game->loadScript(firstScript);
     game->enterHistory();
   }
-  game->background = TaskList::add(new Background("Dat/Img/Black.bmp"), text::kTaskBackground,
+  game->background = TaskList::add(new Background(kBlackImage), text::kTaskBackground,
                                    priority::kBackground, game);
   game->textWindow =
       TaskList::add(new TextWindow, text::kTaskTextWindow, priority::kTextWindow, game);
   return game;
 }
 
+namespace {
+
+// The whole body of a script file as it is on disk, or false.
+bool readScriptBody(const char* path, std::vector<uint8_t>& body) {
+  std::vector<uint8_t> file;
+  ScriptFile parsed;
+  if (!readWholeFile(path, file) || !readScriptFile(file, parsed) || parsed.truncated())
+    return false;
+  body = std::move(parsed.body);
+  return true;
+}
+
+// Where the message's text is written, for a log line.
+std::string placeOfMessage(const GameScene& game) {
+  std::string place = game.sourcePlace(game.pos);
+  return place.empty() ? place : " (" + place + ")";
+}
+
+}  // namespace
+
+GameScene* buildGameAt(const char* script, int32_t message) {
+  GameScene* game = buildGame(nullptr);
+  auto start = std::make_unique<SceneEntry>();
+  start->scene = game->captureScene();
+  start->atStart = true;
+  SavedScene& s = start->scene;
+  std::strncpy(s.scriptName, script, sizeof s.scriptName - 1);
+  size_t n = std::strlen(s.scriptName) + 1;
+  s.history.assign(s.scriptName, s.scriptName + n);
+  s.historyLength = static_cast<int32_t>(n);
+  s.historyCount = 1;
+
+  std::vector<uint8_t> body;
+  readScriptBody(script, body);  // the command line saw it whole; loading it tells otherwise
+  auto at = std::make_unique<SavedScene>();
+  SceneOrigins origins;
+  replayToMessage(body, *start, message, *at, &origins);
+  game->restoreScene(*at, Restore::Load, &origins);
+  game->noteEntry(s, true);
+  logInfo("a new game at %s, message %d%s", forLog(script).c_str(), message,
+          placeOfMessage(*game).c_str());
+  return game;
+}
+
+GameScene* reloadGame(GameScene& old) {
+  const std::string name = forLog(old.scriptName);
+  std::vector<uint8_t> body;
+  if (!readScriptBody(old.scriptName, body)) {
+    logWarning("%s is not a whole script now; the scene is not reloaded", name.c_str());
+    return &old;
+  }
+  int32_t count = countMessages(body);
+  if (count == 0) {
+    logWarning("%s has no message now; the scene is not reloaded", name.c_str());
+    return &old;
+  }
+  int32_t message = old.messageIndex;
+  if (message >= count) {
+    logWarning("%s has no message %d now; the scene is reloaded at message %d, its last",
+               name.c_str(), message, count - 1);
+    message = count - 1;
+  }
+  // From where the game entered the script; a scene loaded from elsewhere (a step back into
+  // another script) starts from itself, as a save made now would hold it.
+  auto base = std::make_unique<SceneEntry>();
+  if (old.entry && std::strcmp(old.entry->scene.scriptName, old.scriptName) == 0 &&
+      old.entry->scene.messageIndex <= message) {
+    *base = *old.entry;
+  } else {
+    base->scene = old.captureScene();
+  }
+  auto at = std::make_unique<SavedScene>();
+  SceneOrigins origins;
+  replayToMessage(body, *base, message, *at, &origins);
+  // The old game is destroyed by the build; the music it left playing goes on if it is the same.
+  uint8_t musicOn = old.musicOn;
+  char musicName[sizeof old.musicName];
+  std::memcpy(musicName, old.musicName, sizeof musicName);
+
+  GameScene* game = buildGame(nullptr);
+  game->musicOn = musicOn;
+  std::memcpy(game->musicName, musicName, sizeof musicName);
+  game->restoreScene(*at, Restore::Reload, &origins);
+  game->noteEntry(base->scene, base->atStart);
+  logInfo("%s reloaded at message %d%s", name.c_str(), message, placeOfMessage(*game).c_str());
+  return game;
+}
+
+GameScene* runningGame() { return liveTask<GameScene>(); }
+
 void bootScene(Application* application) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // A game started at a message is the one this run asked for; the autosave waits for another.
   if (application->run.continueGame)
     application->resume = ResumeOffer::Load;
-  else if (fileThere(runningMarkFileName()))
+  else if (application->run.startScript.empty() && fileThere(runningMarkFileName()))
     application->resume = ResumeOffer::Ask;
   application->display =
       TaskList::add(new DisplayService, text::kTaskDisplay, priority::kDisplay, nullptr);
@@ -109,7 +205,9 @@ void bootScene(Application* application) {
   application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
   application->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
   application->audio->init();
-  application->switchScene(titleScene);
+  if (application->run.watch)
+    TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);
+  application->switchScene(application->run.startScript.empty() ? titleScene : startAtMessageScene);
 }
 
 void titleScene(Application* application) {
@@ -147,6 +245,17 @@ void playGame(const char* firstScript, const SavedScene* saved) {
 void newGameScene(Application*) { playGame(kFirstScript, nullptr); }
 
 void idleScene(Application*) {}
+
+void startAtMessageScene(Application* application) {
+  buildGameAt(application->run.startScript.c_str(), application->run.startMessage);
+  application->switchScene(idleScene);
+  enableGameItems(application, true);
+}
+
+void reloadScene(Application* application) {
+  application->switchScene(idleScene);
+  if (GameScene* game = runningGame()) reloadGame(*game);
+}
 
 void askReturnToTitle(Application* application) {
   DialogAnswer a = application->messageBox(text::kAskReturnToTitle, DialogButtons::YesNoCancel,

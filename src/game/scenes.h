@@ -2,6 +2,8 @@
 // the application.
 #pragma once
 
+#include <cstdint>
+
 #include "core/application.h"
 
 namespace tavrin {
@@ -15,6 +17,10 @@ void titleScene(Application* application);
 void titleWaitScene(Application* application);
 void newGameScene(Application* application);
 void idleScene(Application* application);
+// Beyond the Parts: a new game at the script and message the command line names, in place of the
+// title; and the running scene built again from its changed files.
+void startAtMessageScene(Application* application);
+void reloadScene(Application* application);
 
 // The return-to-title question and what its answers do.
 void askReturnToTitle(Application* application);
@@ -31,6 +37,17 @@ GameScene* buildGame(const char* firstScript);
 // A game built as buildGame builds it, with the scene of a save checked before put in (none: the
 // game stays at its first script), and the idle scene from the next frame on.
 void playGame(const char* firstScript, const SavedScene* saved);
+// A new game that starts at a message of a script: the scene there is the one the script's
+// commands before it make from a black background with no characters and no music, shown as a
+// load shows a saved game.
+GameScene* buildGameAt(const char* script, int32_t message);
+// The running game built again from its script and pictures as they are now, at the same message
+// (the last one, if the script has fewer now): the scene it stood in when it entered the script,
+// with the script's commands up to the message, as a load shows a saved game. The game goes on
+// as it was when its script cannot be read or has no message. Returns the game that runs.
+GameScene* reloadGame(GameScene& game);
+// The game scene of the running game, or null.
+GameScene* runningGame();
 // Greys or enables the menu items that only work while a game runs.
 void enableGameItems(Application* application, bool enabled);
 

@@ -237,6 +237,8 @@ inline constexpr char kTaskCloseButton[] = "\x83I\x83v\x8fI\x97\xb9" "DIB";
 inline constexpr char kTaskTitleButton[] = "\x83^\x83" "C\x83g\x83\x8b\x96\xdf\x82\xe9" "DIB";
 // ゲーム終了DIB
 inline constexpr char kTaskQuitButton[] = "\x83Q\x81[\x83\x80\x8fI\x97\xb9" "DIB";
+// ファイル監視
+inline constexpr char kTaskSceneWatcher[] = "\x83t\x83@\x83" "C\x83\x8b\x8a\xc4\x8e\x8b";
 
 // The program's own texts, which the catalogues translate.
 inline constexpr const char* kProgramTexts[] = {

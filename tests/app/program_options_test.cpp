@@ -55,6 +55,10 @@ TEST_P(CommandLine, ReadsTheOptionsOrEndsWithTheRightCode) {
     EXPECT_EQ(options.language, expected.language);
     EXPECT_EQ(options.continueGame, expected.continueGame);
     EXPECT_EQ(options.textOut, expected.textOut);
+    EXPECT_EQ(options.startScript, expected.startScript);
+    EXPECT_EQ(options.startMessage, expected.startMessage);
+    EXPECT_EQ(options.startAt, expected.startAt);
+    EXPECT_EQ(options.watch, expected.watch);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "");
   } else if (*c.exit == 2) {
@@ -110,6 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--", "-odd-name"},
                    std::nullopt,
                    [](ProgramOptions& o) { o.gameFolder = "-odd-name"; }},
+        OptionCase{{"--script", "7"}, std::nullopt, [](ProgramOptions& o) { o.startScript = 7; }},
+        OptionCase{{"--script", "0", "--message", "12"},
+                   std::nullopt,
+                   [](ProgramOptions& o) {
+                     o.startScript = 0;
+                     o.startMessage = 12;
+                   }},
+        OptionCase{{"--at", "src/001.tvs:12", "--watch", "game"},
+                   std::nullopt,
+                   [](ProgramOptions& o) {
+                     o.startAt = "src/001.tvs:12";
+                     o.watch = true;
+                     o.gameFolder = "game";
+                   }},
+        OptionCase{
+            {"--at=a:b.tvs:3"}, std::nullopt, [](ProgramOptions& o) { o.startAt = "a:b.tvs:3"; }},
+        OptionCase{{"--watch"}, std::nullopt, [](ProgramOptions& o) { o.watch = true; }},
         OptionCase{{"--help"}, 0}, OptionCase{{"-h", "--bogus"}, 0}, OptionCase{{"--version"}, 0},
         OptionCase{{"--bogus"}, 2, nullptr, "--bogus"}, OptionCase{{"-x"}, 2, nullptr, "-x"},
         OptionCase{{"one", "two"}, 2, nullptr, "two"},
@@ -122,7 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--fullscreen", "--window"}, 2, nullptr, "--fullscreen excludes --window"},
         OptionCase{{"--save-dir"}, 2, nullptr, "--save-dir"},
         OptionCase{{"--log"}, 2, nullptr, "--log"},
-        OptionCase{{"--text-out"}, 2, nullptr, "--text-out"}),
+        OptionCase{{"--text-out"}, 2, nullptr, "--text-out"},
+        OptionCase{{"--script", "1000"}, 2, nullptr, "--script"},
+        OptionCase{{"--script", "-1"}, 2, nullptr, "--script"},
+        OptionCase{{"--script"}, 2, nullptr, "--script"},
+        OptionCase{{"--message", "2"}, 2, nullptr, "--message requires --script"},
+        OptionCase{{"--script", "1", "--message", "-1"}, 2, nullptr, "--message"},
+        OptionCase{{"--at", "src/001.tvs"}, 2, nullptr, "--at"},
+        OptionCase{{"--at", "src/001.tvs:0"}, 2, nullptr, "--at"},
+        OptionCase{{"--at", "src/001.tvs:1x"}, 2, nullptr, "--at"},
+        OptionCase{{"--at", ":3"}, 2, nullptr, "--at"},
+        OptionCase{{"--at", "a.tvs:3", "--script", "1"}, 2, nullptr, "excludes"},
+        OptionCase{{"--at", "a.tvs:3", "--message", "1"}, 2, nullptr, "--message requires"},
+        OptionCase{{"--continue", "--script", "1"}, 2, nullptr, "excludes"},
+        OptionCase{{"--at", "a.tvs:3", "--continue"}, 2, nullptr, "excludes"}),
     [](const auto& info) {
       std::string name = "args";
       for (const char* a : info.param.args) name += std::string("_") + a;
@@ -140,8 +174,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(err.str(), "");
     if (std::string(flag) == "--help") {
       EXPECT_NE(out.str().find("Usage: tavrin [OPTIONS] [GAME_FOLDER]"), std::string::npos);
-      for (const char* o : {"--save-dir", "--fullscreen", "--window", "--scale", "--filter",
-                            "--verbose", "--log", "--lang", "--version"})
+      for (const char* o :
+           {"--save-dir", "--fullscreen", "--window", "--scale", "--filter", "--verbose", "--log",
+            "--lang", "--version", "--script", "--message", "--at", "--watch"})
         EXPECT_NE(out.str().find(o), std::string::npos) << o;
     } else {
       std::string version = out.str();

@@ -442,6 +442,59 @@ TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage)
   program.reset();
 }
 
+// White pixels of one line of the text window (0 to 3): whether the message has that line.
+int linePixels(const Picture& p, int line) {
+  int n = 0;
+  for (int y = 356 + 27 * line; y < 380 + 27 * line; ++y)
+    for (int x = 13; x < 620; ++x) n += p.at(x, y) == 0xFFFFFF;
+  return n;
+}
+
+// The game maker's way in: the third message of the first script, without the title, in the
+// scene the commands before it make; then, watched, an edited and rebuilt source shows at once.
+TEST_F(NewGameTest, StartedAtAMessageItShowsItsSceneAndAnEditedSourceReloadsThere) {
+  command = {TAVRIN_E2E_PROGRAM, "--script", "0", "--message", "2", "--watch", folder.path()};
+  startProgram();
+  // Message 2 is the only one of three lines, over the morning with the smiling guide before it.
+  Picture morning = bmpPicture(folder.path() + "/Dat/Img/bg_morning.bmp");
+  ASSERT_FALSE(morning.pixels.empty());
+  Picture shown;
+  ASSERT_TRUE(waitFor([&] {
+    shown = picture();
+    return linePixels(shown, 2) > 300 && linePixels(shown, 3) == 0;
+  }, 20000)) << "message 2 did not appear";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  shown = picture();
+  keep(shown, "start-at-message-2");
+  EXPECT_EQ(shown.differences(morning, 0, 0, 60, 340), 0) << "not the morning";
+  EXPECT_GT(shown.differences(morning, 200, 40, 440, 340), 20000) << "no guide";
+  EXPECT_GT(linePixels(shown, 2), 300);
+
+  // A fourth line for that message, built as the maker builds.
+  const std::string sourcePath = folder.path() + "/src/000.tvs";
+  std::vector<uint8_t> bytes = testing::Harness::readFile(sourcePath);
+  std::string source(bytes.begin(), bytes.end());
+  const std::string after = "すぐに遊べます」\n";
+  size_t at = source.find(after);
+  ASSERT_NE(at, std::string::npos);
+  source.insert(at + after.size(), "　　　ここを書きかえました。\n");
+  testing::Harness::writeFile(sourcePath, std::vector<uint8_t>(source.begin(), source.end()));
+  Process build({TAVRIN_E2E_SCRIPT_TOOL, "build", folder.path()}, desktop.environment(),
+                folder.path());
+  ASSERT_EQ(build.wait(60000), 0) << build.output();
+  Picture reloaded;
+  ASSERT_TRUE(waitFor([&] {
+    reloaded = picture();
+    return linePixels(reloaded, 3) > 300;
+  }, 10000)) << "the edited message did not appear";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  reloaded = picture();
+  keep(reloaded, "watch-reloaded-message-2");
+  EXPECT_EQ(reloaded.differences(shown, 0, 0, 640, 340), 0) << "not the same scene";
+  EXPECT_GT(linePixels(reloaded, 3), 300);
+  program.reset();
+}
+
 // The package as a player installs it (unpacked into a scratch root here, so the test machine
 // is left as it was), started from another folder on a game folder that has no Sav/: the quick
 // save and the system file land in the player's data folder, and nothing in the game folder.

@@ -2,6 +2,7 @@
 #include "support/game_fixtures.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/application.h"
 #include "core/task.h"
@@ -43,6 +44,15 @@ void writeScript(const std::string& path, std::string_view source) {
   for (const Diagnostic& d : c.diagnostics)
     if (d.error) ADD_FAILURE() << formatDiagnostic(path, d);
   Harness::writeFile(path, c.bytes());
+}
+
+void buildScript(const std::string& sourcePath, const std::string& scriptPath,
+                 std::string_view source) {
+  Harness::writeFile(sourcePath, std::vector<uint8_t>(source.begin(), source.end()));
+  std::filesystem::create_directories(std::filesystem::path(scriptPath).parent_path());
+  std::vector<std::string> report;
+  if (!compileScriptFile(sourcePath, scriptPath, report))
+    for (const std::string& line : report) ADD_FAILURE() << line;
 }
 
 void startServices() {

@@ -30,6 +30,10 @@ void writeGameFolder();
 void writeSolidBmp(const std::string& path, int width, int height, uint32_t rgb);
 // Compiles script source text into a script file; the test fails on a compile error.
 void writeScript(const std::string& path, std::string_view source);
+// Writes the source text into a source file and builds it as a game maker does: the script file
+// and its line table beside it.
+void buildScript(const std::string& sourcePath, const std::string& scriptPath,
+                 std::string_view source);
 
 // The display, input and audio services, as the boot scene makes them.
 void startServices();

@@ -16,8 +16,6 @@
 namespace tavrin {
 namespace {
 
-constexpr char kBlackImage[] = "Dat/Img/Black.bmp";
-constexpr char kWhiteImage[] = "Dat/Img/White.bmp";
 constexpr const char* kSnowFiles[4] = {"Dat/Img/Snow00.tga", "Dat/Img/Snow01.tga",
                                        "Dat/Img/Snow02.tga", "Dat/Img/Snow03.tga"};
 constexpr const char* kSnowNames[4] = {text::kTaskSnowImage0, text::kTaskSnowImage1,

@@ -12,6 +12,10 @@ class Surface;
 class GameScene;
 class Snowflake;
 
+// The pictures of command 2, and the background a game starts on.
+inline constexpr char kBlackImage[] = "Dat/Img/Black.bmp";
+inline constexpr char kWhiteImage[] = "Dat/Img/White.bmp";
+
 class Background : public Task {
  public:
   explicit Background(const char* path);

@@ -1,7 +1,9 @@
 // The choice: parsing the record, the translucent panel, picking an option with the mouse.
 #include <cstring>
+#include <string>
 
 #include "core/application.h"
+#include "core/log.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
@@ -92,6 +94,7 @@ void GameScene::choiceWait() {
       choiceSurface = nullptr;
       char target[256];
       std::memcpy(target, choiceTargets[i], sizeof target);
+      LogPlace place(sourcePlace(choiceRecordPos, i));
       loadScript(target);
       messageIndex = 0;
       enterHistory();

@@ -9,8 +9,10 @@
 #include "core/application.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
+#include "game/script/line_table.h"
 #include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
+#include "game/script/scene_replay.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -68,6 +70,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::update() {
+  if (entryPending) noteEntry(captureScene(), true);
   redraw = 0;
   skipping = 0;
   controls();

@@ -20,7 +20,10 @@ class Background;
 class CharacterSprite;
 class TextWindow;
 class OptionScreen;
+class LineTable;
 struct SavedScene;
+struct SceneEntry;
+struct SceneOrigins;
 class RollbackLog;
 
 // Interpreter states.
@@ -43,9 +46,10 @@ inline constexpr uint8_t kNoCommand = 0xFF;
 // number, as seeking does.
 size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
 
-// How a saved state is put back: as a load does, or as a step back through the messages, which
-// keeps what already stands.
-enum class Restore : uint8_t { Load, Rollback };
+// How a saved state is put back: as a load does, as a step back through the messages, which
+// keeps what already stands, or as a reload of the scene from changed files, which reads every
+// picture again but lets the piece of music that plays go on.
+enum class Restore : uint8_t { Load, Rollback, Reload };
 
 class GameScene : public Task {
  public:
@@ -97,7 +101,9 @@ class GameScene : public Task {
   SavedScene captureScene() const;
   // A scene read from a save, put in place as a load does, then the system file written.
   void loadSaved(const SavedScene& saved);
-  void restoreScene(const SavedScene& saved, Restore how);
+  // With the origins of a scene worked out from the script, a file that is missing is logged
+  // where the script names it.
+  void restoreScene(const SavedScene& saved, Restore how, const SceneOrigins* origins = nullptr);
 
   // Back and forth through the messages shown: each is kept as it is reached, and stepping to one
   // shows it whole, as a load of a save made there shows it once typed out. False when there is
@@ -111,6 +117,16 @@ class GameScene : public Task {
   // asks, every new one onto the clipboard or into a file or pipe.
   void copyMessage();
   void sendMessageOut();
+
+  // Where the running script was entered, kept only while the scene's files are watched: a
+  // reload works the scene out from there again.
+  void noteEntry(const SavedScene& scene, bool atStart);
+
+  // The place in the script's source of the record at a body offset (its path operand `part`,
+  // where it has one), as "src/001.tvs:12:3"; empty without a line table of the script.
+  std::string sourcePlace(int32_t offset, int part = 0) const;
+  // Takes the line table beside the script when it belongs to these file bytes (the script's).
+  void readLineTable(std::span<const uint8_t> file);
 
   // Commands 5 to 9 on the sprite of their slot.
   void characterCommand();
@@ -178,6 +194,14 @@ class GameScene : public Task {
   // its lines joined).
   std::unique_ptr<RollbackLog> rollback;
   std::string shownMessage;
+  // The line table beside the script when it was made for exactly its bytes, and the name of its
+  // source as the game maker knows it (relative to the game folder).
+  std::unique_ptr<LineTable> lineTable;
+  std::string sourceName;
+  // The entry of the running script, for reloads; pending from a jump, a choice or a new game
+  // until the next update, when the scene stands at the start of the script.
+  std::unique_ptr<SceneEntry> entry;
+  bool entryPending = false;
 
  private:
   // The message at pos, whole in the text window and waiting for a click.

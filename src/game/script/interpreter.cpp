@@ -2,6 +2,9 @@
 // message, the read marks and the effect clock.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "core/application.h"
 #include "core/log.h"
@@ -10,6 +13,9 @@
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/script/line_table.h"
+#include "game/script/save_file.h"
+#include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
@@ -64,8 +70,50 @@ void GameScene::loadScript(const char* path) {
   } else {
     logFileProblem("script", scriptName, "cannot be read", "the game ends here");
   }
+  readLineTable(file);
   scriptNumber = scriptNumberOfPath(scriptName);
   pos = 0;
+}
+
+void GameScene::readLineTable(std::span<const uint8_t> file) {
+  lineTable.reset();
+  sourceName.clear();
+  if (script.empty()) return;
+  std::string path = LineTable::pathFor(scriptName);
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return;  // a game as it ships: no table, and none needed
+  auto table = std::make_unique<LineTable>();
+  std::string error;
+  if (!table->parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    error)) {
+    logInfo("%s: %s; the log names no source lines", forLog(path.c_str()).c_str(), error.c_str());
+    return;
+  }
+  if (!table->matches(file)) {
+    logInfo("%s was made for another build of %s; the log names no source lines",
+            forLog(path.c_str()).c_str(), forLog(scriptName).c_str());
+    return;
+  }
+  // The table names its source from its own folder; the maker knows it from the game folder.
+  namespace fs = std::filesystem;
+  fs::path source = fs::path(resolvePath(path)).parent_path() / table->source;
+  source = source.lexically_normal();
+  if (source.is_absolute()) {
+    std::error_code ec;
+    fs::path relative = source.lexically_relative(fs::current_path(ec));
+    if (!ec && !relative.empty() && *relative.begin() != "..") source = relative;
+  }
+  sourceName = source.string();
+  lineTable = std::move(table);
+}
+
+std::string GameScene::sourcePlace(int32_t offset, int part) const {
+  if (!lineTable || offset < 0) return {};
+  const LineTableRecord* r = lineTable->recordAt(static_cast<size_t>(offset));
+  if (!r) return {};
+  const SourcePosition& p =
+      part >= 0 && static_cast<size_t>(part) < r->parts.size() ? r->parts[part] : r->start;
+  return sourceName + ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
 }
 
 void GameScene::enterHistory() {
@@ -73,6 +121,15 @@ void GameScene::enterHistory() {
   history.insert(history.begin(), scriptName, scriptName + n);
   historyLength += static_cast<int32_t>(n);
   historyCount += 1;
+  // The scene is taken at the next update, before the script's first record runs: a new game
+  // has no background yet at this point.
+  if (app->run.watch) entryPending = true;
+}
+
+void GameScene::noteEntry(const SavedScene& scene, bool atStart) {
+  entryPending = false;
+  if (!app->run.watch) return;
+  entry = std::make_unique<SceneEntry>(SceneEntry{scene, atStart});
 }
 
 void GameScene::skipString() {
@@ -96,12 +153,15 @@ void GameScene::step() {
     return;
   }
   if (scriptByte() != 0) {
-    noteRunning(scriptName, messageIndex);
+    noteRunning(scriptName, messageIndex,
+                logEnabled(LogLevel::Debug) ? sourcePlace(pos) : std::string());
     textWindow->clearText();
     state = Reveal;
     recordMessage();
     return;
   }
+  // What the command's files log names where the command is written.
+  LogPlace place(sourcePlace(pos));
   effectFrame = 0;
   command = scriptByte(1);
   uint8_t e = scriptByte(2);

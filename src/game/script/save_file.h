@@ -35,7 +35,7 @@ struct SavedScene {
   struct Character {
     uint8_t present = 0;
     char imageName[256] = {};
-    int32_t x = 0;
+    int32_t x = 0;  // the left edge
   };
   uint8_t storyMonth = 0;
   uint8_t storyDay = 0;

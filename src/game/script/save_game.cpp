@@ -17,6 +17,7 @@
 #include "game/script/game_scene.h"
 #include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
+#include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
@@ -352,12 +353,15 @@ void GameScene::loadSaved(const SavedScene& saved) {
   rollback->clear();
   restoreScene(saved, Restore::Load);
   app->saveSystemData();
+  noteEntry(saved, false);
 }
 
-void GameScene::restoreScene(const SavedScene& s, Restore how) {
+void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigins* origins) {
   // A step back keeps what already stands as it is: the same piece of music plays on, the same
-  // pictures are not read again, falling snow goes on falling.
+  // pictures are not read again, falling snow goes on falling. A reload reads every file again,
+  // since it is for files that changed, but the music goes on as a step back's does.
   const bool keep = how == Restore::Rollback;
+  const bool keepMusic = keep || how == Restore::Reload;
   storyMonth = s.storyMonth;
   storyDay = s.storyDay;
   messageIndex = s.messageIndex;
@@ -365,9 +369,10 @@ void GameScene::restoreScene(const SavedScene& s, Restore how) {
     loadScript(s.scriptName);
 
   if (s.musicOn == 1) {
-    bool playing = keep && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
+    bool playing = keepMusic && musicOn == 1 && std::strcmp(musicName, s.musicName) == 0;
     musicOn = 1;
     copyName(musicName, s.musicName);
+    LogPlace place(sourcePlace(origins ? origins->music : -1));
     if (!playing && app->audio) app->audio->loadAndPlayMusic(musicName);
   } else {
     musicOn = 0;
@@ -375,6 +380,7 @@ void GameScene::restoreScene(const SavedScene& s, Restore how) {
   }
   if (!keep || std::strcmp(background->imageName, s.backgroundName) != 0) {
     copyName(background->imageName, s.backgroundName);
+    LogPlace place(sourcePlace(origins ? origins->background : -1));
     background->image->LoadBmp(background->imageName);
   }
   if (!keep || background->snowMode != s.snowMode) background->setSnow(s.snowMode);
@@ -393,6 +399,7 @@ void GameScene::restoreScene(const SavedScene& s, Restore how) {
     sprite =
         TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
     copyName(sprite->imageName, saved.imageName);
+    LogPlace place(sourcePlace(origins ? origins->characters[slot] : -1));
     sprite->image->LoadBmp(sprite->imageName);
     sprite->x = saved.x;
   }
