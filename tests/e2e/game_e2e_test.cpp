@@ -281,17 +281,18 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
 
 // The demo from the keyboard alone: xdotool presses keys and never moves the pointer; the program
 // moves it onto the items itself.
+Picture bmpPicture(const std::string& path);
+
 TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad) {
   command = {TAVRIN_E2E_PROGRAM, "-vv"};
   startProgram();
-  // The title takes no key while it fades in: Down waits until its items stand still.
-  Picture plain;
-  ASSERT_TRUE(waitFor([&] {
-    Picture now = picture();
-    bool still = !plain.pixels.empty() && now.differences(plain, 220, 240, 420, 430) == 0;
-    plain = std::move(now);
-    return still;
-  }, 30000)) << "the title did not settle";
+  // The title takes no key while it fades in: Down waits until the picture above the items is
+  // the title's own, pixel for pixel.
+  const Picture title = bmpPicture(folder.path() + "/Dat/Img/Title.bmp");
+  ASSERT_FALSE(title.pixels.empty());
+  ASSERT_TRUE(waitFor([&] { return picture().differences(title, 0, 0, 640, 230) == 0; }, 30000))
+      << "the title did not fade in";
+  const Picture plain = picture();
   desktop.key("Down");
   ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 15000))
       << "Down did not light the start item";
