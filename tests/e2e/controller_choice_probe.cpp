@@ -19,6 +19,8 @@ using namespace tavrin;
 
 namespace {
 
+// SDL passes a controller's buttons on only while a window of the program has the focus.
+std::atomic<bool> focused{false};
 std::atomic<bool> messageShown{false};
 std::atomic<bool> choiceShown{false};
 std::atomic<bool> finished{false};
@@ -30,9 +32,9 @@ void press(SDL_Joystick* joystick, int button) {
   SDL_Delay(250);
 }
 
-// Waits for the main thread to see the flag, for 30 s at the most.
-bool waitFor(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 1500 && !flag; ++i) SDL_Delay(20);
+// Waits for the main thread to see the flag, for the time given at the most.
+bool waitFor(const std::atomic<bool>& flag, int ms = 30000) {
+  for (int i = 0; i < ms / 20 && !flag; ++i) SDL_Delay(20);
   return flag;
 }
 
@@ -41,10 +43,14 @@ void play() {
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
   SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   probe::say("attached %d", joystick ? 1 : 0);
-  if (joystick && waitFor(messageShown)) {
-    SDL_Delay(300);
-    press(joystick, SDL_CONTROLLER_BUTTON_A);
-    if (waitFor(choiceShown)) {
+  if (joystick && waitFor(focused) && waitFor(messageShown)) {
+    // A advances. One that SDL takes while the focus is still settling is lost, so it comes
+    // again until the choice shows.
+    for (int i = 0; i < 10 && !choiceShown; ++i) {
+      press(joystick, SDL_CONTROLLER_BUTTON_A);
+      waitFor(choiceShown, 2000);
+    }
+    if (choiceShown) {
       SDL_Delay(300);
       for (int i = 0; i < 3; ++i) press(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       press(joystick, SDL_CONTROLLER_BUTTON_A);
@@ -69,6 +75,7 @@ void scene(Application* a) {
     game = buildGame("Dat/Scr/000.dat");
     player = std::thread(play);
   }
+  if (SDL_GetKeyboardFocus()) focused = true;
   if (script != game->scriptName) {
     script = game->scriptName;
     probe::say("script %s", script.c_str());
