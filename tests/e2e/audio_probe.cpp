@@ -14,9 +14,11 @@ namespace {
 class Tone : public AudioSource {
  public:
   explicit Tone(int rate) : rate_(rate) {}
+  // Silence until the device's rate is known: the device may pull before openAudio returns.
   void render(float* out, int frames) override {
-    for (int i = 0; i < frames; ++i, ++n_) {
-      float v = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * n_ / rate_.load()));
+    int rate = rate_.load();
+    for (int i = 0; i < frames; ++i) {
+      float v = rate > 0 ? 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * n_++ / rate)) : 0;
       out[2 * i] = out[2 * i + 1] = v;
     }
   }
@@ -31,7 +33,7 @@ class Tone : public AudioSource {
 
 int main() {
   SdlPlatform platform;
-  Tone tone(48000);
+  Tone tone(0);
   int rate = 0;
   if (!platform.openAudio(&tone, rate)) {
     std::printf("no device\n");

@@ -825,15 +825,19 @@ TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   ASSERT_GT(frames, static_cast<size_t>(rate / 5));
   std::vector<float> samples(frames * 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  // The tone starts once the probe knows the device's rate; the silence before it is not timed.
+  size_t start = 0;
+  while (start < frames && samples[2 * start] == 0) ++start;
+  ASSERT_GT(frames - start, static_cast<size_t>(rate / 5));
   float peak = 0;
   int crossings = 0;
-  for (size_t i = 1; i < frames; ++i) {
+  for (size_t i = start + 1; i < frames; ++i) {
     peak = std::max(peak, std::fabs(samples[2 * i]));
     EXPECT_EQ(samples[2 * i], samples[2 * i + 1]);
     if ((samples[2 * (i - 1)] < 0) != (samples[2 * i] < 0)) ++crossings;
   }
   EXPECT_NEAR(peak, 0.5f, 0.02f);
-  double hertz = crossings / 2.0 / (static_cast<double>(frames) / rate);
+  double hertz = crossings / 2.0 / (static_cast<double>(frames - start) / rate);
   EXPECT_NEAR(hertz, 440.0, 20.0);
 }
 
