@@ -17,6 +17,12 @@ TEST(MessageDialogTest, WrapsAtLineFeedsAndWidthKeepingClosersOnTheLine) {
   auto fed = MessageDialog::wrap("ab\r\ncd\nef", 1000);
   EXPECT_EQ(fed, (std::vector<std::string>{"ab", "cd", "ef"}));
   EXPECT_EQ(MessageDialog::wrap("", 100).size(), 1u);
+  // English breaks between words (10 half-width characters of 6 pixels fit in 60): a word moves
+  // whole, the space it broke at goes, and only a word longer than the line is cut.
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(MessageDialog::wrap("Do you want to quit", 60), (Lines{"Do you", "want to", "quit"}));
+  EXPECT_EQ(MessageDialog::wrap("abcdefghij klm", 60), (Lines{"abcdefghij", "klm"}));
+  EXPECT_EQ(MessageDialog::wrap("abcdefghijkl", 60), (Lines{"abcdefghij", "kl"}));
 }
 
 TEST(MessageDialogTest, KeysAnswerByTheButtonSet) {

@@ -60,6 +60,11 @@ bool closesPhrase(std::string_view ch) {
   return std::find(std::begin(kClosers), std::end(kClosers), ch) != std::end(kClosers);
 }
 
+// A printable single-byte character other than the space: part of a Latin word.
+bool isWordByte(std::string_view ch) {
+  return ch.size() == 1 && ch[0] > ' ' && ch[0] < 0x7F;
+}
+
 }  // namespace
 
 std::vector<std::string> MessageDialog::wrap(std::string_view sjis, int maxWidth) {
@@ -73,12 +78,24 @@ std::vector<std::string> MessageDialog::wrap(std::string_view sjis, int maxWidth
     }
     size_t length = isSjisLeadByte(static_cast<uint8_t>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
     std::string_view ch = sjis.substr(i, length);
+    i += length;
     std::string& line = lines.back();
     if (!line.empty() && paint::textWidth(line) + paint::textWidth(ch) > maxWidth &&
-        !closesPhrase(ch))
-      lines.emplace_back();
+        !closesPhrase(ch)) {
+      // Japanese breaks between any two characters; a word of Latin letters (the English texts)
+      // moves whole to the next line, and the space before it goes.
+      std::string carried;
+      size_t space = line.find_last_of(' ');
+      if (isWordByte(ch) && space != std::string::npos &&
+          std::all_of(line.begin() + static_cast<std::ptrdiff_t>(space) + 1, line.end(),
+                      [](char c) { return isWordByte(std::string_view(&c, 1)); })) {
+        carried = line.substr(space + 1);
+        line.erase(space);
+      }
+      lines.push_back(std::move(carried));
+      if (ch == " ") continue;  // no line starts with the space it broke at
+    }
     lines.back().append(ch);
-    i += length;
   }
   return lines;
 }
