@@ -35,6 +35,7 @@ void InputService::update() {
   cancel = wheelDown = wheelUp = keyUp = keyDown = 0;
   loadRequest = saveRequest = quickLoadRequest = quickSaveRequest = 0;
   backlogRequest = pageDown = skipRequest = autoRequest = jumpRequest = optionRequest = 0;
+  keyLeft = keyRight = keyTab = keyBackTab = 0;
   rollBackRequest = rollForwardRequest = copyRequest = 0;
 
   if (app->system.fullScreen != 1) {
@@ -84,9 +85,14 @@ void InputService::onKeyDown(uint64_t virtualKey) {
       break;
     case vk::Left:
       rollBackRequest = 1;
+      keyLeft = 1;
       break;
     case vk::Right:
       rollForwardRequest = 1;
+      keyRight = 1;
+      break;
+    case vk::Tab:
+      (shift ? keyBackTab : keyTab) = 1;
       break;
     case vk::C:
       copyRequest = 1;

@@ -7,6 +7,17 @@
 
 namespace tavrin {
 
+// An area of the picture the pointer can be over. All four edges belong to it, as in every hit
+// test of the system; its centre is where the keyboard puts the pointer.
+struct HitArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int centreX() const { return (left + right) / 2; }
+  int centreY() const { return (top + bottom) / 2; }
+};
+
 class InputService : public Task {
  public:
   InputService();
@@ -15,6 +26,9 @@ class InputService : public Task {
 
   // Inclusive on all four edges, on signed 16-bit values.
   bool hitTest(int left, int top, int right, int bottom) const;
+  bool hitTest(const HitArea& area) const {
+    return hitTest(area.left, area.top, area.right, area.bottom);
+  }
   void onKeyDown(uint64_t virtualKey);
   void onCommand(uint64_t command);
   // The wheel message's wParam: its high 16 bits are the signed delta.
@@ -46,6 +60,12 @@ class InputService : public Task {
   uint8_t jumpRequest = 0;
   uint8_t optionRequest = 0;
   uint8_t menuShown = 0;
+  // For moving among a screen's items from the keyboard: Left, Right, Tab and Shift+Tab, each
+  // for one frame.
+  uint8_t keyLeft = 0;
+  uint8_t keyRight = 0;
+  uint8_t keyTab = 0;
+  uint8_t keyBackTab = 0;
   // Beyond the Parts' keys: Left and Right step back and forth through the messages shown, C
   // copies the message to the clipboard.
   uint8_t rollBackRequest = 0;

@@ -39,6 +39,7 @@ struct PlatformMessage {
 // Virtual-key numbers the system uses.
 namespace vk {
 inline constexpr int Back = 8;
+inline constexpr int Tab = 9;
 inline constexpr int Return = 13;
 inline constexpr int Shift = 16;
 inline constexpr int Control = 17;
@@ -159,6 +160,11 @@ class Platform {
   virtual void present(const uint32_t* bottomUpPixels, int width, int height) = 0;
   // Ends a paint with nothing drawn.
   virtual void validate() = 0;
+
+  // --- pointer ---------------------------------------------------------------------------------
+  // Puts the pointer on (x, y) of the picture. The move comes back as the MouseMove message a
+  // hand on the mouse would have made, so hover and hit tests see it the same way.
+  virtual void warpPointer(int x, int y) = 0;
 
   // --- window modes ----------------------------------------------------------------------------
   // Full screen: borderless over the desktop's own mode, the picture scaled with its aspect kept.

@@ -255,7 +255,12 @@ Geometry Desktop::geometry(const std::string& window) const {
   return g;
 }
 
-void Desktop::key(const std::string& keys) const { run({"xdotool", "key", "--delay", "60", keys}); }
+void Desktop::key(const std::string& keys) const {
+  std::vector<std::string> argv{"xdotool", "key", "--delay", "60"};
+  std::istringstream words(keys);
+  for (std::string k; words >> k;) argv.push_back(k);
+  run(argv);
+}
 
 void Desktop::requestClose(const std::string& window) const {
   Display* x = XOpenDisplay(display_.c_str());

@@ -71,6 +71,7 @@ class Desktop {
   // Visible windows whose name matches the pattern.
   std::vector<std::string> windows(const std::string& namePattern) const;
   Geometry geometry(const std::string& window) const;
+  // Presses the keys, separated by spaces, one after the other (xdotool key names).
   void key(const std::string& keys) const;
   // What the window manager sends when the window's close box is pressed (WM_DELETE_WINDOW).
   void requestClose(const std::string& window) const;

@@ -544,6 +544,27 @@ TEST_F(DesktopTest, AControllerPluggedInAfterTheStartPlaysTheKeysAndAnswersABox)
   EXPECT_NE(out.find("answered 2"), std::string::npos) << out;  // いいえ
 }
 
+TEST_F(DesktopTest, AControllerAloneTakesTheThirdOptionOfAChoiceWithTheDPadAndA) {
+  writeDefaultSystemFile();
+  testing::writeGameFolder();
+  testing::writeScript("Dat/Scr/000.dat",
+                       "before\n\n@choice\n  one Dat/Scr/001.dat\n  two Dat/Scr/002.dat\n"
+                       "  three Dat/Scr/003.dat\n@end\n");
+  for (const char* target : {"Dat/Scr/001.dat", "Dat/Scr/002.dat", "Dat/Scr/003.dat"})
+    testing::writeScript(target, "after\n");
+  auto probe = start({TAVRIN_E2E_CONTROLLER_CHOICE_PROBE});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  desktop.run({"xdotool", "windowfocus", window});
+  EXPECT_EQ(probe->wait(60000), 0) << probe->output() << probe->errors();
+  const std::string& out = probe->output();
+  ASSERT_NE(out.find("attached 1"), std::string::npos) << out;
+  ASSERT_NE(out.find("choice shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("script Dat/Scr/003.dat"), std::string::npos) << out;
+  EXPECT_EQ(out.find("script Dat/Scr/001.dat"), std::string::npos) << out;
+  EXPECT_EQ(out.find("script Dat/Scr/002.dat"), std::string::npos) << out;
+}
+
 TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) {
   writeDefaultSystemFile();
   auto probe = start({TAVRIN_E2E_SCALE_PROBE});

@@ -168,6 +168,16 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
+  // Pixels of the message's area that are text (white, or light blue once read) in one picture and
+  // not in the other: the snow behind the window does not count.
+  static int textDifferences(const Picture& a, const Picture& b) {
+    auto text = [](uint32_t p) { return p == 0xFFFFFF || p == 0xCCCCFF; };
+    int n = 0;
+    for (int y = 356; y < 464; ++y)
+      for (int x = 13; x < 620; ++x) n += text(a.at(x, y)) != text(b.at(x, y));
+    return n;
+  }
+
   // From the title, a new game until `shown`. The title takes no click while it fades in, which
   // on a loaded machine may outlast the wait: the start item is clicked again until the program's
   // debug log says the first script is loaded, and never after (a click then would skip typing).
@@ -266,6 +276,120 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
     last = now;
   }
   EXPECT_GE(changes, 6) << "the opening did not move on with the clicks";
+  program.reset();
+}
+
+// The demo from the keyboard alone: xdotool presses keys and never moves the pointer; the program
+// moves it onto the items itself.
+Picture bmpPicture(const std::string& path);
+
+TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad) {
+  command = {TAVRIN_E2E_PROGRAM, "-vv"};
+  startProgram();
+  // The title takes no key while it fades in: Down waits until the picture above the items is
+  // the title's own, pixel for pixel.
+  const Picture title = bmpPicture(folder.path() + "/Dat/Img/Title.bmp");
+  ASSERT_FALSE(title.pixels.empty());
+  ASSERT_TRUE(waitFor([&] { return picture().differences(title, 0, 0, 640, 230) == 0; }, 30000))
+      << "the title did not fade in";
+  const Picture plain = picture();
+  desktop.key("Down");
+  ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 15000))
+      << "Down did not light the start item";
+  EXPECT_EQ(picture().differences(plain, 220, 290, 420, 430), 0);  // nor any other
+  keep(picture(), "keys-title-start");
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return logSays("script Dat/Scr/000.dat"); }, 30000))
+      << "Return did not start a game";
+  ASSERT_TRUE(waitFor([&] { return messageShows(); }, 30000)) << "no message appeared";
+
+  // Return through the opening until a label with its black shadow shows where the choice's first
+  // option stands; then Down lights it in the panel's hover colour. (Down before that would put
+  // the pointer on the option, and the next Return would choose it.)
+  auto pixelsOf = [&](int option, auto&& test) {
+    Picture p = picture();
+    int n = 0;
+    for (int y = 82 + 28 * option; y < 106 + 28 * option; ++y)
+      for (int x = 23; x < 618; ++x) n += test(p, x, y);
+    return n;
+  };
+  auto lit = [&](int option) {
+    return pixelsOf(option, [](const Picture& p, int x, int y) { return p.at(x, y) == 0xCCFF33; });
+  };
+  auto labelled = [&] {
+    return pixelsOf(0, [](const Picture& p, int x, int y) {
+             return p.at(x, y) == 0xFFFFFF && p.at(x + 2, y + 1) == 0;
+           }) > 30;
+  };
+  bool choice = false;
+  for (int i = 0; i < 200 && !choice; ++i) {
+    desktop.key("Return Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!labelled()) continue;
+    desktop.key("Down");
+    choice = waitFor([&] { return lit(0) > 30; }, 15000);
+  }
+  ASSERT_TRUE(choice) << "no choice came, or Down did not reach its first option";
+  keep(picture(), "keys-choice");
+  desktop.key("Down");
+  ASSERT_TRUE(waitFor([&] { return lit(1) > 30 && lit(0) == 0; }, 15000)) << "Down did not go on";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return lit(1) == 0 && textPixels(picture()) > 500; }, 60000))
+      << "the option was not taken";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+  // Each step waits for what the last one showed: a loaded machine may run few frames a second.
+  auto after = [&](const std::string& keys, const Picture& before, int left, int top, int right,
+                   int bottom, int changed) {
+    desktop.key(keys);
+    return waitFor([&] { return picture().differences(before, left, top, right, bottom) > changed; },
+                   30000);
+  };
+  // The first Right lights the page's first slot (wherever the pointer was), two more slot 3.
+  auto toSlot3 = [&](const Picture& screen) {
+    if (!after("Right", screen, 208, 41, 336, 105, 300)) return false;
+    Picture first = picture();
+    return after("Right Right", first, 484, 41, 612, 105, 300);
+  };
+  Picture game = picture();
+  ASSERT_TRUE(after("shift+F5", game, 0, 0, 640, 480, 100000)) << "no save screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture saveScreen = picture();
+  ASSERT_TRUE(toSlot3(saveScreen)) << "Right did not go to slot 3";
+  keep(picture(), "keys-save-slot-3");
+  desktop.key("Return");
+  ASSERT_TRUE(
+      waitFor([&] { return std::filesystem::exists(folder.path() + "/Sav/03.sav"); }, 30000))
+      << "nothing was saved into slot 3";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture saveScreenSaved = picture();
+  ASSERT_TRUE(after("Escape", saveScreenSaved, 0, 0, 640, 480, 100000)) << "the save screen stays";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture optionScreen = picture();
+  ASSERT_TRUE(after("Escape", optionScreen, 0, 0, 640, 480, 100000)) << "the option screen stays";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  Picture saved = picture();
+  keep(saved, "keys-saved-message");
+  const int savedText = textPixels(saved);  // white: read for the first time
+  ASSERT_GT(savedText, 500) << "no message after the screens closed";
+  desktop.key("Return");
+  ASSERT_TRUE(waitFor([&] { return textDifferences(picture(), saved) > savedText; }, 30000))
+      << "Return did not advance";
+
+  Picture later = picture();
+  ASSERT_TRUE(after("shift+F7", later, 0, 0, 640, 480, 100000)) << "no load screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Picture loadScreen = picture();
+  ASSERT_TRUE(toSlot3(loadScreen)) << "Right did not go to slot 3";
+  desktop.key("Return");
+  ASSERT_TRUE(dialog()) << "no load question";
+  desktop.key("Return");  // はい
+  int left = 0;
+  EXPECT_TRUE(waitFor([&] { return (left = textDifferences(picture(), saved)) < savedText / 20; },
+                      30000))
+      << "the loaded game does not show the saved message: " << left << " of " << savedText
+      << " text pixels differ";
+  keep(picture(), "keys-loaded-message");
   program.reset();
 }
 

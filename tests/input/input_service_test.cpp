@@ -102,6 +102,7 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
     int key;
     bool shift;
     uint8_t InputService::*flag;
+    uint8_t InputService::*also = nullptr;  // a second flag the same key sets
   };
   const Row rows[] = {
       {vk::Back, false, &InputService::cancel},
@@ -112,6 +113,11 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
       {vk::Next, false, &InputService::pageDown},
       {vk::Up, false, &InputService::keyUp},
       {vk::Down, false, &InputService::keyDown},
+      {vk::Left, false, &InputService::keyLeft, &InputService::rollBackRequest},
+      {vk::Right, false, &InputService::keyRight, &InputService::rollForwardRequest},
+      {'C', false, &InputService::copyRequest},
+      {vk::Tab, false, &InputService::keyTab},
+      {vk::Tab, true, &InputService::keyBackTab},
       {vk::F2, false, &InputService::autoRequest},
       {vk::F2, true, &InputService::autoRequest},
       {vk::F3, false, &InputService::skipRequest},
@@ -122,12 +128,17 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
       {vk::F7, true, &InputService::loadRequest},
       {vk::F8, false, &InputService::optionRequest},
   };
-  uint8_t InputService::*all[] = {
-      &InputService::cancel,        &InputService::click,           &InputService::backlogRequest,
-      &InputService::pageDown,      &InputService::keyUp,           &InputService::keyDown,
-      &InputService::autoRequest,   &InputService::skipRequest,     &InputService::jumpRequest,
-      &InputService::quickSaveRequest, &InputService::saveRequest,  &InputService::quickLoadRequest,
-      &InputService::loadRequest,   &InputService::optionRequest};
+  uint8_t InputService::*all[] = {&InputService::cancel,         &InputService::click,
+                                  &InputService::backlogRequest, &InputService::pageDown,
+                                  &InputService::keyUp,          &InputService::keyDown,
+                                  &InputService::autoRequest,    &InputService::skipRequest,
+                                  &InputService::jumpRequest,    &InputService::quickSaveRequest,
+                                  &InputService::saveRequest,    &InputService::quickLoadRequest,
+                                  &InputService::loadRequest,    &InputService::optionRequest,
+                                  &InputService::keyLeft,        &InputService::keyRight,
+                                  &InputService::keyTab,         &InputService::keyBackTab,
+                                  &InputService::rollBackRequest, &InputService::rollForwardRequest,
+                                  &InputService::copyRequest};
   for (const Row& r : rows) {
     std::vector<uint8_t> seen;
     watcher->onUpdate = [&] {
@@ -137,7 +148,8 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
     h.platform.queueKey(r.key, r.shift);
     h.frame();
     for (size_t i = 0; i < std::size(all); ++i)
-      EXPECT_EQ(seen[i], all[i] == r.flag ? 1 : 0) << "key " << r.key << " shift " << r.shift;
+      EXPECT_EQ(seen[i], all[i] == r.flag || all[i] == r.also ? 1 : 0)
+          << "key " << r.key << " shift " << r.shift;
     // Cleared at the end of the frame.
     h.frame();
     for (size_t i = 0; i < std::size(all); ++i) EXPECT_EQ(seen[i], 0) << "key " << r.key;

@@ -85,6 +85,28 @@ TEST(PicturePlacementTest, TheMouseMapsBackOntoThePictureAndClampsOnTheBars) {
   }
 }
 
+TEST(PicturePlacementTest, EveryPixelsMiddleOnTheDrawableMapsBackOntoIt) {
+  struct Row {
+    int drawableW, drawableH;
+    ScaleFilter filter;
+  };
+  for (Row r : {Row{640, 500, kSharp}, Row{1280, 1000, kNearest}, Row{1000, 800, kSharp},
+                Row{1024, 768, kLinear}, Row{1920, 1050, kSharp}, Row{3000, 1001, kNearest}}) {
+    PicturePlacement p = placePicture(r.drawableW, r.drawableH, 640, 500, r.filter);
+    int wrong = 0;
+    for (int y = 0; y < 500; ++y)
+      for (int x = 0; x < 640; ++x) {
+        int64_t dx = -1, dy = -1;
+        p.toDrawable(x, y, 640, 500, dx, dy);
+        int bx = -1, by = -1;
+        p.toImage(dx, dy, 640, 500, bx, by);
+        wrong += bx != x || by != y || dx < p.x || dx >= p.x + p.width || dy < p.y ||
+                 dy >= p.y + p.height;
+      }
+    EXPECT_EQ(wrong, 0) << r.drawableW << "x" << r.drawableH;
+  }
+}
+
 TEST(PicturePlacementTest, FilterNames) {
   EXPECT_EQ(scaleFilterNamed("nearest"), kNearest);
   EXPECT_EQ(scaleFilterNamed("sharp"), kSharp);

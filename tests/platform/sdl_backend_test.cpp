@@ -174,6 +174,29 @@ TEST_F(SdlBackendTest, MouseOverThePictureOnlyAndTheButtons) {
   EXPECT_EQ(static_cast<int16_t>(got[4].wParam >> 16), -120);
 }
 
+// The offscreen driver cannot move a pointer, so SDL only records the warp's window position; the
+// motion an X server would send from there is fed in, and must land on the very pixel asked for.
+TEST_F(SdlBackendTest, APointerWarpLandsOnThePixelItWasAskedFor) {
+  auto warpsTo = [&](int x, int y) {
+    platform.warpPointer(x, y);
+    int wx = -1, wy = -1;
+    SDL_GetMouseState(&wx, &wy);
+    messages();
+    mouse(SDL_MOUSEMOTION, wx, wy);
+    auto got = messages();
+    return got.size() == 1 && got[0].type == MessageType::MouseMove &&
+           got[0].lParam == packMousePosition(x, y);
+  };
+  for (auto [x, y] : {std::pair{320, 94}, std::pair{0, 0}, std::pair{639, 479}, std::pair{622, 22},
+                      std::pair{508, 348}})
+    EXPECT_TRUE(warpsTo(x, y)) << "window " << x << ", " << y;
+  // In full screen the bar is not above the picture.
+  platform.setFullScreen(true);
+  drain();
+  for (auto [x, y] : {std::pair{1, 2}, std::pair{551, 307}, std::pair{638, 478}})
+    EXPECT_TRUE(warpsTo(x, y)) << "full screen " << x << ", " << y;
+}
+
 TEST_F(SdlBackendTest, PaintComesOnlyWhenNothingElseWaits) {
   platform.invalidate();
   key(SDLK_SPACE, true);

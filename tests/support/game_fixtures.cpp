@@ -91,6 +91,25 @@ uint32_t mixPixel(uint32_t to, uint32_t from, int level) {
 
 uint32_t negativePixel(uint32_t rgb) { return ~rgb & 0xFFFFFF; }
 
+void expectPointerSteps(Harness& h, std::initializer_list<PointerStep> steps) {
+  int n = 0;
+  for (const PointerStep& step : steps) {
+    const size_t before = h.platform.warps.size();
+    h.platform.queueKey(step.key, step.shift);
+    h.frame();
+    const std::string which = "step " + std::to_string(n++) + ": key " + std::to_string(step.key) +
+                              (step.shift ? " with Shift" : "");
+    if (step.x < 0) {
+      EXPECT_EQ(h.platform.warps.size(), before) << which << " moved the pointer";
+      continue;
+    }
+    ASSERT_EQ(h.platform.warps.size(), before + 1) << which;
+    EXPECT_EQ(h.platform.warps.back().x, step.x) << which;
+    EXPECT_EQ(h.platform.warps.back().y, step.y) << which;
+  }
+  h.pump();
+}
+
 std::string testName(std::string_view what) {
   std::string s(what);
   for (char& c : s)

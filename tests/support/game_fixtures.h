@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,17 @@ int countLiveTasks(const char* name);
 // 256), the level capped at 255.
 uint32_t mixPixel(uint32_t to, uint32_t from, int level);
 uint32_t negativePixel(uint32_t rgb);
+
+// A key, and where the program puts the pointer for it: (-1, -1) when it moves it nowhere.
+struct PointerStep {
+  int key;
+  bool shift;
+  int x;
+  int y;
+};
+// Presses the keys one frame apart and expects each frame's pointer warp; then lets the last move
+// arrive.
+void expectPointerSteps(Harness& h, std::initializer_list<PointerStep> steps);
 
 // A case's description as a test name: spaces become underscores.
 std::string testName(std::string_view what);

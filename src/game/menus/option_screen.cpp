@@ -3,6 +3,7 @@
 #include "game/menus/option_screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/application.h"
 #include "game/menus/save_load_screen.h"
@@ -19,21 +20,20 @@ namespace {
 
 constexpr int kHoverLevel = 127;
 
-struct Area {
-  int left, top, right, bottom;
-  bool hit() const { return app->input->hitTest(left, top, right, bottom); }
+struct Area : HitArea {
+  bool hit() const { return app->input->hitTest(*this); }
 };
 
-Area speedButton(int i) { return {592 - 80 * i, 32, 624 - 80 * i, 64}; }
-constexpr Area kMusicSlider{370, 78, 602, 110};
-constexpr Area kSoundSlider{370, 128, 602, 160};
-constexpr Area kWindowButton{392, 176, 424, 206};
-constexpr Area kFullScreenButton{552, 176, 584, 206};
-constexpr Area kSaveButton{370, 258, 456, 292};
-constexpr Area kLoadButton{528, 258, 604, 292};
-constexpr Area kCloseButton{480, 368, 630, 384};
-constexpr Area kTitleButton{480, 402, 630, 418};
-constexpr Area kQuitButton{480, 432, 630, 448};
+Area speedButton(int i) { return {{592 - 80 * i, 32, 624 - 80 * i, 64}}; }
+constexpr Area kMusicSlider{{370, 78, 602, 110}};
+constexpr Area kSoundSlider{{370, 128, 602, 160}};
+constexpr Area kWindowButton{{392, 176, 424, 206}};
+constexpr Area kFullScreenButton{{552, 176, 584, 206}};
+constexpr Area kSaveButton{{370, 258, 456, 292}};
+constexpr Area kLoadButton{{528, 258, 604, 292}};
+constexpr Area kCloseButton{{480, 368, 630, 384}};
+constexpr Area kTitleButton{{480, 402, 630, 418}};
+constexpr Area kQuitButton{{480, 432, 630, 448}};
 
 // The sliders' travel: the mouse x held to 386…586; the left end is silence.
 int sliderX() { return std::clamp<int>(app->input->mouseX, 386, 586); }
@@ -42,6 +42,32 @@ int32_t soundVolumeAt(int sx) { return sx == 386 ? -10000 : 30 * (sx - 586); }
 // Division truncates toward zero, as the marker positions are defined.
 int musicMarkerX(int32_t volume) { return std::max(370, static_cast<int>(volume / 25) + 530); }
 int soundMarkerX(int32_t volume) { return std::max(370, static_cast<int>(volume / 30) + 570); }
+
+// Where on a slider a click gives the volume, or the nearest volume its travel has: the keyboard
+// puts the pointer there, and steps from there.
+int musicSliderX(int32_t volume) {
+  return std::clamp(static_cast<int>(volume / 25) + 546, 386, 586);
+}
+int soundSliderX(int32_t volume) {
+  return std::clamp(static_cast<int>(volume / 30) + 586, 386, 586);
+}
+// Left or Right moves a slider by a twentieth of its travel.
+constexpr int kSliderStep = 10;
+
+// The controls in reading order, as the keyboard goes through them: the text speeds from the left
+// (the slowest first), the sliders at their values, the display modes, the save and load
+// buttons, and the three commands.
+enum { kMusicItem = 4, kSoundItem = 5 };
+std::vector<NavigationItem> navigationItems(const SystemData& system) {
+  std::vector<NavigationItem> items;
+  for (int i = 3; i >= 0; --i) items.emplace_back(speedButton(i));
+  items.emplace_back(kMusicSlider, musicSliderX(system.musicVolume), kMusicSlider.centreY());
+  items.emplace_back(kSoundSlider, soundSliderX(system.soundVolume), kSoundSlider.centreY());
+  for (const Area& a : {kWindowButton, kFullScreenButton, kSaveButton, kLoadButton, kCloseButton,
+                        kTitleButton, kQuitButton})
+    items.emplace_back(a);
+  return items;
+}
 
 // A speed from a damaged system file lands the marker off the picture instead of overflowing.
 int speedMarkerX(int32_t speed) {
@@ -98,6 +124,25 @@ void OptionScreen::update() {
 
   InputService& input = *app->input;
   SystemData& system = app->system;
+  const std::vector<NavigationItem> items = navigationItems(system);
+  const int on = navigator.current(items);
+  if ((on == kMusicItem || on == kSoundItem) && (input.keyLeft || input.keyRight)) {
+    // Left and Right step the slider the keyboard is on, as a click a step along would.
+    const bool music = on == kMusicItem;
+    int x = music ? musicSliderX(system.musicVolume) : soundSliderX(system.soundVolume);
+    x = std::clamp(x + kSliderStep * (input.keyRight - input.keyLeft), 386, 586);
+    app->platform->warpPointer(x, items[on].y);
+    if (music) {
+      system.musicVolume = musicVolumeAt(x);
+      app->audio->setMusicVolume(system.musicVolume);
+    } else {
+      system.soundVolume = soundVolumeAt(x);
+      game.hideSound->play(system.soundVolume);
+    }
+    navigator.update(items, KeyboardNavigator::Keys::UpDownAndTab);
+  } else {
+    navigator.update(items);
+  }
   if (input.click) {
     for (int i = 0; i < 4; ++i)
       if (speedButton(i).hit()) system.textSpeed = i;

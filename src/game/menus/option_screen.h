@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "game/keyboard_navigator.h"
 
 namespace tavrin {
 
@@ -27,6 +28,8 @@ class OptionScreen : public Task {
   Surface* titleButton = nullptr;
   Surface* quitButton = nullptr;
   int32_t fadeFrames = 0;
+  // The keyboard among the controls.
+  KeyboardNavigator navigator;
 
  private:
   GameScene& scene() const;

@@ -26,11 +26,24 @@ constexpr uint32_t kCloseHoverText = 0x008080;  // red 128, green 128, blue 0
 int slotLeft(int k) { return k == 0 ? 28 : 208 + 138 * ((k - 1) % 3); }
 int slotTop(int k) { return k == 0 ? 123 : 41 + 74 * ((k - 1) / 3); }
 
-bool overSlot(int k) {
-  return app->input->hitTest(slotLeft(k), slotTop(k), slotLeft(k) + 128, slotTop(k) + 64);
+HitArea slotArea(int k) { return {slotLeft(k), slotTop(k), slotLeft(k) + 128, slotTop(k) + 64}; }
+HitArea tabArea(int p) { return {219 + 80 * p, 1, 283 + 80 * p, 33}; }
+constexpr HitArea kCloseArea{610, 10, 634, 34};
+
+bool overSlot(int k) { return app->input->hitTest(slotArea(k)); }
+bool overTab(int p) { return app->input->hitTest(tabArea(p)); }
+bool overCloseButton() { return app->input->hitTest(kCloseArea); }
+
+// What the keyboard goes through: the page's slots row by row, then the quick-save slot, the
+// page tabs and the close mark.
+std::vector<NavigationItem> navigationItems() {
+  std::vector<NavigationItem> items;
+  for (int k = 1; k < 13; ++k) items.emplace_back(slotArea(k));
+  items.emplace_back(slotArea(0));
+  for (int p = 0; p < 5; ++p) items.emplace_back(tabArea(p));
+  items.emplace_back(kCloseArea);
+  return items;
 }
-bool overTab(int p) { return app->input->hitTest(219 + 80 * p, 1, 283 + 80 * p, 33); }
-bool overCloseButton() { return app->input->hitTest(610, 10, 634, 34); }
 
 Surface* loadedSurface(int width, int height, const char* name, const char* file, bool tga) {
   Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
@@ -127,6 +140,7 @@ void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>
 void SaveLoadScreen::update() {
   InputService& input = *app->input;
   ++static_cast<Task*>(owner)->sleep;
+  navigator.update(navigationItems());
 
   if (input.click) {
     for (int p = 0; p < 5; ++p)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/keyboard_navigator.h"
 
 namespace tavrin {
 
@@ -45,6 +46,8 @@ class SaveLoadScreen : public Task {
   uint8_t mode = 0;
   int32_t page = 0;
   SlotInfo slots[13];
+  // The arrows and Tab among the slots, tabs and close mark.
+  KeyboardNavigator navigator;
 };
 
 }  // namespace tavrin

@@ -37,9 +37,8 @@ constexpr Item kItems[4] = {
 };
 
 // The hit rectangle includes all four edges, so it is one pixel larger than the 200 × 40 image.
-bool itemHit(int i) {
-  return app->input->hitTest(kItems[i].x, kItems[i].y, kItems[i].x + 200, kItems[i].y + 40);
-}
+HitArea itemArea(int i) { return {kItems[i].x, kItems[i].y, kItems[i].x + 200, kItems[i].y + 40}; }
+bool itemHit(int i) { return app->input->hitTest(itemArea(i)); }
 
 }  // namespace
 
@@ -92,6 +91,8 @@ void TitleScreen::update() {
   } else if (fade > 0) {
     --fade;
   } else {
+    const NavigationItem items[] = {itemArea(0), itemArea(1), itemArea(2), itemArea(3)};
+    navigator.update(items);
     if (input.click) {
       for (int i = 0; i < 4; ++i)
         if (itemHit(i)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/task.h"
+#include "game/keyboard_navigator.h"
 
 namespace tavrin {
 
@@ -20,6 +21,8 @@ class TitleScreen : public Task {
   Surface* image = nullptr;
   int32_t choice = 0;  // 0 none, 1 start, 2 load, 3 quit, 4 home page
   int32_t fade = 32;   // 32 = all white, 0 = the picture
+  // The arrows and Tab among the items while the menu shows.
+  KeyboardNavigator navigator;
 };
 
 class TitleMenu : public Task {

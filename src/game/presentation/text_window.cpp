@@ -2,6 +2,7 @@
 #include "game/presentation/text_window.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/application.h"
 #include "core/saturating.h"
@@ -40,14 +41,26 @@ Surface* makeSurface(int w, int h, const char* name) {
   return TaskList::add(new Surface(w, h), name, priority::kSurface, nullptr);
 }
 
-bool overHideIcon() { return app->input->hitTest(590, 340, 606, 356); }
+constexpr int kWindowTop = 324;  // the window image's, 640 × 150
+constexpr int kWindowHeight = 150;
+
+bool overHideIcon() { return app->input->hitTest(TextWindow::iconArea(TextWindow::HideIcon)); }
 
 }  // namespace
+
+HitArea TextWindow::iconArea(int i) {
+  int x = 500 + 18 * i;
+  return {x, 340, x + 16, 356};
+}
+
+HitArea TextWindow::messageArea() {
+  return {0, iconArea(0).bottom + 1, 639, kWindowTop + kWindowHeight - 1};
+}
 
 GameScene& TextWindow::scene() const { return *static_cast<GameScene*>(owner); }
 
 TextWindow::TextWindow() {
-  windowImage = makeSurface(640, 150, text::kTaskWindowImage);
+  windowImage = makeSurface(640, kWindowHeight, text::kTaskWindowImage);
   windowImage->LoadTga("Dat/Img/TextWin.tga");
   markImage = makeSurface(64, 48, text::kTaskMarkImage);
   markImage->LoadBmp("Dat/Img/Next.bmp");
@@ -179,25 +192,27 @@ void TextWindow::drawWindow() {
   GameScene& g = scene();
   Surface* back = app->display->backBuffer;
   if (g.redraw == 1) {
-    windowImage->BlitAlpha(0, 324, nullptr);
+    windowImage->BlitAlpha(0, kWindowTop, nullptr);
     back->BlitRect(0, 0, {610, 450, 626, 466}, markBackground);
     back->BlitRect(0, 0, {490, 324, 640, 356}, iconBarBackground);
   }
   iconBarBackground->Blit(490, 324, nullptr);
   const char* label = text::kLabelShortcut;
-  for (int i = 0; i < 7; ++i) {
-    int x = 500 + 18 * i;
-    if (app->input->hitTest(x, 340, x + 16, 356)) {
-      icons[i]->BlitKeyed(x, 340, colorKey, nullptr);
+  for (int i = 0; i < kIconCount; ++i) {
+    const HitArea icon = iconArea(i);
+    if (app->input->hitTest(icon)) {
+      icons[i]->BlitKeyed(icon.left, icon.top, colorKey, nullptr);
       label = kIcons[i].label;
     } else {
-      icons[i]->BlitBlendKeyed(x, 341, 128, colorKey, nullptr);
+      icons[i]->BlitBlendKeyed(icon.left, icon.top + 1, 128, colorKey, nullptr);
     }
   }
   back->setTextColor(kWhite);
   back->drawText(label, 508, 325, 7, 14, text::kFaceGothic);
-  if (g.autoMode == 1) icons[3]->BlitKeyed(554, 340, colorKey, nullptr);
-  if (g.skipMode == 1) icons[4]->BlitKeyed(572, 340, colorKey, nullptr);
+  // The active modes' icons are always lit.
+  for (auto [on, icon] :
+       {std::pair{g.autoMode == 1, AutoIcon}, std::pair{g.skipMode == 1, SkipIcon}})
+    if (on) icons[icon]->BlitKeyed(iconArea(icon).left, iconArea(icon).top, colorKey, nullptr);
 
   back->setTextColor(kBlack);
   for (int k = 0; k < 4; ++k) back->drawText(lines[k], 15, 357 + 27 * k, 12, 24, text::kFaceGothic);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "input/input_service.h"
 
 namespace tavrin {
 
@@ -17,6 +18,14 @@ class TextWindow : public Task {
   ~TextWindow() override;
   void update() override;
   void draw() override;
+
+  // The icons of the bar, left to right.
+  enum Icon { QuickSaveIcon, QuickLoadIcon, BacklogIcon, AutoIcon, SkipIcon, HideIcon, OptionIcon };
+  static constexpr int kIconCount = 7;
+  // Icon i's hit area, 17 × 17 pixels with its edges.
+  static HitArea iconArea(int i);
+  // The window below the icon bar, where the message shows: a click there is no icon's.
+  static HitArea messageArea();
 
   void clearText();
   void revealNext();

@@ -19,9 +19,11 @@ constexpr uint32_t kPanel = 0x7F0033CC;
 constexpr uint32_t kHoverColor = 0x33FFCC;  // COLORREF: a light yellow-green
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-bool optionHit(int i) { return app->input->hitTest(20, 81 + 28 * i, 620, 108 + 28 * i); }
+bool optionHit(int i) { return app->input->hitTest(GameScene::choiceOptionArea(i)); }
 
 }  // namespace
+
+HitArea GameScene::choiceOptionArea(int i) { return {20, 81 + 28 * i, 620, 108 + 28 * i}; }
 
 void GameScene::openChoice() {
   choiceRecordPos = pos - 3;
@@ -44,6 +46,7 @@ void GameScene::openChoice() {
   --messageIndex;
   skipMode = 0;
   autoMode = 0;
+  navigator.reset();  // the first key goes to the first option of every choice
   // Before the panel shows: a crash or a power cut never costs more than the way since here.
   if (choiceCount > 0) autoSave();
   if (choiceCount == 0) {
@@ -59,7 +62,9 @@ void GameScene::choiceWait() {
   InputService& input = *app->input;
   // Back past the choice, or on to the message the choice taken before led to.
   if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
-  if (input.quickSaveRequest || (input.click && input.hitTest(500, 340, 516, 356))) quickSave();
+  if (input.quickSaveRequest ||
+      (input.click && input.hitTest(TextWindow::iconArea(TextWindow::QuickSaveIcon))))
+    quickSave();
   if (commands(true)) {
     if (command != 20) {
       // A quick load replaced the game, and the choice with it.

@@ -14,11 +14,10 @@
 namespace tavrin {
 namespace {
 
-enum Icon { QuickSaveIcon = 0, QuickLoadIcon, BacklogIcon, AutoIcon, SkipIcon, HideIcon, OptionIcon };
+using enum TextWindow::Icon;
 
 bool iconClicked(int i) {
-  int x = 500 + 18 * i;
-  return app->input->click && app->input->hitTest(x, 340, x + 16, 356);
+  return app->input->click && app->input->hitTest(TextWindow::iconArea(i));
 }
 
 }  // namespace
@@ -169,6 +168,33 @@ void GameScene::jumpToChoice() {
   skipping = 0;
   state = Step;
   autoDelay = 0;
+}
+
+void GameScene::navigate() {
+  Navigating now = Navigating::Nothing;
+  if (state == EffectWait && command == 20 && choiceSurface)
+    now = Navigating::Choice;
+  else if (state == Reveal || state == ClickWait)
+    now = Navigating::Message;
+  else
+    return;
+  if (now != navigating) {
+    navigator.reset();
+    navigating = now;
+  }
+  const InputService& input = *app->input;
+  if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown) return;
+
+  std::vector<NavigationItem> items;
+  if (now == Navigating::Choice)
+    for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
+  for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
+  // Left and Right roll back and forth, over a message and a choice alike; while a message
+  // shows the arrows are not the icons' at all, and Tab comes back round to the message, where
+  // Return advances again.
+  if (now == Navigating::Message) items.emplace_back(TextWindow::messageArea());
+  navigator.update(items, now == Navigating::Message ? KeyboardNavigator::Keys::TabOnly
+                                                     : KeyboardNavigator::Keys::UpDownAndTab);
 }
 
 }  // namespace tavrin

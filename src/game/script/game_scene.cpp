@@ -32,10 +32,7 @@ SoundBuffer* makeSound(const char* name, const char* file) {
   return s;
 }
 
-bool overIcon(int i) {
-  int x = 500 + 18 * i;
-  return app->input->hitTest(x, 340, x + 16, 356);
-}
+bool overIcon(int i) { return app->input->hitTest(TextWindow::iconArea(i)); }
 
 }  // namespace
 
@@ -77,6 +74,7 @@ void GameScene::update() {
   redraw = 0;
   skipping = 0;
   controls();
+  navigate();
   switch (state) {
     case Step:
       step();
@@ -85,8 +83,8 @@ void GameScene::update() {
       if (autoDelay > 0) --autoDelay;
       InputService& input = *app->input;
       bool onIcon = false;
-      for (int i = 0; i < 7; ++i) onIcon = onIcon || overIcon(i);
-      if (input.cancel || (input.click && overIcon(5))) {
+      for (int i = 0; i < TextWindow::kIconCount; ++i) onIcon = onIcon || overIcon(i);
+      if (input.cancel || (input.click && overIcon(TextWindow::HideIcon))) {
         state = Hidden;
         app->requestRepaint();
         redraw = 1;

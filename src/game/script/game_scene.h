@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/keyboard_navigator.h"
 
 namespace tavrin {
 
@@ -72,12 +73,17 @@ class GameScene : public Task {
   void openChoice();
   void choiceWait();
   void drawChoice();
+  // Option i's hit area: its row of the panel, the edges included.
+  static HitArea choiceOptionArea(int i);
 
   // The player's controls.
   void controls();
   bool commands(bool iconsActive);
   void jumpToChoice();
   void hiddenWindow();
+  // The keyboard among the options and icons of a choice, and Tab among the text window's icons
+  // while a message shows.
+  void navigate();
 
   // Saved games; the path is the file system's (a file of the save folder).
   void saveGame(const char* path);
@@ -178,6 +184,11 @@ class GameScene : public Task {
   char choiceTexts[8][64] = {};
   char choiceTargets[8][256] = {};
   int32_t choiceRecordPos = 0;
+
+  // Where the keyboard is among the items of the choice or the message.
+  KeyboardNavigator navigator;
+  enum class Navigating : uint8_t { Nothing, Choice, Message };
+  Navigating navigating = Navigating::Nothing;
 
   // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
   // its lines joined).

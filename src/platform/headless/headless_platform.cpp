@@ -138,6 +138,11 @@ void HeadlessPlatform::queueMouseMove(int x, int y) {
   queue_.push_back({MessageType::MouseMove, 0, packMousePosition(x, y)});
 }
 
+void HeadlessPlatform::warpPointer(int x, int y) {
+  warps.push_back({x, y});
+  queueMouseMove(x, y);
+}
+
 void HeadlessPlatform::queueLeftButton(bool down) {
   queue_.push_back({down ? MessageType::LeftButtonDown : MessageType::LeftButtonUp, 0, 0});
 }

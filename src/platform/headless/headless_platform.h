@@ -34,6 +34,7 @@ class HeadlessPlatform : public Platform {
   void invalidate() override { invalid_ = true; }
   void present(const uint32_t* bottomUpPixels, int width, int height) override;
   void validate() override { invalid_ = false; }
+  void warpPointer(int x, int y) override;
   void setFullScreen(bool on) override { fullScreen_ = on; }
   bool isFullScreen() const override { return fullScreen_; }
   void minimizeWindow() override { minimized_ = true; }
@@ -77,6 +78,11 @@ class HeadlessPlatform : public Platform {
   void setKey(ModifierKey key, bool down) { keys_.set(key, down); }
   size_t queuedMessages() const { return queue_.size(); }
   bool isInvalid() const { return invalid_; }
+  // Where the program itself put the pointer, in order; each warp also queued its mouse move.
+  struct PointerWarp {
+    int x, y;
+  };
+  std::vector<PointerWarp> warps;
 
   // Answers for the coming dialogs, in order; when none is queued, defaultAnswer is given.
   std::deque<DialogAnswer> dialogAnswers;

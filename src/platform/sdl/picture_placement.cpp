@@ -45,4 +45,18 @@ void PicturePlacement::toImage(int64_t drawableX, int64_t drawableY, int imageWi
   outY = static_cast<int>(std::clamp<int64_t>(iy >= 0 ? iy / height : -1, 0, imageHeight - 1));
 }
 
+void PicturePlacement::toDrawable(int imageX, int imageY, int imageWidth, int imageHeight,
+                                  int64_t& drawableX, int64_t& drawableY) const {
+  // toImage takes drawable pixel d to image pixel v when d − offset lies from
+  // ceil(v × size / image) to ceil((v + 1) × size / image) − 1; the middle of that run.
+  auto middle = [](int64_t v, int offset, int size, int image) {
+    auto ceilDiv = [](int64_t a, int64_t b) { return (a + b - 1) / b; };
+    v = std::clamp<int64_t>(v, 0, image - 1);
+    int64_t first = ceilDiv(v * size, image), last = ceilDiv((v + 1) * size, image) - 1;
+    return offset + (first + std::max(first, last)) / 2;
+  };
+  drawableX = middle(imageX, x, width, imageWidth);
+  drawableY = middle(imageY, y, height, imageHeight);
+}
+
 }  // namespace tavrin

@@ -28,6 +28,10 @@ struct PicturePlacement {
   // A drawable pixel to the picture's pixel; positions on the bars are clamped to the edge.
   void toImage(int64_t drawableX, int64_t drawableY, int imageWidth, int imageHeight, int& x,
                int& y) const;
+  // The way there: the middle drawable pixel of the picture's pixel (imageX, imageY), which
+  // toImage maps back onto it wherever the picture is drawn at its size or larger.
+  void toDrawable(int imageX, int imageY, int imageWidth, int imageHeight, int64_t& drawableX,
+                  int64_t& drawableY) const;
 };
 
 // The picture (imageWidth × imageHeight) as large as fits the drawable with its aspect kept,

@@ -48,6 +48,7 @@ class SdlPlatform : public Platform {
   void invalidate() override { invalid_ = true; }
   void present(const uint32_t* bottomUpPixels, int width, int height) override;
   void validate() override { invalid_ = false; }
+  void warpPointer(int x, int y) override;
   void setFullScreen(bool on) override;
   bool isFullScreen() const override { return fullScreen_; }
   void minimizeWindow() override;
@@ -96,6 +97,14 @@ class SdlPlatform : public Platform {
   Placement placement() const;
   // Window coordinates to the composed image's coordinates; false outside the window.
   bool toImage(int windowX, int windowY, int& x, int& y) const;
+  // The placement, with the window's size and its drawable's (they differ where the desktop
+  // scales); false while there is no window or no room for the picture.
+  struct WindowPlacement : Placement {
+    int windowWidth = 1, windowHeight = 1, drawableWidth = 1, drawableHeight = 1;
+  };
+  bool windowPlacement(WindowPlacement& placement) const;
+  // A pixel of the picture to a window position that toImage maps back onto it.
+  bool toWindow(int x, int y, int& windowX, int& windowY) const;
   bool overBar(int imageY) const;
   void render();
   // The composed image drawn through the placement's filter; false where the renderer could not.

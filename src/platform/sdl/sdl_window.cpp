@@ -122,19 +122,50 @@ SdlPlatform::Placement SdlPlatform::placement() const {
   return p;
 }
 
-bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
+bool SdlPlatform::windowPlacement(WindowPlacement& w) const {
   if (!window_) return false;
-  Placement p = placement();
-  if (p.width <= 0 || p.height <= 0) return false;
-  int winW = 1, winH = 1, outW = 1, outH = 1;
-  SDL_GetWindowSize(window_, &winW, &winH);
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  static_cast<Placement&>(w) = placement();
+  if (w.width <= 0 || w.height <= 0) return false;
+  SDL_GetWindowSize(window_, &w.windowWidth, &w.windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &w.drawableWidth, &w.drawableHeight);
+  w.windowWidth = std::max(w.windowWidth, 1);
+  w.windowHeight = std::max(w.windowHeight, 1);
+  w.drawableWidth = std::max(w.drawableWidth, 1);
+  w.drawableHeight = std::max(w.drawableHeight, 1);
+  return true;
+}
+
+bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
+  WindowPlacement w;
+  if (!windowPlacement(w)) return false;
   // Window coordinates to drawable pixels (they differ where the desktop scales), then to the
   // image; positions over the black bars clamp to the picture's edge.
-  int64_t ox = static_cast<int64_t>(windowX) * outW / std::max(winW, 1);
-  int64_t oy = static_cast<int64_t>(windowY) * outH / std::max(winH, 1);
-  p.toImage(ox, oy, p.imageWidth, p.imageHeight, x, y);
+  int64_t ox = static_cast<int64_t>(windowX) * w.drawableWidth / w.windowWidth;
+  int64_t oy = static_cast<int64_t>(windowY) * w.drawableHeight / w.windowHeight;
+  w.toImage(ox, oy, w.imageWidth, w.imageHeight, x, y);
   return true;
+}
+
+bool SdlPlatform::toWindow(int x, int y, int& windowX, int& windowY) const {
+  WindowPlacement w;
+  if (!windowPlacement(w)) return false;
+  int64_t ox = 0, oy = 0;
+  w.toDrawable(x, std::clamp(y, 0, pictureHeight_ - 1) + w.pictureTop, w.imageWidth,
+               w.imageHeight, ox, oy);
+  // Back to the window: the first position toImage takes to that drawable pixel, or, where the
+  // desktop scales, to one just after it, still within the picture's pixel.
+  auto back = [](int64_t d, int window, int drawable) {
+    return static_cast<int>((d * window + drawable - 1) / drawable);
+  };
+  windowX = back(ox, w.windowWidth, w.drawableWidth);
+  windowY = back(oy, w.windowHeight, w.drawableHeight);
+  return true;
+}
+
+void SdlPlatform::warpPointer(int x, int y) {
+  int wx = 0, wy = 0;
+  // SDL turns the warp into the motion event that any move of the mouse makes.
+  if (toWindow(x, y, wx, wy)) SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
 bool SdlPlatform::overBar(int imageY) const {

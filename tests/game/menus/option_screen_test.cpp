@@ -105,6 +105,71 @@ TEST_F(OptionScreenTest, TheMusicSliderSetsTheMusicVolumeAndTheSoundSliderPlaysT
   EXPECT_GT(loudness(), 0.01);
 }
 
+TEST_F(OptionScreenTest, ArrowsAndTabGoThroughTheControlsInReadingOrderAndReturnActsThere) {
+  expectPointerSteps(h, {
+                            {vk::Down, false, 368, 48},  // the first key: the slowest speed
+                            {vk::Right, false, 448, 48},
+                            {vk::Right, false, 528, 48},
+                            {vk::Right, false, 608, 48},
+                            {vk::Right, false, 608, 48},
+                            {vk::Down, false, 506, 94},   // the music slider, at -1000
+                            {vk::Down, false, 520, 144},  // the sound slider, at -2000
+                            {vk::Down, false, 408, 191},
+                            {vk::Right, false, 568, 191},
+                            {vk::Down, false, 566, 275},
+                            {vk::Left, false, 413, 275},
+                            {vk::Down, false, 555, 376},
+                            {vk::Down, false, 555, 410},
+                            {vk::Down, false, 555, 440},
+                            {vk::Tab, false, 368, 48},
+                            {vk::Tab, true, 555, 440},
+                            {vk::Up, false, 555, 410},
+                            {vk::Up, false, 555, 376},
+                        });
+  EXPECT_EQ(app->system.musicVolume, -1000);  // going onto a slider changes nothing
+  EXPECT_EQ(app->system.soundVolume, -2000);
+  h.platform.queueKey(vk::Return);
+  h.frame();
+  EXPECT_TRUE(option->killed());
+  EXPECT_EQ(game->state, ClickWait);
+}
+
+TEST_F(OptionScreenTest, LeftAndRightStepASliderAsAClickAStepAlongWould) {
+  Harness::writeFile("Bgm/tone.wav", pcm16Wave(sineWave(48000, 2, 48000, 440.0, 0.3), 2, 48000));
+  ASSERT_TRUE(app->audio->loadAndPlayMusic("Bgm/tone.wav"));
+  const double atDefault = loudness();
+  expectPointerSteps(h, {{vk::Tab, false, 368, 48},
+                         {vk::Tab, false, 448, 48},
+                         {vk::Tab, false, 528, 48},
+                         {vk::Tab, false, 608, 48},
+                         {vk::Tab, false, 506, 94},
+                         {vk::Right, false, 516, 94}});
+  EXPECT_EQ(app->system.musicVolume, -750);
+  EXPECT_GT(loudness(), atDefault);
+  expectPointerSteps(h, {{vk::Left, false, 506, 94}, {vk::Left, false, 496, 94}});
+  EXPECT_EQ(app->system.musicVolume, -1250);
+  for (int x = 486; x >= 386; x -= 10) expectPointerSteps(h, {{vk::Left, false, x, 94}});
+  EXPECT_EQ(app->system.musicVolume, -10000);  // the left end is silence
+  EXPECT_EQ(loudness(), 0.0);
+  expectPointerSteps(h, {{vk::Left, false, 386, 94}, {vk::Right, false, 396, 94}});
+  EXPECT_EQ(app->system.musicVolume, -3750);
+  app->audio->stopMusic();
+  loudness();
+
+  // The sound slider plays the sample at every step, and stops at its right end.
+  expectPointerSteps(h, {{vk::Down, false, 520, 144}, {vk::Left, false, 510, 144}});
+  EXPECT_EQ(app->system.soundVolume, -2280);
+  EXPECT_GT(loudness(), 0.001);
+  for (int x = 520; x <= 580; x += 10) expectPointerSteps(h, {{vk::Right, false, x, 144}});
+  expectPointerSteps(h, {{vk::Right, false, 586, 144}, {vk::Right, false, 586, 144}});
+  EXPECT_EQ(app->system.soundVolume, 0);
+  // Up and Down still leave a slider; Return on one sets the value it already has.
+  expectPointerSteps(h, {{vk::Up, false, 396, 94}});
+  h.platform.queueKey(vk::Return);
+  h.frame();
+  EXPECT_EQ(app->system.musicVolume, -3750);
+}
+
 TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
   struct Case {
     int32_t musicVolume, soundVolume;

@@ -120,6 +120,31 @@ TEST_F(TitleTest, TheHighlightFollowsTheMouse) {
   EXPECT_EQ(look(300, 310), kItemColor);
 }
 
+TEST_F(TitleTest, ArrowsAndTabPutThePointerOnTheItemsAndReturnChoosesTheOneItIsOn) {
+  h.frame(2);
+  expectPointerSteps(h, {{vk::Down, false, -1, -1}});  // nothing during the fade
+  bootToMenu();
+  h.platform.queueMouseMove(300, 360);  // the hand left the pointer on quit
+  expectPointerSteps(h, {
+                            {vk::Down, false, 320, 260},  // the first key: the first item
+                            {vk::Down, false, 320, 310},
+                            {vk::Down, false, 320, 360},
+                            {vk::Down, false, 320, 410},
+                            {vk::Down, false, 320, 410},   // nothing below the last
+                            {vk::Right, false, 320, 410},  // nor beside it
+                            {vk::Tab, false, 320, 260},    // Tab goes round
+                            {vk::Tab, true, 320, 410},
+                            {vk::Up, false, 320, 360},
+                            {vk::Up, false, 320, 310},
+                        });
+  EXPECT_EQ(look(300, 310), kItemSelected);
+  EXPECT_EQ(look(300, 360), kItemColor);
+  h.platform.queueKey(vk::Return);
+  h.frame();
+  EXPECT_EQ(title()->choice, 2);
+  expectPointerSteps(h, {{vk::Up, false, -1, -1}});  // nor during the fade-out
+}
+
 TEST_F(TitleTest, AClickAndALoadRequestInOneFrameChooseLoad) {
   bootToMenu();
   h.platform.queueMouseMove(300, 260);

@@ -87,6 +87,49 @@ TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksD
   EXPECT_EQ(game->autoMode, 1);
 }
 
+TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMessage) {
+  start("one\n\ntwo\n");
+  h.frame();
+  ASSERT_EQ(game->state, ClickWait);
+  expectPointerSteps(h, {
+                            // The arrows are not the icons' while a message shows.
+                            {vk::Down, false, -1, -1},
+                            {vk::Up, false, -1, -1},
+                            {vk::Left, false, -1, -1},
+                            {vk::Right, false, -1, -1},
+                            {vk::Tab, false, 508, 348},
+                            {vk::Tab, false, 526, 348},
+                            {vk::Tab, false, 544, 348},
+                            {vk::Tab, false, 562, 348},
+                            {vk::Tab, false, 580, 348},
+                            {vk::Tab, false, 598, 348},
+                            {vk::Tab, false, 616, 348},
+                            {vk::Tab, false, 319, 415},  // the message
+                            {vk::Tab, false, 508, 348},
+                            {vk::Tab, true, 319, 415},
+                            {vk::Tab, true, 616, 348},
+                            {vk::Tab, true, 598, 348},
+                            {vk::Tab, true, 580, 348},
+                            {vk::Tab, true, 562, 348},
+                        });
+  // Return on the auto icon is a click on it: on, and off again; the message stays.
+  h.platform.queueKey(vk::Return);
+  h.frame();
+  EXPECT_EQ(game->autoMode, 1);
+  h.platform.queueKey(vk::Return);
+  h.frame();
+  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->messageIndex, 0);
+  expectPointerSteps(h, {{vk::Tab, false, 580, 348},
+                         {vk::Tab, false, 598, 348},
+                         {vk::Tab, false, 616, 348},
+                         {vk::Tab, false, 319, 415}});
+  h.platform.queueKey(vk::Return);
+  h.frame(3);
+  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(line(0), "two");
+}
+
 TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesAChoice) {
   for (uint8_t readOnly : {1, 0}) {
     SCOPED_TRACE(readOnly);
