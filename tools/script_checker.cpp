@@ -29,6 +29,7 @@
 #include "sound/mixer.h"
 #include "sound/music_loader.h"
 #include "sound/music_player.h"
+#include "sound/synth_library.h"
 #include "sound/wave_file.h"
 
 namespace tavrin {
@@ -423,7 +424,10 @@ void Checker::checkMusic(const Where& w, const std::string& hostPath) {
   music_->unload(*piece);
   if (ok) return;
   if (piece->kind == MusicPiece::Kind::StandardMidiFile) {
-    if (!isFile(TAVRIN_SOUNDFONT))
+    if (!synthLibrary())
+      add(false, w, std::string("MIDI music needs the synthesiser ") + kSynthLibrary +
+                        ", which this machine lacks");
+    else if (!isFile(TAVRIN_SOUNDFONT))
       add(false, w, std::string("MIDI music needs the soundfont ") + TAVRIN_SOUNDFONT +
                         ", which this machine lacks");
     else
@@ -437,6 +441,12 @@ void Checker::checkMusic(const Where& w, const std::string& hostPath) {
 
 void Checker::checkMovie(const Where& w, const std::string& hostPath) {
   MoviePlayer::Probe probe = MoviePlayer::probe(hostPath, 15000);
+  // The machine's fault, not the game's: like a missing soundfont, a warning.
+  if (probe.playerMissing) {
+    add(false, w, probe.problem + " on this machine, so the movie is not checked; without it "
+                  "the game goes on at once");
+    return;
+  }
   if (!probe.opened) {
     add(true, w, "the movie player cannot play it (" + probe.problem + "); the game goes on at once");
     return;

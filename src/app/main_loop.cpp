@@ -116,10 +116,11 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   installCrashReport();
   PlatformLog::redirect([](PlatformLog::Level level, std::string_view line) {
     const int length = static_cast<int>(line.size());
-    if (level == PlatformLog::Level::Error)
-      logError("%.*s", length, line.data());
-    else
-      logWarning("%.*s", length, line.data());
+    switch (level) {
+      case PlatformLog::Level::Error: logError("%.*s", length, line.data()); break;
+      case PlatformLog::Level::Warning: logWarning("%.*s", length, line.data()); break;
+      case PlatformLog::Level::Info: logInfo("%.*s", length, line.data()); break;
+    }
   });
   chooseTexts(options.language);
 

@@ -19,6 +19,7 @@ void PlatformLog::write(Level level, std::string_view line) {
     sink()(level, line);
     return;
   }
+  if (level == Level::Info) return;
   std::string out = "tavrin: ";
   out.append(line);
   out.push_back('\n');

@@ -11,44 +11,48 @@ namespace {
 // The synthesiser's own output level; the master volume is applied by the mixer on top of it.
 constexpr double kSynthGain = 1.0;
 
-void silenceSynthLog() {
-  // The system keeps no log: the synthesiser's messages would only go to the terminal.
+void silenceSynthLog(const SynthLibrary& fs) {
+  // Its messages would only go to the terminal: what matters is in the system's own log.
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, nullptr, nullptr);
+    fs.fluid_set_log_function(level, nullptr, nullptr);
 }
 
 }  // namespace
 
-MusicPlayer::MusicPlayer(Mixer& mixer) : mixer_(mixer) {}
+MusicPlayer::MusicPlayer(Mixer& mixer, SynthLoader synthLoader)
+    : mixer_(mixer), synthLoader_(synthLoader) {}
 
 MusicPlayer::~MusicPlayer() { closeDown(); }
 
 bool MusicPlayer::startSynth() {
   if (synth_) return true;
-  silenceSynthLog();
-  settings_ = new_fluid_settings();
+  fs_ = synthLoader_();
+  if (!fs_) return false;
+  silenceSynthLog(*fs_);
+  settings_ = fs_->new_fluid_settings();
   // A device rate the synthesiser cannot run at would play every piece at the wrong pitch and
   // tempo; then there is no MIDI music at all.
-  if (settings_ &&
-      fluid_settings_setnum(settings_, "synth.sample-rate", mixer_.sampleRate()) != FLUID_FAILED) {
-    fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
+  if (settings_ && fs_->fluid_settings_setnum(settings_, "synth.sample-rate",
+                                              mixer_.sampleRate()) != FLUID_FAILED) {
+    fs_->fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
     // One thread at a time drives it, handed over by the mixer's music slot: no locking inside,
     // no worker threads.
-    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    synth_ = new_fluid_synth(settings_);
-    if (synth_ && fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
+    fs_->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    fs_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fs_->fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    synth_ = fs_->new_fluid_synth(settings_);
+    if (synth_ && fs_->fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
   }
   stopSynth();
   return false;
 }
 
 void MusicPlayer::stopSynth() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
+  if (synth_) fs_->delete_fluid_synth(synth_);
+  if (settings_) fs_->delete_fluid_settings(settings_);
   synth_ = nullptr;
   settings_ = nullptr;
+  fs_ = nullptr;
 }
 
 bool MusicPlayer::download(const MusicPiece& piece) {
@@ -57,7 +61,7 @@ bool MusicPlayer::download(const MusicPiece& piece) {
   if (piece.kind == MusicPiece::Kind::StandardMidiFile) {
     MidiSequence sequence;
     if (!sequence.parse(*piece.bytes, mixer_.sampleRate()) || !startSynth()) return false;
-    stream = std::make_unique<MidiStream>(synth_, std::move(sequence));
+    stream = std::make_unique<MidiStream>(*fs_, synth_, std::move(sequence));
   } else {
     stream = SampledStream::open(piece.bytes, mixer_.sampleRate());
     if (!stream) return false;

@@ -1,12 +1,11 @@
 // The music player: prepares a loaded piece for the mixer's music slot, plays it and stops it.
 #pragma once
 
-#include <fluidsynth.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "sound/mixer.h"
+#include "sound/synth_library.h"
 
 namespace tavrin {
 
@@ -14,13 +13,15 @@ struct MusicPiece;
 
 class MusicPlayer {
  public:
-  explicit MusicPlayer(Mixer& mixer);
+  // The synthesiser's library is looked for with the first MIDI piece.
+  explicit MusicPlayer(Mixer& mixer, SynthLoader synthLoader = synthLibrary);
   ~MusicPlayer();
   MusicPlayer(const MusicPlayer&) = delete;
   MusicPlayer& operator=(const MusicPlayer&) = delete;
 
   // Makes the piece playable: parses a MIDI file and makes sure the synthesiser is up, or opens
-  // the decoder of a sound file. False when the bytes are not what the piece's kind says.
+  // the decoder of a sound file. False when the bytes are not what the piece's kind says, and
+  // for MIDI when the synthesiser's library or the soundfont is missing.
   bool download(const MusicPiece& piece);
   // Stops the piece and drops what download made.
   void unload(const MusicPiece& piece);
@@ -39,6 +40,8 @@ class MusicPlayer {
   void drop();
 
   Mixer& mixer_;
+  SynthLoader synthLoader_;
+  const SynthLibrary* fs_ = nullptr;  // while the synthesiser is up
   // Made with the first MIDI piece, for the General MIDI soundfont takes a moment to load.
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;

@@ -8,8 +8,8 @@
 
 namespace tavrin {
 
-MidiStream::MidiStream(fluid_synth_t* synth, MidiSequence sequence)
-    : synth_(synth), sequence_(std::move(sequence)) {}
+MidiStream::MidiStream(const SynthLibrary& fs, fluid_synth_t* synth, MidiSequence sequence)
+    : fs_(fs), synth_(synth), sequence_(std::move(sequence)) {}
 
 void MidiStream::rewind() {
   // The synthesiser carries out what it is told only as it runs. Run it over a little silence
@@ -17,10 +17,10 @@ void MidiStream::rewind() {
   // reset has cleared those: nothing of the last piece, its reverberation included, is left.
   constexpr int kFrames = 256;
   float scratch[2 * kFrames];
-  fluid_synth_all_sounds_off(synth_, -1);
-  fluid_synth_write_float(synth_, kFrames, scratch, 0, 2, scratch, 1, 2);
-  fluid_synth_system_reset(synth_);
-  fluid_synth_write_float(synth_, kFrames, scratch, 0, 2, scratch, 1, 2);
+  fs_.fluid_synth_all_sounds_off(synth_, -1);
+  fs_.fluid_synth_write_float(synth_, kFrames, scratch, 0, 2, scratch, 1, 2);
+  fs_.fluid_synth_system_reset(synth_);
+  fs_.fluid_synth_write_float(synth_, kFrames, scratch, 0, 2, scratch, 1, 2);
   position_ = 0;
   next_ = 0;
 }
@@ -28,15 +28,15 @@ void MidiStream::rewind() {
 void MidiStream::send(const MidiEvent& e) {
   const int channel = e.status & 0x0F;
   switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, e.data1); break;
-    case 0x90: fluid_synth_noteon(synth_, channel, e.data1, e.data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, e.data2 << 7 | e.data1); break;
+    case 0x80: fs_.fluid_synth_noteoff(synth_, channel, e.data1); break;
+    case 0x90: fs_.fluid_synth_noteon(synth_, channel, e.data1, e.data2); break;
+    case 0xA0: fs_.fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
+    case 0xB0: fs_.fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
+    case 0xC0: fs_.fluid_synth_program_change(synth_, channel, e.data1); break;
+    case 0xD0: fs_.fluid_synth_channel_pressure(synth_, channel, e.data1); break;
+    case 0xE0: fs_.fluid_synth_pitch_bend(synth_, channel, e.data2 << 7 | e.data1); break;
     case 0xF0:
-      fluid_synth_sysex(synth_,
+      fs_.fluid_synth_sysex(synth_,
                         reinterpret_cast<const char*>(sequence_.sysex.data() + e.sysexOffset),
                         static_cast<int>(e.sysexLength), nullptr, nullptr, nullptr, 0);
       break;
@@ -59,7 +59,7 @@ void MidiStream::read(float* stereo, int frames) {
     if (length > 0) until = std::min(until, length);
     const int n = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(frames),
                                                       until - position_));
-    fluid_synth_write_float(synth_, n, stereo, 0, 2, stereo, 1, 2);
+    fs_.fluid_synth_write_float(synth_, n, stereo, 0, 2, stereo, 1, 2);
     stereo += static_cast<size_t>(n) * 2;
     frames -= n;
     position_ += static_cast<uint64_t>(n);

@@ -1,7 +1,6 @@
 // The two kinds of music stream: a MIDI sequence on the synthesiser, and a decoded sound file.
 #pragma once
 
-#include <fluidsynth.h>
 #include <sndfile.h>
 
 #include <cstdint>
@@ -12,14 +11,15 @@
 #include "sound/mixer.h"
 #include "sound/resampler.h"
 #include "sound/sndfile_memory.h"
+#include "sound/synth_library.h"
 
 namespace tavrin {
 
-// Plays a parsed sequence on a synthesiser it does not own, frame-accurately, looping at the
-// sequence's end without a gap.
+// Plays a parsed sequence on a synthesiser it does not own (through the library that made it),
+// frame-accurately, looping at the sequence's end without a gap.
 class MidiStream : public MusicStream {
  public:
-  MidiStream(fluid_synth_t* synth, MidiSequence sequence);
+  MidiStream(const SynthLibrary& fs, fluid_synth_t* synth, MidiSequence sequence);
   void read(float* stereo, int frames) override;
   // Also silences and resets the synthesiser, so the piece starts on a clean slate.
   void rewind() override;
@@ -27,6 +27,7 @@ class MidiStream : public MusicStream {
  private:
   void send(const MidiEvent& event);
 
+  const SynthLibrary& fs_;
   fluid_synth_t* synth_;
   MidiSequence sequence_;
   uint64_t position_ = 0;

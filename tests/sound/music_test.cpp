@@ -259,6 +259,20 @@ TEST_F(MidiMusicTest, MidiRestartsFromItsBeginning) {
   EXPECT_TRUE(silent(render(1000)));
 }
 
+// A machine without the synthesiser's library: MIDI music is music that does not load, again at
+// the next piece, and the other kinds still play.
+TEST_F(MidiMusicTest, WithoutTheSynthesiserLibraryMidiLoadsNothingAndSampledMusicPlays) {
+  audio->performance = std::make_unique<MusicPlayer>(
+      *audio->device, []() -> const SynthLibrary* { return nullptr; });
+  EXPECT_FALSE(audio->loadAndPlayMusic("Dat/Bgm/note.mid"));
+  EXPECT_TRUE(silent(render(4800)));
+  const std::vector<float> decoded = writePcm16("tone.wav", ramp(4800));
+  ASSERT_TRUE(audio->loadAndPlayMusic("tone.wav"));
+  EXPECT_EQ(render(100), std::vector<float>(decoded.begin(), decoded.begin() + 200));
+  EXPECT_FALSE(audio->loadAndPlayMusic("Dat/Bgm/note.mid"));
+  EXPECT_TRUE(silent(render(4800)));
+}
+
 TEST_F(MidiMusicTest, DeviceRateTheSynthesiserCannotRunAtLoadsNoMidi) {
   h.platform.audioSampleRate = 192000;
   ASSERT_TRUE(audio->init());

@@ -1,4 +1,5 @@
-// libmpv with keep-open, so the last frame stays until the movie is closed.
+// libmpv with keep-open, so the last frame stays until the movie is closed. The library is
+// opened at the first movie: its headers give the functions' types, nothing links to it.
 #include "platform/sdl/movie_player.h"
 
 #include <mpv/client.h>
@@ -11,12 +12,50 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/shared_library.h"
+
 namespace tavrin {
 
 namespace {
 
+constexpr char kPlayerLibrary[] = "libmpv.so.2";
+
+// clang-format off
+#define TAVRIN_MOVIE_FUNCTIONS(X)                                                        \
+  X(mpv_create) X(mpv_initialize) X(mpv_terminate_destroy) X(mpv_set_option_string)     \
+  X(mpv_command) X(mpv_wait_event) X(mpv_error_string) X(mpv_get_property)               \
+  X(mpv_get_property_string) X(mpv_free) X(mpv_set_wakeup_callback)                     \
+  X(mpv_render_context_create) X(mpv_render_context_set_update_callback)                \
+  X(mpv_render_context_free) X(mpv_render_context_update) X(mpv_render_context_render)
+// clang-format on
+
+}  // namespace
+
+// The player's functions, named as in its headers.
+struct MovieLibrary {
+#define TAVRIN_DECLARE(name) decltype(&::name) name = nullptr;
+  TAVRIN_MOVIE_FUNCTIONS(TAVRIN_DECLARE)
+#undef TAVRIN_DECLARE
+};
+
+namespace {
+
+// Opened at the first movie and kept from then on; null when the library is absent or lacks a
+// function, and then every movie is one that does not open.
+const MovieLibrary* acquireMovieLibrary() {
+  static const MovieLibrary* loaded = []() -> const MovieLibrary* {
+    static SharedLibrary& library = *new SharedLibrary(kPlayerLibrary);
+    static MovieLibrary functions;
+#define TAVRIN_BIND(name) library.bind(functions.name, #name);
+    TAVRIN_MOVIE_FUNCTIONS(TAVRIN_BIND)
+#undef TAVRIN_BIND
+    return library.report("the movie player", "movies are not shown") ? &functions : nullptr;
+  }();
+  return loaded;
+}
+
 // A player that plays the one file it is given: no user configuration, no keys, no scripts.
-void setPlayerOptions(mpv_handle* mpv) {
+void setPlayerOptions(const MovieLibrary* api, mpv_handle* mpv) {
   const char* options[][2] = {
       {"config", "no"},          {"terminal", "no"},     {"msg-level", "all=no"},
       {"vo", "libmpv"},          {"keep-open", "yes"},   {"keep-open-pause", "yes"},
@@ -25,7 +64,7 @@ void setPlayerOptions(mpv_handle* mpv) {
       {"ytdl", "no"},            {"sub-auto", "no"},     {"hwdec", "no"},
       {"idle", "yes"},           {"audio-display", "no"},
   };
-  for (auto& option : options) mpv_set_option_string(mpv, option[0], option[1]);
+  for (auto& option : options) api->mpv_set_option_string(mpv, option[0], option[1]);
 }
 
 bool isFile(const std::string& utf8Path) {
@@ -43,33 +82,41 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
     result.problem = "no such file";
     return result;
   }
-  std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> mpv(mpv_create(), &mpv_terminate_destroy);
+  const MovieLibrary* api = acquireMovieLibrary();
+  if (!api) {
+    result.playerMissing = true;
+    result.problem = std::string("the movie player ") + kPlayerLibrary + " is not installed";
+    return result;
+  }
+  std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> mpv(api->mpv_create(),
+                                                         api->mpv_terminate_destroy);
   if (!mpv) {
     result.problem = "the movie player cannot start";
     return result;
   }
-  setPlayerOptions(mpv.get());
+  setPlayerOptions(api, mpv.get());
   // Decoding as the game does, into nothing.
-  mpv_set_option_string(mpv.get(), "vo", "null");
-  mpv_set_option_string(mpv.get(), "ao", "null");
-  mpv_set_option_string(mpv.get(), "pause", "yes");
-  if (mpv_initialize(mpv.get()) < 0) {
+  api->mpv_set_option_string(mpv.get(), "vo", "null");
+  api->mpv_set_option_string(mpv.get(), "ao", "null");
+  api->mpv_set_option_string(mpv.get(), "pause", "yes");
+  if (api->mpv_initialize(mpv.get()) < 0) {
     result.problem = "the movie player cannot start";
     return result;
   }
   const char* command[] = {"loadfile", utf8Path.c_str(), nullptr};
-  if (mpv_command(mpv.get(), command) < 0) {
+  if (api->mpv_command(mpv.get(), command) < 0) {
     result.problem = "the movie player does not take the file";
     return result;
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool loaded = false;
   while (std::chrono::steady_clock::now() < deadline) {
-    mpv_event* event = mpv_wait_event(mpv.get(), 0.05);
+    mpv_event* event = api->mpv_wait_event(mpv.get(), 0.05);
     if (event->event_id == MPV_EVENT_NONE) continue;
     if (event->event_id == MPV_EVENT_END_FILE) {
       auto* end = static_cast<mpv_event_end_file*>(event->data);
-      result.problem = end && end->error < 0 ? mpv_error_string(end->error) : "the file ends before it plays";
+      result.problem = end && end->error < 0 ? api->mpv_error_string(end->error)
+                                             : "the file ends before it plays";
       return result;
     }
     if (event->event_id == MPV_EVENT_FILE_LOADED) loaded = true;
@@ -77,11 +124,12 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
     if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && loaded) {
       result.opened = true;
       double duration = 0;
-      if (mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 && duration > 0)
+      if (api->mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0 &&
+          duration > 0)
         result.lengthMs = std::llround(duration * 1000.0);
-      char* format = mpv_get_property_string(mpv.get(), "video-format");
+      char* format = api->mpv_get_property_string(mpv.get(), "video-format");
       result.hasPicture = format != nullptr;
-      mpv_free(format);
+      api->mpv_free(format);
       return result;
     }
   }
@@ -92,10 +140,16 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
 bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) {
   close();
   if (!isFile(utf8Path)) return false;
-  mpv_ = mpv_create();
-  if (!mpv_) return false;
-  setPlayerOptions(mpv_);
-  if (mpv_initialize(mpv_) < 0) {
+  api_ = acquireMovieLibrary();
+  if (!api_) return false;
+  const MovieLibrary* api = api_;
+  mpv_ = api->mpv_create();
+  if (!mpv_) {
+    close();
+    return false;
+  }
+  setPlayerOptions(api, mpv_);
+  if (api->mpv_initialize(mpv_) < 0) {
     close();
     return false;
   }
@@ -103,13 +157,13 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
       {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+  if (api->mpv_render_context_create(&render_, mpv_, params) < 0) {
     render_ = nullptr;
     close();
     return false;
   }
   wake_ = std::move(wake);
-  mpv_render_context_set_update_callback(
+  api->mpv_render_context_set_update_callback(
       render_,
       [](void* self) {
         auto* player = static_cast<MoviePlayer*>(self);
@@ -117,7 +171,7 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
         if (player->wake_) player->wake_();
       },
       this);
-  mpv_set_wakeup_callback(
+  api->mpv_set_wakeup_callback(
       mpv_,
       [](void* self) {
         auto* player = static_cast<MoviePlayer*>(self);
@@ -128,7 +182,7 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
   pixels_ = static_cast<uint32_t*>(std::aligned_alloc(64, sizeof(uint32_t) * kWidth * kHeight));
   std::memset(pixels_, 0, sizeof(uint32_t) * kWidth * kHeight);
   const char* command[] = {"loadfile", utf8Path.c_str(), nullptr};
-  if (mpv_command(mpv_, command) < 0) {
+  if (api->mpv_command(mpv_, command) < 0) {
     close();
     return false;
   }
@@ -136,16 +190,18 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
 }
 
 void MoviePlayer::close() {
+  const MovieLibrary* api = api_;
   if (render_) {
-    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-    mpv_render_context_free(render_);  // before the player it renders for
+    api->mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    api->mpv_render_context_free(render_);  // before the player it renders for
     render_ = nullptr;
   }
   if (mpv_) {
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    mpv_terminate_destroy(mpv_);
+    api->mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    api->mpv_terminate_destroy(mpv_);  // returns once the player's threads have ended
     mpv_ = nullptr;
   }
+  api_ = nullptr;
   std::free(pixels_);
   pixels_ = nullptr;
   wake_ = nullptr;
@@ -155,8 +211,9 @@ void MoviePlayer::close() {
 }
 
 void MoviePlayer::handleEvents() {
+  const MovieLibrary* api = api_;
   while (mpv_) {
-    mpv_event* event = mpv_wait_event(mpv_, 0);
+    mpv_event* event = api->mpv_wait_event(mpv_, 0);
     if (!event || event->event_id == MPV_EVENT_NONE) break;
     if (event->event_id == MPV_EVENT_END_FILE) {
       auto* end = static_cast<mpv_event_end_file*>(event->data);
@@ -169,11 +226,12 @@ void MoviePlayer::handleEvents() {
 bool MoviePlayer::positions(int64_t& position, int64_t& end) {
   if (!mpv_) return false;
   handleEvents();
+  const MovieLibrary* api = api_;
   double now = 0, duration = 0;
   int eof = 0;
-  bool hasNow = mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &now) >= 0;
-  bool hasDuration = mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0;
-  mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof);
+  bool hasNow = api->mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &now) >= 0;
+  bool hasDuration = api->mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &duration) >= 0;
+  api->mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof);
   end = hasDuration ? std::llround(duration * 1000.0) : 0;
   position = hasNow ? std::llround(now * 1000.0) : 0;
   if (eof || failed_) {
@@ -189,7 +247,8 @@ bool MoviePlayer::positions(int64_t& position, int64_t& end) {
 bool MoviePlayer::renderFrame() {
   if (!render_ || !frameDue_.exchange(false)) return false;
   handleEvents();
-  if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return false;
+  const MovieLibrary* api = api_;
+  if (!(api->mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return false;
   int size[2] = {kWidth, kHeight};
   size_t stride = sizeof(uint32_t) * kWidth;
   mpv_render_param params[] = {
@@ -199,7 +258,7 @@ bool MoviePlayer::renderFrame() {
       {MPV_RENDER_PARAM_SW_POINTER, pixels_},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  if (mpv_render_context_render(render_, params) < 0) return false;
+  if (api->mpv_render_context_render(render_, params) < 0) return false;
   hasFrame_ = true;
   return true;
 }

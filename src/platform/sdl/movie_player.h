@@ -11,6 +11,8 @@ struct mpv_render_context;
 
 namespace tavrin {
 
+struct MovieLibrary;
+
 class MoviePlayer {
  public:
   static constexpr int kWidth = 640;
@@ -28,14 +30,16 @@ class MoviePlayer {
     bool opened = false;
     int64_t lengthMs = 0;
     bool hasPicture = false;
+    bool playerMissing = false;  // the movie player's library is not on this machine
     std::string problem;
   };
   // Opens the file as open() does, but without picture or sound output, and waits at most
   // timeoutMs for its first frame to be decoded.
   static Probe probe(const std::string& utf8Path, int timeoutMs);
 
-  // Starts playing the file; false when it does not exist or the player cannot start. wake is
-  // called from the player's threads whenever a frame or an event is ready.
+  // Starts playing the file; false when it does not exist or the player cannot start, its
+  // library (opened at the first movie) missing included. wake is called from the player's
+  // threads whenever a frame or an event is ready.
   bool open(const std::string& utf8Path, std::function<void()> wake);
   void close();
   bool isOpen() const { return mpv_ != nullptr; }
@@ -52,6 +56,7 @@ class MoviePlayer {
  private:
   void handleEvents();
 
+  const MovieLibrary* api_ = nullptr;  // the player's library while a movie is open
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;
   std::function<void()> wake_;

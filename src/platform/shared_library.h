@@ -1,0 +1,40 @@
+// A system library opened when its first user needs it, so that a run which never plays a movie
+// or a MIDI piece maps nothing of the movie player or the synthesiser.
+#pragma once
+
+#include <string>
+
+namespace tavrin {
+
+class SharedLibrary {
+ public:
+  // Opens the library by its soname, as the system's loader finds it.
+  explicit SharedLibrary(const char* soname);
+  // Closes it: only once nothing of it runs any more (its threads ended, no pointer into it kept).
+  // A library that must stay until the program ends is never destroyed.
+  ~SharedLibrary();
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+  // Stores the function named into the pointer, whose type is that of the library's header;
+  // a name the library lacks leaves it null and is kept for the report.
+  template <typename Function>
+  void bind(Function*& function, const char* name) {
+    function = reinterpret_cast<Function*>(find(name));
+  }
+
+  // Logs how it went, once: an info line with the file opened when it opened and had every
+  // function bound, else an error line with the loader's reason and what is done without it
+  // (`without`, e.g. "movies are not shown"). True in the first case. `what` names the library
+  // for the player ("the movie player").
+  bool report(const char* what, const char* without);
+
+ private:
+  void* find(const char* name);
+
+  std::string soname_;
+  void* handle_ = nullptr;
+  std::string problem_;  // the first thing that went wrong, as the loader says it
+};
+
+}  // namespace tavrin
