@@ -22,6 +22,11 @@ SharedLibrary::~SharedLibrary() {
   if (handle_) ::dlclose(handle_);
 }
 
+void SharedLibrary::keepLoaded(const char* soname) {
+  // The handle is dropped on purpose: with NODELETE the library outlives every dlclose.
+  ::dlopen(soname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void* SharedLibrary::find(const char* name) {
   if (!handle_) return nullptr;
   ::dlerror();

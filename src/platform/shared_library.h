@@ -23,6 +23,10 @@ class SharedLibrary {
     function = reinterpret_cast<Function*>(find(name));
   }
 
+  // Keeps a library that is loaded already (one that an opened library needs) mapped until the
+  // program ends, whatever becomes of what brought it in; nothing when it is not loaded.
+  static void keepLoaded(const char* soname);
+
   // Logs how it went, once: an info line with the file opened when it opened and had every
   // function bound, else an error line with the loader's reason and what is done without it
   // (`without`, e.g. "movies are not shown"). True in the first case. `what` names the library

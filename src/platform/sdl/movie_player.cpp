@@ -1,7 +1,9 @@
 // libmpv with keep-open, so the last frame stays until the movie is closed. The library is
-// opened at the first movie: its headers give the functions' types, nothing links to it.
+// opened for each movie and closed after it: its headers give the functions' types, nothing
+// links to it.
 #include "platform/sdl/movie_player.h"
 
+#include <malloc.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/shared_library.h"
 
@@ -40,19 +43,76 @@ struct MovieLibrary {
 
 namespace {
 
-// Opened at the first movie and kept from then on; null when the library is absent or lacks a
-// function, and then every movie is one that does not open.
-const MovieLibrary* acquireMovieLibrary() {
-  static const MovieLibrary* loaded = []() -> const MovieLibrary* {
-    static SharedLibrary& library = *new SharedLibrary(kPlayerLibrary);
-    static MovieLibrary functions;
-#define TAVRIN_BIND(name) library.bind(functions.name, #name);
-    TAVRIN_MOVIE_FUNCTIONS(TAVRIN_BIND)
-#undef TAVRIN_BIND
-    return library.report("the movie player", "movies are not shown") ? &functions : nullptr;
-  }();
+// The library while a player or a probe uses it. The first user opens it; when the last one lets
+// it go, every thread of its players has ended, and it is closed with the libraries it brought:
+// after a movie only those that cannot be unloaded (their makers mark them so) and the ones kept
+// below stay mapped. What its threads took from the allocator goes back to the system with it.
+struct LoadedPlayer {
+  std::mutex mutex;
+  std::unique_ptr<SharedLibrary> library;
+  MovieLibrary functions;
+  int users = 0;
+  bool absent = false;  // said once; it does not appear during a run
+};
+
+LoadedPlayer& loadedPlayer() {
+  static LoadedPlayer loaded;
   return loaded;
 }
+
+// Null when the library is absent or lacks a function: then every movie is one that does not
+// open.
+const MovieLibrary* acquireMovieLibrary() {
+  LoadedPlayer& loaded = loadedPlayer();
+  std::lock_guard lock(loaded.mutex);
+  if (loaded.absent) return nullptr;
+  if (loaded.users == 0) {
+    auto library = std::make_unique<SharedLibrary>(kPlayerLibrary);
+#define TAVRIN_BIND(name) library->bind(loaded.functions.name, #name);
+    TAVRIN_MOVIE_FUNCTIONS(TAVRIN_BIND)
+#undef TAVRIN_BIND
+    if (!library->report("the movie player", "movies are not shown")) {
+      loaded.absent = true;
+      return nullptr;
+    }
+    loaded.library = std::move(library);
+    // These set themselves up when loaded and keep what they made in their own variables, never
+    // to free it: unloaded with the player and loaded again with the next movie, each would
+    // lose that much every time. The OpenMP runtime also keeps its worker threads.
+    for (const char* kept :
+         {"libgnutls.so.30", "libtasn1.so.6", "libpixman-1.so.0", "libgomp.so.1"})
+      SharedLibrary::keepLoaded(kept);
+  }
+  ++loaded.users;
+  return &loaded.functions;
+}
+
+// Once for every acquire that returned the library, after the user's player is destroyed.
+void releaseMovieLibrary() {
+  LoadedPlayer& loaded = loadedPlayer();
+  std::lock_guard lock(loaded.mutex);
+  if (--loaded.users > 0) return;
+  loaded.library.reset();
+  loaded.functions = {};
+  // What the player's threads freed stays with the allocator, in their arenas, until it is
+  // handed back.
+  ::malloc_trim(0);
+}
+
+// The library for as long as it lives.
+class MovieLibraryUse {
+ public:
+  MovieLibraryUse() : api_(acquireMovieLibrary()) {}
+  ~MovieLibraryUse() {
+    if (api_) releaseMovieLibrary();
+  }
+  MovieLibraryUse(const MovieLibraryUse&) = delete;
+  MovieLibraryUse& operator=(const MovieLibraryUse&) = delete;
+  const MovieLibrary* get() const { return api_; }
+
+ private:
+  const MovieLibrary* api_;
+};
 
 // A player that plays the one file it is given: no user configuration, no keys, no scripts.
 void setPlayerOptions(const MovieLibrary* api, mpv_handle* mpv) {
@@ -82,7 +142,9 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
     result.problem = "no such file";
     return result;
   }
-  const MovieLibrary* api = acquireMovieLibrary();
+  // Declared before the player, so that it is let go of after the player is destroyed.
+  MovieLibraryUse library;
+  const MovieLibrary* api = library.get();
   if (!api) {
     result.playerMissing = true;
     result.problem = std::string("the movie player ") + kPlayerLibrary + " is not installed";
@@ -201,6 +263,7 @@ void MoviePlayer::close() {
     api->mpv_terminate_destroy(mpv_);  // returns once the player's threads have ended
     mpv_ = nullptr;
   }
+  if (api_) releaseMovieLibrary();
   api_ = nullptr;
   std::free(pixels_);
   pixels_ = nullptr;

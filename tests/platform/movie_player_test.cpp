@@ -1,0 +1,42 @@
+// The movie player's library is there only while a movie or a probe needs it: opened for each,
+// closed after, and opened again for the next, without losing memory on the way (this program's
+// leak check sees what a library unloaded with memory it kept would lose).
+#include "platform/sdl/movie_player.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+#include "support/movie_fixtures.h"
+
+namespace tavrin {
+namespace {
+
+bool playerLoaded() {
+  void* handle = ::dlopen("libmpv.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST(MoviePlayerTest, TheLibraryIsMappedOnlyWhileAMovieOrAProbeNeedsIt) {
+  testing::TempFolder folder;
+  const std::vector<uint8_t>& movie = testing::mpegMovie();
+  ASSERT_FALSE(movie.empty()) << "ffmpeg made no movie";
+  testing::Harness::writeFile("op.mpg", movie);
+  EXPECT_FALSE(playerLoaded());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    MoviePlayer player;
+    ASSERT_TRUE(player.open(folder.path() + "/op.mpg", [] {}));
+    EXPECT_TRUE(playerLoaded());
+    player.close();
+    EXPECT_FALSE(playerLoaded());
+    MoviePlayer::Probe probe = MoviePlayer::probe(folder.path() + "/op.mpg", 15000);
+    EXPECT_TRUE(probe.opened) << probe.problem;
+    EXPECT_NEAR(probe.lengthMs, 1000, 100);
+    EXPECT_FALSE(playerLoaded());
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
