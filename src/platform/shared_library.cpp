@@ -38,6 +38,11 @@ void* SharedLibrary::find(const char* name) {
   return address;
 }
 
+void* SharedLibrary::findIfThere(const char* name) {
+  // The library's own dependencies are searched too.
+  return handle_ ? ::dlsym(handle_, name) : nullptr;
+}
+
 bool SharedLibrary::report(const char* what, const char* without) {
   if (handle_ && problem_.empty()) {
     std::string file = soname_;

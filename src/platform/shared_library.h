@@ -23,6 +23,13 @@ class SharedLibrary {
     function = reinterpret_cast<Function*>(find(name));
   }
 
+  // The same for a function that only some builds of the library have: a missing one leaves the
+  // pointer null and is no problem.
+  template <typename Function>
+  void bindIfThere(Function*& function, const char* name) {
+    function = reinterpret_cast<Function*>(findIfThere(name));
+  }
+
   // Keeps a library that is loaded already (one that an opened library needs) mapped until the
   // program ends, whatever becomes of what brought it in; nothing when it is not loaded.
   static void keepLoaded(const char* soname);
@@ -35,6 +42,7 @@ class SharedLibrary {
 
  private:
   void* find(const char* name);
+  void* findIfThere(const char* name);
 
   std::string soname_;
   void* handle_ = nullptr;

@@ -41,6 +41,9 @@ bool MusicPlayer::startSynth() {
     fs_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fs_->fluid_settings_setint(settings_, "synth.lock-memory", 0);
     synth_ = fs_->new_fluid_synth(settings_);
+    // The soundfont loads on this thread alone: a team for it would stay for good, one idle
+    // thread for each core, for a moment's work at the first MIDI piece.
+    if (fs_->omp_set_num_threads) fs_->omp_set_num_threads(1);
     if (synth_ && fs_->fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
   }
   stopSynth();

@@ -14,6 +14,7 @@ const SynthLibrary* synthLibrary() {
 #define TAVRIN_BIND(name) library.bind(functions.name, #name);
     TAVRIN_SYNTH_FUNCTIONS(TAVRIN_BIND)
 #undef TAVRIN_BIND
+    library.bindIfThere(functions.omp_set_num_threads, "omp_set_num_threads");
     return library.report("the MIDI synthesiser", "MIDI music is not played") ? &functions
                                                                               : nullptr;
   }();

@@ -21,6 +21,10 @@ struct SynthLibrary {
 #define TAVRIN_DECLARE(name) decltype(&::name) name = nullptr;
   TAVRIN_SYNTH_FUNCTIONS(TAVRIN_DECLARE)
 #undef TAVRIN_DECLARE
+  // The OpenMP runtime's, when the synthesiser was built with it (Debian's is): it loads a
+  // soundfont's samples with a team of threads, one for each core, that then wait for the rest
+  // of the run.
+  void (*omp_set_num_threads)(int) = nullptr;
 };
 
 // The soname opened, for what is told to the player when it is missing.
