@@ -1,0 +1,243 @@
+// A long play of the demo game on the headless backend: auto and skip play in turns from the
+// title through every ending and back, a quick save and a quick load every few hundred frames,
+// the sound mixed as a device would pull it. Resident memory is printed at intervals and must
+// stay flat once the demo has been played through: a frame that keeps a little each time shows
+// here long before a player notices. Under the sanitizers the leak check at the end does that
+// job instead (their quarantine of freed blocks grows the resident memory on its own).
+//
+//   soak [--frames N] [--game FOLDER] [--bound MB]
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "core/application.h"
+#include "core/task.h"
+#include "game/menus/title_screen.h"
+#include "game/scenes.h"
+#include "game/script/game_scene.h"
+#include "resources/texts.h"
+#include "support/game_fixtures.h"
+#include "support/harness.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIN_SOAK_SANITIZED 1
+#else
+#define TAVRIN_SOAK_SANITIZED 0
+#endif
+
+namespace tavrin {
+namespace {
+
+using testing::findTask;
+using testing::Harness;
+using testing::HarnessOptions;
+
+struct Options {
+  long frames = 1'000'000;
+  std::string game = TAVRIN_SOAK_GAME;
+  double boundMb = 4.0;  // growth allowed after the warm-up
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    if (arg == "--frames") {
+      options.frames = std::strtol(argv[++i], nullptr, 10);
+      if (options.frames <= 0) return false;
+    } else if (arg == "--game") {
+      options.game = argv[++i];
+    } else if (arg == "--bound") {
+      options.boundMb = std::strtod(argv[++i], nullptr);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Resident memory in megabytes, as the system counts it.
+double residentMb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return static_cast<double>(kb) / 1024.0;
+}
+
+// What the program holds from the allocator, in megabytes: it moves with every block kept, where
+// the resident memory moves by pages.
+double heapInUseMb() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The highest figures of a stretch of the run.
+struct Peaks {
+  double rss = 0, heap = 0;
+  void take(double r, double h) {
+    rss = std::max(rss, r);
+    heap = std::max(heap, h);
+  }
+};
+
+// Plays as a player who leaves the game running: whatever the screen waits for, it gets.
+class Player {
+ public:
+  explicit Player(Harness& h) : h_(h) {}
+
+  void frame(long n) {
+    HeadlessPlatform& p = h_.platform;
+    // The sound device pulls a frame's worth, so that voices end and music runs.
+    p.renderAudio(p.audioSampleRate / 60);
+    // What the backend keeps for tests would grow without end.
+    p.dialogs.clear();
+    p.urls.clear();
+    p.clipboard.clear();
+    p.warps.clear();
+    if (n < busyUntil_) return;
+    if (!keys_.empty()) {
+      press(n, keys_.front(), keys_.size() == 1 ? 10 : 2);
+      keys_.pop_front();
+      return;
+    }
+
+    GameScene* game = runningGame();
+    if (!game) {
+      // The title, once it has faded in: the first Down goes to the start item, and Return
+      // starts. Once for each time the title comes.
+      auto* title = static_cast<TitleScreen*>(findTask(text::kTaskTitle));
+      if (title && title->fade == 0 && !started_) {
+        keys_ = {vk::Down, vk::Return};
+        started_ = true;
+      }
+      return;
+    }
+    started_ = false;
+    if (game->choiceSurface && game->choiceCount > 0) {
+      // Each choice takes the next option in turn: so many Downs, a frame apart, then Return.
+      const long option = choices_++ % game->choiceCount;
+      keys_.assign(static_cast<size_t>(option) + 1, vk::Down);
+      keys_.push_back(vk::Return);
+      return;
+    }
+
+    // A quick save every few hundred frames, and half-way to the next one its quick load.
+    if (n >= nextSave_) {
+      nextSave_ = n + kSaveEvery;
+      nextLoad_ = n + kSaveEvery / 2;
+      return press(n, vk::F5, 2);
+    }
+    if (nextLoad_ && n >= nextLoad_) {
+      nextLoad_ = 0;
+      return press(n, vk::F7, 2);
+    }
+
+    // Auto play and skip play in turns; a load, a choice or a click stops either.
+    const bool skip = (n / kModeTurn) % 2 == 1;
+    if (skip && !game->skipMode) return press(n, vk::F3, 5);
+    if (!skip && !game->autoMode) return press(n, vk::F2, 5);
+  }
+
+ private:
+  static constexpr long kSaveEvery = 400;
+  static constexpr long kModeTurn = 3000;
+
+  void press(long n, int key, long wait) {
+    h_.platform.queueKey(key);
+    busyUntil_ = n + wait;
+  }
+
+  Harness& h_;
+  std::deque<int> keys_;  // the keys of a choice still to press
+  long busyUntil_ = 0;
+  long nextSave_ = kSaveEvery;
+  long nextLoad_ = 0;
+  long choices_ = 0;
+  bool started_ = false;  // the keys that start a game were given at this title
+};
+
+int run(const Options& options) {
+  if (!std::filesystem::exists(options.game + "/Dat/Scr/000.dat")) {
+    std::fprintf(stderr, "soak: no game in %s\n", options.game.c_str());
+    return 2;
+  }
+  // The harness works in a folder of its own.
+  const std::filesystem::path game = std::filesystem::absolute(options.game);
+  HarnessOptions harnessOptions;
+  harnessOptions.runBootScene = true;
+  Harness h(harnessOptions);
+  std::filesystem::copy(
+      game, h.folder.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  // Skip play passes messages not yet read as well: every turn of it plays on.
+  app->system.skipReadOnly = 0;
+
+  Player player(h);
+  // After the warm-up every picture, sound and script of the demo has been through the caches
+  // and the allocator has grown to what the play needs. The highest figures of the rest's first
+  // half and of its second are compared: memory that stays flat peaks alike in both, whatever
+  // scene each sample falls on.
+  const long warmUp = options.frames / 5;
+  const long half = warmUp + (options.frames - warmUp) / 2;
+  const long report = std::max(1L, options.frames / 20);
+  constexpr long kSampleEvery = 1000;
+  Peaks first, second;
+  long titles = 0;
+  bool atTitle = false;
+  for (long n = 1; n <= options.frames; ++n) {
+    player.frame(n);
+    if (!h.frame()) {
+      std::fprintf(stderr, "soak: the program quit at frame %ld\n", n);
+      return 1;
+    }
+    const bool title = runningGame() == nullptr;
+    titles += title && !atTitle;
+    atTitle = title;
+    if (n % kSampleEvery != 0 && n % report != 0) continue;
+    const double rss = residentMb(), heap = heapInUseMb();
+    if (n > warmUp) (n <= half ? first : second).take(rss, heap);
+    if (n % report == 0) {
+      std::printf("frame %8ld  resident %7.1f MB  heap %7.1f MB  titles %ld\n", n, rss, heap,
+                  titles);
+      std::fflush(stdout);
+    }
+  }
+  app->writer.flush();
+  const double rssGrowth = second.rss - first.rss, heapGrowth = second.heap - first.heap;
+  std::printf(
+      "peaks after the warm-up: resident %.1f then %.1f MB (%+.1f), heap %.2f then %.2f MB "
+      "(%+.2f); bound %.1f MB; %ld titles\n",
+      first.rss, second.rss, rssGrowth, first.heap, second.heap, heapGrowth, options.boundMb,
+      titles);
+  // The demo played through to an ending and back to its title: the play did not stall.
+  if (titles < 2 && options.frames >= 20000) {
+    std::fprintf(stderr, "soak: the play never came back to the title\n");
+    return 1;
+  }
+  if (!TAVRIN_SOAK_SANITIZED && (rssGrowth > options.boundMb || heapGrowth > options.boundMb)) {
+    std::fprintf(stderr, "soak: memory grew after the warm-up\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tavrin
+
+int main(int argc, char** argv) {
+  tavrin::Options options;
+  if (!tavrin::parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: soak [--frames N] [--game FOLDER] [--bound MB]\n");
+    return 2;
+  }
+  return tavrin::run(options);
+}
