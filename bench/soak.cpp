@@ -5,7 +5,7 @@
 // here long before a player notices. Under the sanitizers the leak check at the end does that
 // job instead (their quarantine of freed blocks grows the resident memory on its own).
 //
-//   soak [--frames N] [--game FOLDER] [--bound MB]
+//   soak [--frames N] [--game FOLDER] [--bound MB] [--title-bound MB]
 #include <malloc.h>
 
 #include <algorithm>
@@ -40,7 +40,8 @@ using testing::HarnessOptions;
 struct Options {
   long frames = 1'000'000;
   std::string game = TAVRIN_SOAK_GAME;
-  double boundMb = 4.0;  // growth allowed after the warm-up
+  double boundMb = 4.0;       // growth of the peaks allowed after the warm-up
+  double titleBoundMb = 0.5;  // growth of the heap at the title allowed after the warm-up
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -54,6 +55,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.game = argv[++i];
     } else if (arg == "--bound") {
       options.boundMb = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--title-bound") {
+      options.titleBoundMb = std::strtod(argv[++i], nullptr);
     } else {
       return false;
     }
@@ -94,7 +97,12 @@ class Player {
  public:
   explicit Player(Harness& h) : h_(h) {}
 
+  // True in the frame the player starts a game from the title: the game before it is gone, the
+  // next not made, and the memory in use is the same each time unless something is kept.
+  bool atTitle() const { return atTitle_; }
+
   void frame(long n) {
+    atTitle_ = false;
     HeadlessPlatform& p = h_.platform;
     // The sound device pulls a frame's worth, so that voices end and music runs.
     p.renderAudio(p.audioSampleRate / 60);
@@ -118,6 +126,7 @@ class Player {
       if (title && title->fade == 0 && !started_) {
         keys_ = {vk::Down, vk::Return};
         started_ = true;
+        atTitle_ = true;
       }
       return;
     }
@@ -163,6 +172,7 @@ class Player {
   long nextLoad_ = 0;
   long choices_ = 0;
   bool started_ = false;  // the keys that start a game were given at this title
+  bool atTitle_ = false;
 };
 
 int run(const Options& options) {
@@ -185,12 +195,13 @@ int run(const Options& options) {
   // After the warm-up every picture, sound and script of the demo has been through the caches
   // and the allocator has grown to what the play needs. The highest figures of the rest's first
   // half and of its second are compared: memory that stays flat peaks alike in both, whatever
-  // scene each sample falls on.
+  // scene each sample falls on. And the heap each time the title starts a game: there the
+  // figure is the same every time, so a little kept from each play shows at once.
   const long warmUp = options.frames / 5;
   const long half = warmUp + (options.frames - warmUp) / 2;
   const long report = std::max(1L, options.frames / 20);
   constexpr long kSampleEvery = 1000;
-  Peaks first, second;
+  Peaks first, second, titleFirst, titleSecond;
   long titles = 0;
   bool atTitle = false;
   for (long n = 1; n <= options.frames; ++n) {
@@ -202,6 +213,8 @@ int run(const Options& options) {
     const bool title = runningGame() == nullptr;
     titles += title && !atTitle;
     atTitle = title;
+    if (player.atTitle() && n > warmUp)
+      (n <= half ? titleFirst : titleSecond).take(residentMb(), heapInUseMb());
     if (n % kSampleEvery != 0 && n % report != 0) continue;
     const double rss = residentMb(), heap = heapInUseMb();
     if (n > warmUp) (n <= half ? first : second).take(rss, heap);
@@ -213,17 +226,22 @@ int run(const Options& options) {
   }
   app->writer.flush();
   const double rssGrowth = second.rss - first.rss, heapGrowth = second.heap - first.heap;
+  const double titleGrowth = titleSecond.heap - titleFirst.heap;
   std::printf(
       "peaks after the warm-up: resident %.1f then %.1f MB (%+.1f), heap %.2f then %.2f MB "
       "(%+.2f); bound %.1f MB; %ld titles\n",
       first.rss, second.rss, rssGrowth, first.heap, second.heap, heapGrowth, options.boundMb,
       titles);
+  std::printf(
+      "heap at the title after the warm-up: at most %.3f then %.3f MB (%+.3f); bound %.2f MB\n",
+      titleFirst.heap, titleSecond.heap, titleGrowth, options.titleBoundMb);
   // The demo played through to an ending and back to its title: the play did not stall.
   if (titles < 2 && options.frames >= 20000) {
     std::fprintf(stderr, "soak: the play never came back to the title\n");
     return 1;
   }
-  if (!TAVRIN_SOAK_SANITIZED && (rssGrowth > options.boundMb || heapGrowth > options.boundMb)) {
+  if (!TAVRIN_SOAK_SANITIZED && (rssGrowth > options.boundMb || heapGrowth > options.boundMb ||
+                                 titleGrowth > options.titleBoundMb)) {
     std::fprintf(stderr, "soak: memory grew after the warm-up\n");
     return 1;
   }
@@ -236,7 +254,8 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
   tavrin::Options options;
   if (!tavrin::parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: soak [--frames N] [--game FOLDER] [--bound MB]\n");
+    std::fprintf(stderr,
+                 "usage: soak [--frames N] [--game FOLDER] [--bound MB] [--title-bound MB]\n");
     return 2;
   }
   return tavrin::run(options);
