@@ -6,6 +6,9 @@
 // job instead (their quarantine of freed blocks grows the resident memory on its own).
 //
 //   soak [--frames N] [--game FOLDER] [--bound MB] [--title-bound MB]
+//
+// --bound is the growth of the resident memory allowed (4 MB), --title-bound that of the bytes
+// in use (0.25 MB), both measured each time the title starts a game.
 #include <malloc.h>
 
 #include <algorithm>
@@ -40,8 +43,8 @@ using testing::HarnessOptions;
 struct Options {
   long frames = 1'000'000;
   std::string game = TAVRIN_SOAK_GAME;
-  double boundMb = 4.0;       // growth of the peaks allowed after the warm-up
-  double titleBoundMb = 0.5;  // growth of the heap at the title allowed after the warm-up
+  double boundMb = 4.0;        // growth of the resident memory allowed after the warm-up
+  double titleBoundMb = 0.25;  // growth of the heap allowed after the warm-up
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -193,10 +196,11 @@ int run(const Options& options) {
 
   Player player(h);
   // After the warm-up every picture, sound and script of the demo has been through the caches
-  // and the allocator has grown to what the play needs. The highest figures of the rest's first
-  // half and of its second are compared: memory that stays flat peaks alike in both, whatever
-  // scene each sample falls on. And the heap each time the title starts a game: there the
-  // figure is the same every time, so a little kept from each play shows at once.
+  // and the allocator has grown to what the play needs. What is compared is the memory each time
+  // the title starts a game, the highest of the rest's first half and of its second: there the
+  // last game is gone and the next not made, the heap is the same every time to a few kilobytes,
+  // and a little kept from each play shows at once. The peaks of the whole play are told too;
+  // they vary with the scene and the moment each sample falls on.
   const long warmUp = options.frames / 5;
   const long half = warmUp + (options.frames - warmUp) / 2;
   const long report = std::max(1L, options.frames / 20);
@@ -213,8 +217,11 @@ int run(const Options& options) {
     const bool title = runningGame() == nullptr;
     titles += title && !atTitle;
     atTitle = title;
-    if (player.atTitle() && n > warmUp)
+    if (player.atTitle() && n > warmUp) {
+      // A quick save still on its way to the disk holds its bytes until it is written.
+      app->writer.flush();
       (n <= half ? titleFirst : titleSecond).take(residentMb(), heapInUseMb());
+    }
     if (n % kSampleEvery != 0 && n % report != 0) continue;
     const double rss = residentMb(), heap = heapInUseMb();
     if (n > warmUp) (n <= half ? first : second).take(rss, heap);
@@ -226,22 +233,24 @@ int run(const Options& options) {
   }
   app->writer.flush();
   const double rssGrowth = second.rss - first.rss, heapGrowth = second.heap - first.heap;
+  const double titleRssGrowth = titleSecond.rss - titleFirst.rss;
   const double titleGrowth = titleSecond.heap - titleFirst.heap;
   std::printf(
-      "peaks after the warm-up: resident %.1f then %.1f MB (%+.1f), heap %.2f then %.2f MB "
-      "(%+.2f); bound %.1f MB; %ld titles\n",
-      first.rss, second.rss, rssGrowth, first.heap, second.heap, heapGrowth, options.boundMb,
-      titles);
+      "peaks of the play after the warm-up: resident %.1f then %.1f MB (%+.1f), heap %.2f "
+      "then %.2f MB (%+.2f); %ld titles\n",
+      first.rss, second.rss, rssGrowth, first.heap, second.heap, heapGrowth, titles);
   std::printf(
-      "heap at the title after the warm-up: at most %.3f then %.3f MB (%+.3f); bound %.2f MB\n",
-      titleFirst.heap, titleSecond.heap, titleGrowth, options.titleBoundMb);
+      "at the title after the warm-up: resident at most %.1f then %.1f MB (%+.1f, bound "
+      "%.1f), heap at most %.3f then %.3f MB (%+.3f, bound %.2f)\n",
+      titleFirst.rss, titleSecond.rss, titleRssGrowth, options.boundMb, titleFirst.heap,
+      titleSecond.heap, titleGrowth, options.titleBoundMb);
   // The demo played through to an ending and back to its title: the play did not stall.
   if (titles < 2 && options.frames >= 20000) {
     std::fprintf(stderr, "soak: the play never came back to the title\n");
     return 1;
   }
-  if (!TAVRIN_SOAK_SANITIZED && (rssGrowth > options.boundMb || heapGrowth > options.boundMb ||
-                                 titleGrowth > options.titleBoundMb)) {
+  if (!TAVRIN_SOAK_SANITIZED &&
+      (titleRssGrowth > options.boundMb || titleGrowth > options.titleBoundMb)) {
     std::fprintf(stderr, "soak: memory grew after the warm-up\n");
     return 1;
   }
