@@ -15,6 +15,12 @@
 #include "resources/texts.h"
 
 namespace tavrin {
+namespace {
+
+// How long before the frame's deadline its sleep ends; the yields take the rest.
+constexpr double kWakeAheadMillis = 0.25;
+
+}  // namespace
 
 Application::Application(Platform* platform_, const char* title, int width, int height,
                          GameHooks hooks_, SaveFolder saves_)
@@ -51,6 +57,11 @@ void Application::tickScene() {
 void Application::waitFrame() {
   int64_t t0 = platform->counter();
   double remaining = frameMillis - static_cast<double>(t0 - frameMark) / ticksPerMilli;
+  // Most of the wait is slept: a core spinning while the player reads is a fan and a battery.
+  // The sleep ends short of the deadline by more than a timer is usually late, and the yields
+  // take the rest, so the frame still ends at the first reading past its deadline.
+  if (remaining > kWakeAheadMillis)
+    platform->sleepUntil(t0 + static_cast<int64_t>((remaining - kWakeAheadMillis) * ticksPerMilli));
   do {
     platform->yield();
     frameMark = platform->counter();

@@ -198,6 +198,10 @@ class Platform {
   virtual int64_t counter() = 0;
   virtual int64_t counterFrequency() const = 0;
   virtual void yield() = 0;
+  // Sleeps until the counter reads at least `when`, or a little later: how much later depends on
+  // the machine's timers, so a wait that must end on time sleeps to short of its deadline and
+  // yields the rest. Returns at once when that time has passed.
+  virtual void sleepUntil(int64_t when) = 0;
 
   // --- single instance -------------------------------------------------------------------------
   // True when another instance runs; it has been asked to restore and raise its window.

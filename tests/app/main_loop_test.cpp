@@ -44,6 +44,27 @@ TEST(FramePacing, AnOverrunEndsAfterOneYieldAndIsNotMadeUp) {
   EXPECT_LT(millis(h.application->frameMark - after), kFrame + 0.2);
 }
 
+TEST(FramePacing, TimeLeftIsSleptToJustShortOfTheDeadlineAndAnOverrunSleepsNot) {
+  Harness h;
+  h.frame();
+  const int64_t mark = h.application->frameMark;
+  const int64_t deadline = mark + static_cast<int64_t>(kFrame * kTicksPerMilli);
+  h.platform.advanceClock(5 * kTicksPerMilli);  // the frame's work
+  h.platform.sleeps.clear();
+  h.frame();
+  ASSERT_EQ(h.platform.sleeps.size(), 1u);
+  EXPECT_LT(h.platform.sleeps[0], deadline);
+  EXPECT_GT(h.platform.sleeps[0], deadline - kTicksPerMilli);
+  // The yields take the rest: the wait ends at the first reading past the deadline.
+  EXPECT_GE(h.application->frameMark, deadline);
+  EXPECT_LE(h.application->frameMark, deadline + h.platform.yieldTicks);
+
+  h.platform.sleeps.clear();
+  h.platform.advanceClock(40 * kTicksPerMilli);
+  h.frame();
+  EXPECT_TRUE(h.platform.sleeps.empty());
+}
+
 int sceneRuns = 0;
 void countingScene(Application*) { ++sceneRuns; }
 void otherScene(Application*) { sceneRuns += 100; }

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,11 @@
 extern char** environ;
 
 namespace tavrin {
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(const DisplayOptions& options) : options_(options) {
   options_.scale = std::clamp(options_.scale, 0, 8);
@@ -25,6 +31,12 @@ SdlPlatform::SdlPlatform(const DisplayOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SDL's own renderer straight into the window's image: for a 640×480 picture it costs a
+  // fraction of a GL renderer, which on a desktop without a graphics card is a software
+  // rasteriser with a thread per core behind every window. A driver the user names in
+  // SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION is still taken.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -427,13 +439,24 @@ void SdlPlatform::checkMenuItem(int id, bool checked) {
 
 // --- time ------------------------------------------------------------------------------------
 
-int64_t SdlPlatform::counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-
-int64_t SdlPlatform::counterFrequency() const {
-  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+// The monotonic clock in nanoseconds: the counter and the frame's sleep read the same clock.
+int64_t SdlPlatform::counter() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
 }
 
+int64_t SdlPlatform::counterFrequency() const { return kNanosPerSecond; }
+
 void SdlPlatform::yield() { sched_yield(); }
+
+void SdlPlatform::sleepUntil(int64_t when) {
+  timespec until{static_cast<time_t>(when / kNanosPerSecond),
+                 static_cast<long>(when % kNanosPerSecond)};
+  // A signal that interrupts the sleep is seen by the loop after this frame.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
 
 // --- instance, sound, movies, shell ----------------------------------------------------------
 

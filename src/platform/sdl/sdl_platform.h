@@ -67,6 +67,7 @@ class SdlPlatform : public Platform {
   int64_t counter() override;
   int64_t counterFrequency() const override;
   void yield() override;
+  void sleepUntil(int64_t when) override;
   bool activateOtherInstance() override;
   bool openAudio(AudioSource* source, int& sampleRate) override;
   void closeAudio() override { audio_.close(); }
@@ -149,6 +150,7 @@ class SdlPlatform : public Platform {
   int pictureHeight_ = 480;
   std::vector<uint32_t> picture_;
   std::vector<uint32_t> image_;
+  bool pictureShown_ = false;  // the last render drew the window whole from picture_
 
   // Messages and state
   std::deque<PlatformMessage> queue_;
