@@ -81,6 +81,13 @@ void Application::confirmClose() {
   platform->destroyMainWindow();
 }
 
+void Application::closeWithoutAsking() {
+  if (!platform->hasMainWindow()) return;
+  writeSystemFile();
+  if (hooks.beforeQuit) hooks.beforeQuit(this);
+  platform->destroyMainWindow();
+}
+
 bool Application::createMainWindow(const char* title) {
   return platform->createMainWindow(title, clientWidth, clientHeight, loadMenuResource());
 }
@@ -119,15 +126,21 @@ FileWriter::File Application::systemFileToWrite() const {
   return fileToWrite(saves.systemFile(), std::move(bytes));
 }
 
-void Application::saveSystemData() {
+int Application::writeSystemFile() {
   // The game's own Sav folder is never made; a failed write keeps the old file whole. Writes
   // queued before this one land first, so an older record never replaces this one.
-  const std::string file = saves.systemFile();
   FileWriter::Result written = writer.writeNow({systemFileToWrite()});
-  if (written.failed < 0) return;
-  logError("system file %s: not saved: %s", file.c_str(), std::strerror(written.error));
+  if (written.failed < 0) return 0;
+  logError("system file %s: not saved: %s", saves.systemFile().c_str(),
+           std::strerror(written.error));
+  return written.error;
+}
+
+void Application::saveSystemData() {
+  int error = writeSystemFile();
+  if (error == 0) return;
   messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-             saves.describeFailure(written.error));
+             saves.describeFailure(error));
 }
 
 void Application::requestRepaint() { platform->invalidate(); }

@@ -1,6 +1,8 @@
 // The frame loop: pacing on the virtual clock, scene ticks, activation and the close question.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "app/main_loop.h"
 #include "core/application.h"
 #include "core/task.h"
@@ -139,6 +141,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
                                            CloseCase{DialogAnswer::No, true, false},
                                            CloseCase{DialogAnswer::Cancel, false, false},
                                            CloseCase{DialogAnswer::NotShown, true, true}));
+
+int quitHooks = 0;
+void countQuitHook(Application*) { ++quitHooks; }
+
+// Asked to end from outside (a signal), the program ends as the close question's yes does but
+// asks nothing; a system file that cannot be written is logged, never told in a box nobody may be
+// there to answer.
+TEST(CloseFromOutside, SavesTheSystemFileRunsTheQuitHookAndEndsWithoutABox) {
+  for (bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "not writable");
+    Harness h({.savFolder = writable, .systemFile = false});
+    if (!writable) Harness::writeFile("Sav", {1});  // a file where the folder would be
+    h.platform.dialogs.clear();
+    h.application->hooks.beforeQuit = countQuitHook;
+    quitHooks = 0;
+    h.application->system.textSpeed = 3;
+    h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+    h.frame(3);
+    EXPECT_TRUE(h.platform.dialogs.empty());
+    EXPECT_TRUE(h.quit);
+    EXPECT_EQ(h.application->exitCode, 0);
+    EXPECT_EQ(quitHooks, 1);
+    if (writable) {
+      std::vector<uint8_t> file = Harness::readFile("Sav/System.sav");
+      ASSERT_EQ(file.size(), SystemData::kFileSize);
+      EXPECT_EQ(file[32776], 3);
+    }
+  }
+}
 
 TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
   testing::TempFolder folder;

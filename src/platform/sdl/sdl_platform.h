@@ -161,6 +161,7 @@ class SdlPlatform : public Platform {
   bool fullScreen_ = false;
   bool menuAttached_ = true;
   bool framePlaced_ = false;  // placed again once the frame's size was known
+  bool terminationPushed_ = false;  // a signal's request to end is in the queue, or was
   MenuBar menuBar_;
   std::vector<void*> controllers_;
   ControllerInput controllerInput_;
