@@ -715,8 +715,10 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
       checkNamed(path, c.path, FileKind::Wav, 0, 0, "voice");
       break;
     case cmd::Movie:
-      if (c.effect == 0) add(false, w, "the movie has effect 0 and is never played");
-      else checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
+      if (c.effect == effect::None)
+        add(false, w, "the movie has effect 0 and is never played");
+      else
+        checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
       break;
     case cmd::Jump:
       checkScriptPath(path, c.path);

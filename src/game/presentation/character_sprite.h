@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 
@@ -30,7 +31,8 @@ class CharacterSprite : public Task {
   Surface* backImage = nullptr;
   char imageName[256] = {};
   int32_t x = 0;
-  uint8_t effect = 0xFF;
+  // The command whose effect runs on this sprite (show to flash), or kNoCommand.
+  uint8_t effect = kNoCommand;
   int32_t moveDelta = 0;
 
  private:

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -31,7 +32,7 @@ void GameScene::openChoice() {
   pos += 2;  // the count and the reserved byte
   // The fields hold eight options; a record that claims more, or none, still stays inside them.
   if (choiceCount < 0) choiceCount = 0;
-  if (choiceCount > 8) choiceCount = 8;
+  if (choiceCount > kChoiceMaxOptions) choiceCount = kChoiceMaxOptions;
   for (int i = 0; i < choiceCount; ++i) {
     takeString(choiceTexts[i]);
     takeString(choiceTargets[i]);
@@ -52,7 +53,7 @@ void GameScene::openChoice() {
   if (choiceCount == 0) {
     // No option to wait for: go on after the record.
     ++messageIndex;
-    effect = 0;
+    effect = effect::None;
     skipToTerminator();
     ++pos;
   }
@@ -66,7 +67,7 @@ void GameScene::choiceWait() {
       (input.click && input.hitTest(TextWindow::iconArea(TextWindow::QuickSaveIcon))))
     quickSave();
   if (commands(true)) {
-    if (command != 20) {
+    if (command != cmd::Choice) {
       // A quick load replaced the game, and the choice with it.
       killTask(choiceSurface);
       choiceSurface = nullptr;

@@ -7,6 +7,7 @@
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "game/script/script_format.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
 #include "sound/sound_buffer.h"
@@ -138,7 +139,7 @@ void GameScene::jumpToChoice() {
   bool lastWasReveal = false;
   int32_t revealed = pos;
   for (;;) {
-    if (scriptByte() == 0 && scriptByte(1) == 20) break;
+    if (scriptByte() == 0 && scriptByte(1) == cmd::Choice) break;
     // Past the last record nothing more can be read; the next step ends the game.
     if (pos >= scriptLength) break;
     skipping = 1;
@@ -172,7 +173,7 @@ void GameScene::jumpToChoice() {
 
 void GameScene::navigate() {
   Navigating now = Navigating::Nothing;
-  if (state == EffectWait && command == 20 && choiceSurface)
+  if (state == EffectWait && command == cmd::Choice && choiceSurface)
     now = Navigating::Choice;
   else if (state == Reveal || state == ClickWait)
     now = Navigating::Message;

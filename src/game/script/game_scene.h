@@ -11,6 +11,7 @@
 
 #include "core/task.h"
 #include "game/keyboard_navigator.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 
@@ -38,8 +39,6 @@ enum GameState : int32_t {
   Overlay = 7,
   BacklogOpening = 8,
 };
-
-inline constexpr uint8_t kNoCommand = 0xFF;
 
 // Where seeking message messageIndex leaves the read position in a script body (past its end when
 // the body has no such message); a game saved at a choice at the head of a script raises the

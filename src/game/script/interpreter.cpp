@@ -141,7 +141,7 @@ void GameScene::skipString() {
 }
 
 void GameScene::skipToTerminator() {
-  while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+  while (pos < scriptLength && scriptByte() != kRecordTerminator) ++pos;
 }
 
 void GameScene::step() {
@@ -165,72 +165,74 @@ void GameScene::step() {
   effectFrame = 0;
   command = scriptByte(1);
   uint8_t e = scriptByte(2);
-  effect = skipping == 1 ? 0 : e;
+  effect = skipping == 1 ? effect::None : e;
   // An effect that nothing would ever end is taken as none: the command takes effect at once.
-  if (effect != 0 && !isListedEffect(command, effect)) effect = 0;
+  if (effect != effect::None && !isListedEffect(command, effect)) effect = effect::None;
   pos += 3;
 
   bool passTerminator = true;
   switch (command) {
-    case 0:
+    case cmd::Background:
       background->changeImage();
       break;
-    case 1:
+    case cmd::BackgroundKeep:
       background->changeImageKeep();
       break;
-    case 2:
+    case cmd::PlainBackground:
       background->changeToColor();
       break;
-    case 3:
+    case cmd::BackgroundEffect:
       background->imageEffect();
       break;
-    case 4:
+    case cmd::Snow:
       background->snow(e);
       break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case cmd::ShowCharacter:
+    case cmd::ChangeCharacter:
+    case cmd::RemoveCharacter:
+    case cmd::MoveCharacter:
+    case cmd::CharacterEffect:
       characterCommand();
       break;
-    case 20:
-      effect = e != 0 ? e : 1;  // a choice always waits for its answer
+    case cmd::Choice:
+      // A choice always waits for its answer.
+      effect = e != effect::None ? e : effect::choice::Wait;
       openChoice();
       passTerminator = false;
       break;
-    case 11:
-      if (effect == 3) effectSurface->BlitNegative(0, 0, backSurface);
+    case cmd::ScreenEffect:
+      if (effect == effect::picture::Negative) effectSurface->BlitNegative(0, 0, backSurface);
       break;
-    case 12:
+    case cmd::PlayMusic:
       takeString(musicName);
       if (app->audio) app->audio->loadAndPlayMusic(musicName);
       musicOn = 1;
       break;
-    case 13:
+    case cmd::StopMusic:
       if (app->audio) app->audio->stopMusic();
       musicOn = 0;
       break;
-    case 14: {
+    case cmd::SoundEffect: {
       char path[256];
       takeString(path);
       if (skipping != 1) seBuffer->loadAndPlay(path, app->system.soundVolume);
       break;
     }
-    case 15: {
+    case cmd::Movie: {
       char path[256];
       takeString(path);
-      if (effect == 1 || effect == 2) app->display->playMovie(path);
+      if (effect == effect::movie::Skippable || effect == effect::movie::Full)
+        app->display->playMovie(path);
       break;
     }
-    case 16:
+    case cmd::ReturnToTitle:
       pos += 1;  // the colour byte decides nothing
-      if (effect == 0)
+      if (effect == effect::None)
         app->switchScene(titleScene);
       else
         effectSurface->Blit(0, 0, backSurface);
       break;
-    case 17: {
+    case cmd::Jump: {
       char path[256];
       takeString(path);
       loadScript(path);
@@ -239,7 +241,7 @@ void GameScene::step() {
       passTerminator = false;
       break;
     }
-    case 18: {
+    case cmd::StoryDate: {
       int8_t month = static_cast<int8_t>(scriptByte());
       int8_t day = static_cast<int8_t>(scriptByte(1));
       pos += 2;
@@ -247,17 +249,17 @@ void GameScene::step() {
       storyDay = (day >= 0 && day <= 31) ? static_cast<uint8_t>(day) : 0;
       break;
     }
-    case 19: {
+    case cmd::Voice: {
       char path[256];
       takeString(path);
       if (skipping != 1) voiceBuffer->loadAndPlay(path, 1);
       break;
     }
     default:
-      break;  // 10 and unknown numbers do nothing
+      break;  // cmd::Nothing and unknown numbers do nothing
   }
   if (passTerminator) pos += 1;
-  if (effect != 0) {
+  if (effect != effect::None) {
     state = EffectWait;
   } else {
     command = kNoCommand;
@@ -265,31 +267,31 @@ void GameScene::step() {
 }
 
 void GameScene::characterCommand() {
-  int slot = scriptByte() % 16;
+  int slot = scriptByte() % kCharacterSlots;
   ++pos;
   CharacterSprite*& sprite = characters[slot];
-  if (command == 5 && !sprite) {
+  if (command == cmd::ShowCharacter && !sprite) {
     sprite =
         TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
   }
   if (!sprite) {
     // An empty slot leaves the scene as it is; the operands are passed and nothing waits.
-    effect = 0;
+    effect = effect::None;
     skipToTerminator();
     return;
   }
   switch (command) {
-    case 5:
+    case cmd::ShowCharacter:
       sprite->show();
       break;
-    case 6:
+    case cmd::ChangeCharacter:
       sprite->change();
       break;
-    case 7:
+    case cmd::RemoveCharacter:
       sprite->remove();
       sprite = nullptr;
       break;
-    case 8:
+    case cmd::MoveCharacter:
       sprite->move();
       break;
     default:
