@@ -116,7 +116,7 @@ bool readScriptBody(const char* path, std::vector<uint8_t>& body) {
 
 // Where the message's text is written, for a log line.
 std::string placeOfMessage(const GameScene& game) {
-  std::string place = game.sourcePlace(game.pos);
+  std::string place = game.sourcePlace(game.cursor.pos);
   return place.empty() ? place : " (" + place + ")";
 }
 
@@ -158,7 +158,7 @@ GameScene* reloadGame(GameScene& old) {
     logWarning("%s has no message now; the scene is not reloaded", name.c_str());
     return &old;
   }
-  int32_t message = old.messageIndex;
+  int32_t message = old.cursor.messageIndex;
   if (message >= count) {
     logWarning("%s has no message %d now; the scene is reloaded at message %d, its last",
                name.c_str(), message, count - 1);

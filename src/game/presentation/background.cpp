@@ -71,11 +71,8 @@ Background::~Background() {
   for (Surface* s : snowImages) killTask(s);
 }
 
-void Background::takeKeepByte() {
-  GameScene& g = scene();
-  uint8_t keep = g.scriptByte();
-  ++g.pos;
-  if (keep == 0) g.removeCharacters();
+void Background::keepOrRemoveCharacters(const ScriptCommand& c) {
+  if (c.keep == 0) scene().removeCharacters();
 }
 
 void Background::keepOldPicture() {
@@ -83,28 +80,23 @@ void Background::keepOldPicture() {
   if (g.effect != effect::None) g.effectSurface->Blit(0, 0, g.backSurface);
 }
 
-void Background::changeImage() {
-  GameScene& g = scene();
-  g.takeString(imageName);
+void Background::changeImage(const ScriptCommand& c) {
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
   keepOldPicture();
 }
 
-void Background::changeImageKeep() {
-  GameScene& g = scene();
-  g.takeString(imageName);
+void Background::changeImageKeep(const ScriptCommand& c) {
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
-  takeKeepByte();
+  keepOrRemoveCharacters(c);
   keepOldPicture();
 }
 
-void Background::changeToColor() {
-  GameScene& g = scene();
-  uint8_t color = g.scriptByte();
-  ++g.pos;
-  copyPath(imageName, color == 0 ? kBlackImage : kWhiteImage);
+void Background::changeToColor(const ScriptCommand& c) {
+  copyPath(imageName, c.colour == 0 ? kBlackImage : kWhiteImage);
   image->LoadBmp(imageName);
-  takeKeepByte();
+  keepOrRemoveCharacters(c);
   keepOldPicture();
 }
 

@@ -11,6 +11,7 @@ namespace tavrin {
 class Surface;
 class GameScene;
 class Snowflake;
+struct ScriptCommand;
 
 // The pictures of command 2, and the background a game starts on.
 inline constexpr char kBlackImage[] = "Dat/Img/Black.bmp";
@@ -23,13 +24,12 @@ class Background : public Task {
   void update() override;
   void draw() override;
 
-  // Commands 0 to 4, with the game scene's pos right after the effect byte; each leaves pos on
-  // the record's terminator.
-  void changeImage();       // 0
-  void changeImageKeep();   // 1
-  void changeToColor();     // 2
-  void imageEffect();       // 3
-  void snow(uint8_t mode);  // 4
+  // The background commands, with the operands the interpreter read.
+  void changeImage(const ScriptCommand& c);      // cmd::Background
+  void changeImageKeep(const ScriptCommand& c);  // cmd::BackgroundKeep
+  void changeToColor(const ScriptCommand& c);    // cmd::PlainBackground
+  void imageEffect();                            // cmd::BackgroundEffect
+  void snow(uint8_t mode);                       // cmd::Snow
   void setSnow(uint8_t mode);
 
   Surface* image = nullptr;
@@ -40,8 +40,8 @@ class Background : public Task {
 
  private:
   GameScene& scene() const;
-  // The keep byte of commands 1 and 2: 0 removes every character.
-  void takeKeepByte();
+  // The keep byte of the keep and plain background commands: 0 removes every character.
+  void keepOrRemoveCharacters(const ScriptCommand& c);
   // With an effect, the picture as last composed becomes the transition's old picture.
   void keepOldPicture();
 };

@@ -6,6 +6,7 @@
 
 #include "core/application.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
@@ -47,17 +48,11 @@ CharacterSprite::~CharacterSprite() {
   killTask(backImage);
 }
 
-static int16_t takeX(GameScene& g) {
-  auto v = static_cast<int16_t>(g.scriptByte() | (g.scriptByte(1) << 8));
-  g.pos += 2;
-  return v;
-}
-
-void CharacterSprite::show() {
+void CharacterSprite::show(const ScriptCommand& c) {
   GameScene& g = scene();
-  g.takeString(imageName);
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
-  x = takeX(g) - 256;
+  x = c.x - 256;
   if (g.effect == effect::showCharacter::Fade)
     g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
   if (g.effect == effect::showCharacter::FromCentre)
@@ -65,9 +60,9 @@ void CharacterSprite::show() {
   if (g.effect != effect::None) effect = cmd::ShowCharacter;
 }
 
-void CharacterSprite::change() {
+void CharacterSprite::change(const ScriptCommand& c) {
   GameScene& g = scene();
-  g.takeString(imageName);
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
   if (g.effect != effect::None) {
     g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
@@ -82,9 +77,9 @@ void CharacterSprite::remove() {
     effect = cmd::RemoveCharacter;
 }
 
-void CharacterSprite::move() {
+void CharacterSprite::move(const ScriptCommand& c) {
   GameScene& g = scene();
-  int centre = takeX(g);
+  int centre = c.x;
   moveDelta = x - (centre - 256);
   x = centre - 256;
   if (g.effect != effect::None) effect = cmd::MoveCharacter;

@@ -11,6 +11,7 @@ namespace tavrin {
 
 class Surface;
 class GameScene;
+struct ScriptCommand;
 
 class CharacterSprite : public Task {
  public:
@@ -19,11 +20,11 @@ class CharacterSprite : public Task {
   void update() override;
   void draw() override;
 
-  // Commands 5 to 9, with the game scene's pos right after the slot byte.
-  void show();
-  void change();
+  // The character commands, with the operands the interpreter read.
+  void show(const ScriptCommand& c);
+  void change(const ScriptCommand& c);
   void remove();
-  void move();
+  void move(const ScriptCommand& c);
   void negativeFlash();
   void stepEffect(int frames);
 

@@ -88,24 +88,25 @@ void TextWindow::clearText() { std::memset(lines, 0, sizeof lines); }
 
 void TextWindow::revealNext() {
   GameScene& g = scene();
+  ScriptCursor& c = g.cursor;
   // Writes stay inside lines: a script past the limits of four lines of 63 bytes is cut.
   auto put = [this](uint8_t b) {
     if (line >= 0 && line < 4 && column >= 0 && column < 63) lines[line][column] = static_cast<char>(b);
     ++column;
   };
   for (;;) {
-    uint8_t ch = g.scriptByte();
-    if (g.pos >= g.scriptLength) ch = 0;
+    uint8_t ch = c.byte();
+    if (c.atEnd()) ch = 0;
     if (isSjisLeadByte(ch)) {
       put(ch);
-      ++g.pos;
-      put(g.scriptByte());
-      ++g.pos;
+      ++c.pos;
+      put(c.byte());
+      ++c.pos;
       g.autoDelay = saturatingAdd(g.autoDelay, 2);
       return;
     }
     if (ch == 0x0A) {
-      ++g.pos;
+      ++c.pos;
       column = 0;
       ++line;
       g.autoDelay = saturatingAdd(g.autoDelay, 10);
@@ -113,11 +114,11 @@ void TextWindow::revealNext() {
     }
     if (ch != 0) {
       put(ch);
-      ++g.pos;
+      ++c.pos;
       g.autoDelay = saturatingAdd(g.autoDelay, 2);
       return;
     }
-    ++g.pos;
+    ++c.pos;
     column = 0;
     line = 0;
     g.state = ClickWait;

@@ -26,16 +26,12 @@ bool optionHit(int i) { return app->input->hitTest(GameScene::choiceOptionArea(i
 
 HitArea GameScene::choiceOptionArea(int i) { return {20, 81 + 28 * i, 620, 108 + 28 * i}; }
 
-void GameScene::openChoice() {
-  choiceRecordPos = pos - 3;
-  choiceCount = static_cast<int8_t>(scriptByte());
-  pos += 2;  // the count and the reserved byte
-  // The fields hold eight options; a record that claims more, or none, still stays inside them.
-  if (choiceCount < 0) choiceCount = 0;
-  if (choiceCount > kChoiceMaxOptions) choiceCount = kChoiceMaxOptions;
+void GameScene::openChoice(const ScriptCommand& c) {
+  choiceRecordPos = c.offset;
+  choiceCount = c.optionCount;
   for (int i = 0; i < choiceCount; ++i) {
-    takeString(choiceTexts[i]);
-    takeString(choiceTargets[i]);
+    std::memcpy(choiceTexts[i], c.labels[i], sizeof choiceTexts[i]);
+    std::memcpy(choiceTargets[i], c.targets[i], sizeof choiceTargets[i]);
   }
   killTask(choiceSurface);
   choiceSurface = nullptr;
@@ -44,18 +40,16 @@ void GameScene::openChoice() {
                                   priority::kSurface, nullptr);
     choiceSurface->Fill(kPanel);
   }
-  --messageIndex;
+  --cursor.messageIndex;
   skipMode = 0;
   autoMode = 0;
   navigator.reset();  // the first key goes to the first option of every choice
   // Before the panel shows: a crash or a power cut never costs more than the way since here.
   if (choiceCount > 0) autoSave();
   if (choiceCount == 0) {
-    // No option to wait for: go on after the record.
-    ++messageIndex;
+    // No option to wait for: the interpreter goes on after the record.
+    ++cursor.messageIndex;
     effect = effect::None;
-    skipToTerminator();
-    ++pos;
   }
 }
 
@@ -74,13 +68,13 @@ void GameScene::choiceWait() {
     } else if (state != EffectWait) {
       // A screen or the backlog opened over the choice: its record runs again afterwards.
       command = kNoCommand;
-      pos = choiceRecordPos;
+      cursor.pos = choiceRecordPos;
       killTask(choiceSurface);
       choiceSurface = nullptr;
     }
     // A quick load that found no save leaves the choice waiting with its panel.
   } else if (input.cancel) {
-    pos = choiceRecordPos;
+    cursor.pos = choiceRecordPos;
     command = kNoCommand;
     killTask(choiceSurface);
     choiceSurface = nullptr;
@@ -97,7 +91,7 @@ void GameScene::choiceWait() {
       std::memcpy(target, choiceTargets[i], sizeof target);
       LogPlace place(sourcePlace(choiceRecordPos, i));
       loadScript(target);
-      messageIndex = 0;
+      cursor.messageIndex = 0;
       enterHistory();
       break;
     }

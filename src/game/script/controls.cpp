@@ -88,7 +88,7 @@ bool GameScene::commands(bool iconsActive) {
     state = BacklogOpening;
     app->requestRepaint();
     redraw = 1;
-    Backlog* backlog = TaskList::add(new Backlog(messageIndex, *this), text::kTaskBacklog,
+    Backlog* backlog = TaskList::add(new Backlog(cursor.messageIndex, *this), text::kTaskBacklog,
                                      priority::kBacklog, this);
     backlog->sleep += 1;
     for (int i = 0; i < 3; ++i) backlog->scrollOlder();
@@ -136,32 +136,33 @@ void GameScene::jumpToChoice() {
   TextWindow& window = *textWindow;
   if (state == Reveal)
     while (state != ClickWait) window.revealNext();
+  ScriptCursor& c = cursor;
   bool lastWasReveal = false;
-  int32_t revealed = pos;
+  int32_t revealed = c.pos;
   for (;;) {
-    if (scriptByte() == 0 && scriptByte(1) == cmd::Choice) break;
+    if (c.byte() == 0 && c.byte(1) == cmd::Choice) break;
     // Past the last record nothing more can be read; the next step ends the game.
-    if (pos >= scriptLength) break;
+    if (c.atEnd()) break;
     skipping = 1;
     lastWasReveal = false;
     if (state == Step) {
       step();
     } else if (state == Reveal) {
-      revealed = pos;
-      skipString();
+      revealed = c.pos;
+      c.skipString();
       state = Step;
-      ++messageIndex;
+      ++c.messageIndex;
       lastWasReveal = true;
     } else if (state == ClickWait) {
       state = Step;
-      ++messageIndex;
+      ++c.messageIndex;
     } else {
       break;  // a command that waits even while skipping
     }
     if (!isRead()) break;
   }
-  if (lastWasReveal && scriptByte() == 0) {
-    pos = revealed;
+  if (lastWasReveal && c.byte() == 0) {
+    c.pos = revealed;
     window.column = window.line = window.revealTimer = 0;
     while (state != ClickWait) window.revealNext();
   }

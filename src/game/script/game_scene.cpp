@@ -96,7 +96,7 @@ void GameScene::update() {
         markRead();
         autoDelay = 0;
         state = Step;
-        ++messageIndex;
+        ++cursor.messageIndex;
       }
       break;
     }

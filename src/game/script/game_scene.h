@@ -11,6 +11,7 @@
 
 #include "core/task.h"
 #include "game/keyboard_navigator.h"
+#include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
 
 namespace tavrin {
@@ -61,7 +62,6 @@ class GameScene : public Task {
   void loadScript(const char* path);
   void enterHistory();
   void step();
-  void skipString();
   void seekMessage();
   bool isRead() const;
   void markRead();
@@ -69,7 +69,7 @@ class GameScene : public Task {
   void removeCharacters();
 
   // The choice.
-  void openChoice();
+  void openChoice(const ScriptCommand& c);
   void choiceWait();
   void drawChoice();
   // Option i's hit area: its row of the panel, the edges included.
@@ -127,22 +127,10 @@ class GameScene : public Task {
   // Takes the line table beside the script when it belongs to these file bytes (the script's).
   void readLineTable(std::span<const uint8_t> file);
 
-  // Commands 5 to 9 on the sprite of their slot.
-  void characterCommand();
+  // The character commands on the sprite of their slot.
+  void characterCommand(const ScriptCommand& c);
   void quickSave();
   OptionScreen* openOptionScreen(int32_t fadeFrames);
-
-  // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
-  uint8_t scriptByte(int32_t offset = 0) const;
-  // Moves pos onto the next 0xFF, the terminator of the command record it is in.
-  void skipToTerminator();
-  // Copies the zero-terminated string at pos into a fixed field (bounded and always terminated)
-  // and moves pos past its NUL.
-  void takeString(char* field, size_t size);
-  template <size_t N>
-  void takeString(char (&field)[N]) {
-    takeString(field, N);
-  }
 
   Surface* effectSurface = nullptr;
   Surface* backSurface = nullptr;
@@ -152,10 +140,8 @@ class GameScene : public Task {
   SoundBuffer* loadSound = nullptr;
   SoundBuffer* hideSound = nullptr;
   SoundBuffer* backlogSound = nullptr;
-  std::vector<uint8_t> script;
-  int32_t scriptLength = 0;
-  int32_t scriptMessages = 0;
-  int32_t pos = 0;
+  // The loaded script, where the interpreter reads in it and the message it stands at.
+  ScriptCursor cursor;
   int32_t historyLength = 0;
   int32_t historyCount = 0;
   std::vector<uint8_t> history;
@@ -163,7 +149,6 @@ class GameScene : public Task {
   uint8_t storyDay = 0;
   int32_t scriptNumber = 0;
   char scriptName[256] = {};
-  int32_t messageIndex = 0;
   int32_t state = Step;
   uint8_t command = kNoCommand;
   uint8_t effect = 0;
@@ -203,7 +188,10 @@ class GameScene : public Task {
   bool entryPending = false;
 
  private:
-  // The message at pos, whole in the text window and waiting for a click.
+  // The command record at the read position with its operands, the position left past them (on
+  // the terminator, or past the last option of a choice).
+  ScriptCommand takeCommand();
+  // The message at the read position, whole in the text window and waiting for a click.
   void showWholeMessage();
 };
 

@@ -224,7 +224,7 @@ SavedScene GameScene::captureScene() const {
   SavedScene s;
   s.storyMonth = storyMonth;
   s.storyDay = storyDay;
-  s.messageIndex = messageIndex;
+  s.messageIndex = cursor.messageIndex;
   copyName(s.scriptName, scriptName);
   s.musicOn = musicOn;
   copyName(s.musicName, musicName);
@@ -332,8 +332,8 @@ void GameScene::loadGame(const char* path) {
 void GameScene::autoSave() {
   // Past the script's end (the story over) there is nothing to come back to: the last autosave
   // stays.
-  int32_t message = messageIndex;
-  if (seekMessageIn(script, message) >= script.size()) return;
+  int32_t message = cursor.messageIndex;
+  if (seekMessageIn(cursor.script, message) >= cursor.script.size()) return;
   std::string path = autoSaveFileName();
   app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
     if (written.failed >= 0)
@@ -364,8 +364,8 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
   const bool keepMusic = keep || how == Restore::Reload;
   storyMonth = s.storyMonth;
   storyDay = s.storyDay;
-  messageIndex = s.messageIndex;
-  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || script.empty())
+  cursor.messageIndex = s.messageIndex;
+  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || cursor.script.empty())
     loadScript(s.scriptName);
 
   if (s.musicOn == 1) {

@@ -70,7 +70,7 @@ TEST_F(TextWindowTest, InputWhileTypingCompletesTheMessageWithoutAdvancing) {
     EXPECT_EQ(game->state, r.state) << r.what;
     EXPECT_EQ(loudness() > 0.001, r.hideSound) << r.what;
     h.frame(3);
-    EXPECT_EQ(game->messageIndex, 0) << r.what;
+    EXPECT_EQ(game->cursor.messageIndex, 0) << r.what;
     EXPECT_STREQ(window().lines[0], "Hello") << r.what;
   }
 }

@@ -70,7 +70,7 @@ TEST_F(ChoiceTest, ThreeOptionsMakeAPanelOf600By84At20And80OverTheWindow) {
   EXPECT_EQ(game->choiceCount, 3);
   EXPECT_STREQ(game->choiceTexts[1], "Middle");
   EXPECT_STREQ(game->choiceTargets[2], "Dat/Scr/002.dat");
-  EXPECT_EQ(game->messageIndex, 0);  // the message above the choice
+  EXPECT_EQ(game->cursor.messageIndex, 0);  // the message above the choice
   const uint32_t panel = mixPixel(0x0033CC, kBlackColor, 127);
   struct Row {
     int x, y;
@@ -117,8 +117,8 @@ TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
   h.frame();
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
   EXPECT_EQ(game->scriptNumber, 2);
-  EXPECT_EQ(game->messageIndex, 0);
-  EXPECT_EQ(game->pos, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
+  EXPECT_EQ(game->cursor.pos, 0);
   EXPECT_EQ(game->command, kNoCommand);
   EXPECT_EQ(game->choiceSurface, nullptr);
   EXPECT_TRUE(panel->killed());
@@ -192,21 +192,21 @@ TEST_F(ChoiceTest, CancelHidesAClickShowsTheMessageAboveAndTheNextClickTheChoice
   EXPECT_EQ(game->state, Hidden);
   EXPECT_EQ(game->choiceSurface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->pos, game->choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choiceRecordPos);
   EXPECT_GT(loudness(), 0.001);  // the hide sound
   EXPECT_EQ(look(300, 450), kBlackColor);  // no window
 
   h.clickAt(300, 250);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_STREQ(game->textWindow->lines[0], "Before");
   EXPECT_NE(look(300, 450), kBlackColor);
 
   advance();
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_NE(game->choiceSurface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 }
