@@ -130,7 +130,7 @@ void Background::update() {
       app->requestRepaint();
       g.redraw = 1;
     };
-    if (g.effect == effect::movie::Skippable && g.skipping == 1) {
+    if (g.effect == effect::movie::Skippable && g.modes.skipping == 1) {
       end();
     } else if ((g.effect == effect::movie::Skippable || g.effect == effect::movie::Full) &&
                display.movieFinished()) {

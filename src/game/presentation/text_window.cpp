@@ -102,27 +102,27 @@ void TextWindow::revealNext() {
       ++c.pos;
       put(c.byte());
       ++c.pos;
-      g.autoDelay = saturatingAdd(g.autoDelay, 2);
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 2);
       return;
     }
     if (ch == 0x0A) {
       ++c.pos;
       column = 0;
       ++line;
-      g.autoDelay = saturatingAdd(g.autoDelay, 10);
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 10);
       continue;
     }
     if (ch != 0) {
       put(ch);
       ++c.pos;
-      g.autoDelay = saturatingAdd(g.autoDelay, 2);
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 2);
       return;
     }
     ++c.pos;
     column = 0;
     line = 0;
     g.state = ClickWait;
-    g.autoDelay = saturatingAdd(g.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
+    g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
     return;
   }
 }
@@ -133,7 +133,7 @@ void TextWindow::update() {
   switch (g.state) {
     case Reveal: {
       int speed = app->system.textSpeed;
-      if (speed != 0 && !input.click && !input.cancel && !g.skipping) {
+      if (speed != 0 && !input.click && !input.cancel && !g.modes.skipping) {
         if (revealTimer < 1) {
           revealNext();
           revealTimer = speed;
@@ -178,11 +178,11 @@ void TextWindow::draw() {
   if (g.state == ClickWait) {
     markBackground->Blit(610, 450, nullptr);
     int column = 0, row = 0;
-    if (g.skipMode == 1) {
+    if (g.modes.skipMode == 1) {
       row = 2;
     } else {
       column = (markFrame / 8) % 4;
-      row = g.autoMode == 1 ? 1 : 0;
+      row = g.modes.autoMode == 1 ? 1 : 0;
     }
     markImage->BlitRectKeyed(610, 450, colorKey,
                              {16 * column, 16 * row, 16 * column + 16, 16 * row + 16}, nullptr);
@@ -212,7 +212,7 @@ void TextWindow::drawWindow() {
   back->drawText(label, 508, 325, 7, 14, text::kFaceGothic);
   // The active modes' icons are always lit.
   for (auto [on, icon] :
-       {std::pair{g.autoMode == 1, AutoIcon}, std::pair{g.skipMode == 1, SkipIcon}})
+       {std::pair{g.modes.autoMode == 1, AutoIcon}, std::pair{g.modes.skipMode == 1, SkipIcon}})
     if (on) icons[icon]->BlitKeyed(iconArea(icon).left, iconArea(icon).top, colorKey, nullptr);
 
   back->setTextColor(kBlack);

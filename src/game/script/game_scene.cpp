@@ -66,14 +66,14 @@ GameScene::~GameScene() {
   killTask(background);
   removeCharacters();
   killTask(textWindow);
-  killTask(choiceSurface);
+  choice.closePanel();
   if (app) app->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
 }
 
 void GameScene::update() {
   if (entryPending) noteEntry(captureScene(), true);
   redraw = 0;
-  skipping = 0;
+  modes.skipping = 0;
   controls();
   navigate();
   switch (state) {
@@ -81,7 +81,8 @@ void GameScene::update() {
       step();
       break;
     case ClickWait: {
-      if (autoDelay > 0) --autoDelay;
+      PlayModes& m = modes;
+      if (m.autoDelay > 0) --m.autoDelay;
       InputService& input = *app->input;
       bool onIcon = false;
       for (int i = 0; i < TextWindow::kIconCount; ++i) onIcon = onIcon || overIcon(i);
@@ -92,9 +93,9 @@ void GameScene::update() {
         hideSound->play(app->system.soundVolume);
         break;
       }
-      if ((input.click && !onIcon) || (autoMode == 1 && autoDelay == 0) || skipping == 1) {
+      if ((input.click && !onIcon) || (m.autoMode == 1 && m.autoDelay == 0) || m.skipping == 1) {
         markRead();
-        autoDelay = 0;
+        m.autoDelay = 0;
         state = Step;
         ++cursor.messageIndex;
       }

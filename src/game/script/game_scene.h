@@ -51,6 +51,42 @@ size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
 // picture again but lets the piece of music that plays go on.
 enum class Restore : uint8_t { Load, Rollback, Reload };
 
+// The player's modes: skip mode and skipping in force, auto mode and its wait.
+struct PlayModes {
+  // Skip and auto mode end, as at a choice, a quick save or load, the backlog and a step through
+  // the messages.
+  void stop() {
+    skipMode = 0;
+    autoMode = 0;
+  }
+
+  uint8_t skipping = 0;  // 1 while skipping is in force in this frame; cleared at every update
+  uint8_t skipMode = 0;
+  uint8_t autoMode = 0;
+  // Frames still to wait before auto mode advances: raised by the text window while it types,
+  // counted down while the message waits.
+  int32_t autoDelay = 0;
+};
+
+// The choice shown: the options of its record, where the record starts, its panel, and the
+// keyboard among its options and the icons.
+struct ChoiceState {
+  // The panel goes (there may be none); the options stay as they were read.
+  void closePanel();
+
+  Surface* choiceSurface = nullptr;  // null when no choice shows
+  int32_t choiceCount = 0;
+  char choiceTexts[kChoiceMaxOptions][kChoiceLabelMaxBytes + 1] = {};
+  char choiceTargets[kChoiceMaxOptions][kPathMaxBytes + 1] = {};
+  int32_t choiceRecordPos = 0;
+
+  // Where the keyboard is among the items of the choice, or of the message while one shows: the
+  // navigator starts again whenever it goes from one to the other.
+  KeyboardNavigator navigator;
+  enum class Navigating : uint8_t { Nothing, Choice, Message };
+  Navigating navigating = Navigating::Nothing;
+};
+
 class GameScene : public Task {
  public:
   GameScene();
@@ -154,28 +190,16 @@ class GameScene : public Task {
   uint8_t effect = 0;
   uint8_t redraw = 0;
   int32_t effectFrame = 0;
-  uint8_t skipping = 0;
-  uint8_t skipMode = 0;
-  uint8_t autoMode = 0;
-  int32_t autoDelay = 0;
+  PlayModes modes;
   uint8_t musicOn = 0;
   char musicName[256] = {};
   Background* background = nullptr;
   CharacterSprite* characters[16] = {};
   TextWindow* textWindow = nullptr;
-  Surface* choiceSurface = nullptr;
-  int32_t choiceCount = 0;
-  char choiceTexts[8][64] = {};
-  char choiceTargets[8][256] = {};
-  int32_t choiceRecordPos = 0;
+  ChoiceState choice;
 
-  // Where the keyboard is among the items of the choice or the message.
-  KeyboardNavigator navigator;
-  enum class Navigating : uint8_t { Nothing, Choice, Message };
-  Navigating navigating = Navigating::Nothing;
-
-  // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
-  // its lines joined).
+  // The messages shown in this game, for the way back, and the one shown now (Shift-JIS, its
+  // lines joined).
   std::unique_ptr<RollbackLog> rollback;
   std::string shownMessage;
   // The line table beside the script when it was made for exactly its bytes, and the name of its

@@ -205,7 +205,7 @@ void GameScene::step() {
   const ScriptCommand c = takeCommand();
   command = c.number;
   const uint8_t e = c.effectByte;
-  effect = skipping == 1 ? effect::None : e;
+  effect = modes.skipping == 1 ? effect::None : e;
   // An effect that nothing would ever end is taken as none: the command takes effect at once.
   if (effect != effect::None && !isListedEffect(command, effect)) effect = effect::None;
 
@@ -254,7 +254,7 @@ void GameScene::step() {
       musicOn = 0;
       break;
     case cmd::SoundEffect:
-      if (skipping != 1) seBuffer->loadAndPlay(c.path, app->system.soundVolume);
+      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, app->system.soundVolume);
       break;
     case cmd::Movie:
       if (effect == effect::movie::Skippable || effect == effect::movie::Full)
@@ -278,7 +278,7 @@ void GameScene::step() {
       storyDay = (c.day >= 0 && c.day <= 31) ? static_cast<uint8_t>(c.day) : 0;
       break;
     case cmd::Voice:
-      if (skipping != 1) voiceBuffer->loadAndPlay(c.path, 1);
+      if (modes.skipping != 1) voiceBuffer->loadAndPlay(c.path, 1);
       break;
     default:
       break;  // cmd::Nothing and unknown numbers do nothing

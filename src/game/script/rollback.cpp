@@ -38,10 +38,8 @@ bool GameScene::rollForward() { return rollTo(rollback->current() + 1); }
 bool GameScene::rollTo(int64_t index) {
   auto saved = std::make_unique<SavedScene>();
   if (!rollback->moveTo(index, *saved)) return false;
-  skipMode = 0;
-  autoMode = 0;
-  killTask(choiceSurface);
-  choiceSurface = nullptr;
+  modes.stop();
+  choice.closePanel();
   restoreScene(*saved, Restore::Rollback);
   showWholeMessage();
   return true;
@@ -56,7 +54,7 @@ void GameScene::showWholeMessage() {
   sendMessageOut();
   textWindow->clearText();
   state = Reveal;
-  autoDelay = 0;
+  modes.autoDelay = 0;
   while (state != ClickWait) textWindow->revealNext();
   textWindow->column = textWindow->line = textWindow->revealTimer = textWindow->markFrame = 0;
 }

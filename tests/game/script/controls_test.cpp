@@ -45,10 +45,10 @@ TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
   h.frame();
   h.platform.queueKey(vk::F3);
   h.frame();
-  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->modes.skipMode, 1);
   h.frame(6);
   EXPECT_EQ(game->cursor.messageIndex, 2);
-  EXPECT_EQ(game->skipMode, 0);  // message 2 is unread
+  EXPECT_EQ(game->modes.skipMode, 0);  // message 2 is unread
   EXPECT_EQ(line(0), "three");
   EXPECT_EQ(game->state, ClickWait);
 }
@@ -60,31 +60,31 @@ TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksD
   start(many);
   h.frame();
   clickIcon(4);
-  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->modes.skipMode, 1);
   EXPECT_EQ(game->cursor.messageIndex, 0);  // the click on the icon did not advance
   h.frame(4);
   EXPECT_GT(game->cursor.messageIndex, 0);
   h.platform.queueKey(vk::F3);
   h.frame();
-  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->modes.skipMode, 1);
   clickIcon(4);
-  EXPECT_EQ(game->skipMode, 0);
+  EXPECT_EQ(game->modes.skipMode, 0);
   h.frame(2);
   const int32_t stopped = game->cursor.messageIndex;
   h.frame(4);
   EXPECT_EQ(game->cursor.messageIndex, stopped);
 
   clickIcon(3);
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   clickIcon(3);
-  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, stopped);
   h.platform.queueKey(vk::F2);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   h.platform.queueKey(vk::F2);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
 }
 
 TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMessage) {
@@ -115,10 +115,10 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
   // Return on the auto icon is a click on it: on, and off again; the message stays.
   h.platform.queueKey(vk::Return);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   h.platform.queueKey(vk::Return);
   h.frame();
-  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, 0);
   expectPointerSteps(h, {{vk::Tab, false, 580, 348},
                          {vk::Tab, false, 598, 348},
@@ -146,7 +146,7 @@ TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesA
     }
     EXPECT_EQ(game->state, EffectWait);
     EXPECT_EQ(game->command, 20);
-    EXPECT_NE(game->choiceSurface, nullptr);
+    EXPECT_NE(game->choice.choiceSurface, nullptr);
     EXPECT_EQ(game->cursor.messageIndex, 2);
     for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
   }
@@ -183,9 +183,9 @@ TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesB
   ASSERT_EQ(game->command, 20);
   clickIcon(2);
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->cursor.pos, game->choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choice.choiceRecordPos);
   h.platform.queueRightButton();
   h.frame(2);
   ASSERT_EQ(game->state, ClickWait);
@@ -213,8 +213,8 @@ TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpe
       {"quick load", vk::F7,
        [this] { return game->cursor.messageIndex == 0 && game->state != Overlay; }},
       {"option screen", vk::F8, [] { return countLiveTasks(text::kTaskOption) == 2; }},
-      {"auto mode", vk::F2, [this] { return game->autoMode == 1; }},
-      {"skip mode", vk::F3, [this] { return game->skipMode == 1; }},
+      {"auto mode", vk::F2, [this] { return game->modes.autoMode == 1; }},
+      {"skip mode", vk::F3, [this] { return game->modes.skipMode == 1; }},
       {"no backlog", vk::Prior,
        [this] { return findTask(text::kTaskBacklog) == nullptr && game->state == Overlay; }},
   };
@@ -286,7 +286,7 @@ TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
   EXPECT_EQ(line(0), "three");  // the last read message stays in the window
   h.frame(2);                   // @nop, then the choice
   EXPECT_EQ(game->command, 20);
-  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_NE(game->choice.choiceSurface, nullptr);
 }
 
 TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {

@@ -73,8 +73,8 @@ TEST_F(GameTest, AutoDelayAndAutoAdvance) {
   start("あいうえおかきくけこ\nさしすせそたちつてと\n\nnext\n");
   h.frame();
   ASSERT_EQ(game->state, ClickWait);
-  EXPECT_EQ(game->autoDelay, 140);
-  game->autoMode = 1;
+  EXPECT_EQ(game->modes.autoDelay, 140);
+  game->modes.autoMode = 1;
   for (int update = 1; update < 140; ++update) {
     h.frame();
     ASSERT_EQ(game->state, ClickWait) << update;

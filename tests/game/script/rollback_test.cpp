@@ -110,12 +110,12 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
   };
   std::vector<Seen> back(kNewest + 1);
   app->system.autoWait = 2;
-  game->autoMode = 1;
+  game->modes.autoMode = 1;
   for (int m = kNewest - 1; m >= 0; --m) {
     press(vk::Left);
     ASSERT_EQ(game->state, ClickWait) << m;
     ASSERT_EQ(game->cursor.messageIndex, m) << m;
-    EXPECT_EQ(game->autoMode, 0);
+    EXPECT_EQ(game->modes.autoMode, 0);
     back[m] = {recomposed(), music(), game->background->snowMode, game->characters[3] != nullptr};
   }
   EXPECT_STREQ(game->textWindow->lines[0], "the first message");
@@ -172,12 +172,12 @@ TEST_F(RollbackTest, SkipAndAutoStopAndASaveMadeAfterRollingBackHoldsTheMessageR
   app->system.textSpeed = 0;
   start(kStory);
   playTo(3);
-  game->skipMode = 1;
-  game->autoMode = 1;
+  game->modes.skipMode = 1;
+  game->modes.autoMode = 1;
   h.platform.queueKey(vk::Left);
   h.frame();
-  EXPECT_EQ(game->skipMode, 0);
-  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->modes.skipMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, 2);
   press(vk::Left);
   h.platform.queueKey(vk::F5);
@@ -210,11 +210,11 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  ASSERT_NE(game->choiceSurface, nullptr);
-  Task* panel = game->choiceSurface;
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  Task* panel = game->choice.choiceSurface;
   press(vk::Right);
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "left one");
   EXPECT_EQ(game->historyCount, 2);

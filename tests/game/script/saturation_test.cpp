@@ -71,11 +71,11 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
       ASSERT_EQ(framesToClickWait(5), 1);
     }
     EXPECT_STREQ(game->textWindow->lines[0], "first");
-    EXPECT_EQ(game->autoDelay, c.autoDelay);
-    game->autoMode = 1;
+    EXPECT_EQ(game->modes.autoDelay, c.autoDelay);
+    game->modes.autoMode = 1;
     h.frame(200);
     EXPECT_EQ(game->cursor.messageIndex > 0, c.autoAdvances);
-    game->autoMode = 0;
+    game->modes.autoMode = 0;
     if (game->cursor.messageIndex == 0) {
       h.clickAt(300, 200);
       h.frame(3);

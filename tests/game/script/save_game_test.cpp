@@ -379,13 +379,13 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   h.frame();
   ASSERT_EQ(game->state, Hidden);  // nothing advances while modes are on
   loudness(48000);                 // let the hide sound end
-  game->skipMode = 1;
-  game->autoMode = 1;
+  game->modes.skipMode = 1;
+  game->modes.autoMode = 1;
   h.platform.dialogs.clear();
   h.platform.queueKey(vk::F7);
   h.frame();
-  EXPECT_EQ(game->skipMode, 0);
-  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->modes.skipMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_GT(loudness(), 0.001);  // the load sound
   EXPECT_EQ(game->state, Hidden);
   EXPECT_EQ(game->cursor.messageIndex, 0);
@@ -400,11 +400,11 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  Task* panel = game->choiceSurface;
+  Task* panel = game->choice.choiceSurface;
   ASSERT_NE(panel, nullptr);
   h.platform.queueKey(vk::F7);
   h.frame();
-  EXPECT_EQ(game->choiceSurface, panel);
+  EXPECT_EQ(game->choice.choiceSurface, panel);
   EXPECT_FALSE(panel->killed());
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
@@ -431,7 +431,7 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
   EXPECT_EQ(game->cursor.messageIndex, -1);
-  ASSERT_NE(game->choiceSurface, nullptr);
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
   h.clickAt(300, 90);
   h.frame(2);
   EXPECT_STREQ(game->textWindow->lines[0], "chosen");
@@ -452,12 +452,12 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818])), "above");
 
   // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
-  Task* panel = game->choiceSurface;
+  Task* panel = game->choice.choiceSurface;
   loudness(48000);
   h.platform.queueKey(vk::F7);
   h.frame();
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_GT(loudness(), 0.001);
   EXPECT_EQ(game->state, Step);
   EXPECT_EQ(game->command, kNoCommand);
@@ -469,7 +469,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.frame(2);
   EXPECT_EQ(game->command, 20);
   EXPECT_EQ(game->cursor.messageIndex, 1);
-  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_NE(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 
   // From the chosen script the same save leads back there.
