@@ -95,10 +95,10 @@ GameScene* buildGame(const char* firstScript) {
     game->loadScript(firstScript);
     game->enterHistory();
   }
-  game->background = TaskList::add(new Background(kBlackImage), text::kTaskBackground,
+  game->background = TaskList::add(new Background(*game, kBlackImage), text::kTaskBackground,
                                    priority::kBackground, game);
   game->textWindow =
-      TaskList::add(new TextWindow, text::kTaskTextWindow, priority::kTextWindow, game);
+      TaskList::add(new TextWindow(*game), text::kTaskTextWindow, priority::kTextWindow, game);
   return game;
 }
 
@@ -215,7 +215,7 @@ void titleScene(Application* application) {
   clearScene();
   TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, priority::kTitle, nullptr);
   application->switchScene(titleWaitScene);
-  TaskList::add(new TitleMenu, text::kTaskTitleMenu, priority::kTitleMenu, title);
+  TaskList::add(new TitleMenu(*title), text::kTaskTitleMenu, priority::kTitleMenu, title);
   enableGameItems(application, false);
 }
 

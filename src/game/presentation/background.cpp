@@ -53,9 +53,7 @@ void copyPath(char (&field)[N], const char* path) {
 
 }  // namespace
 
-GameScene& Background::scene() const { return *static_cast<GameScene*>(owner); }
-
-Background::Background(const char* path) {
+Background::Background(GameScene& scene, const char* path) : scene_(scene) {
   image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
                         priority::kSurface, nullptr);
   for (int i = 0; i < 4; ++i) {
@@ -115,7 +113,7 @@ void Background::setSnow(uint8_t mode) {
   snowMode = mode;
   if (mode != kSnowOn) return;
   for (Snowflake*& f : flakes)
-    f = TaskList::add(new Snowflake, text::kTaskSnowflake, priority::kSnowflake, this);
+    f = TaskList::add(new Snowflake(*this), text::kTaskSnowflake, priority::kSnowflake, this);
 }
 
 void Background::update() {
@@ -178,7 +176,7 @@ void Background::draw() {
   }
 }
 
-Snowflake::Snowflake() {
+Snowflake::Snowflake(const Background& background) : background_(background) {
   int w = screenWidth(), h = screenHeight();
   kind = std::rand() % 4;
   x = (std::rand() % (w + 64) - 32) * 16;
@@ -213,8 +211,7 @@ int Snowflake::sway() const {
 }
 
 void Snowflake::draw() {
-  auto* bg = static_cast<Background*>(owner);
-  bg->snowImages[kind & 3]->BlitAlpha(x / 16 + sway(), y / 16, nullptr);
+  background_.snowImages[kind & 3]->BlitAlpha(x / 16 + sway(), y / 16, nullptr);
 }
 
 }  // namespace tavrin

@@ -19,7 +19,8 @@ inline constexpr char kWhiteImage[] = "Dat/Img/White.bmp";
 
 class Background : public Task {
  public:
-  explicit Background(const char* path);
+  // The background of the game scene, starting on the picture of path.
+  Background(GameScene& scene, const char* path);
   ~Background() override;
   void update() override;
   void draw() override;
@@ -39,16 +40,19 @@ class Background : public Task {
   uint8_t snowMode = 0;
 
  private:
-  GameScene& scene() const;
+  GameScene& scene() const { return scene_; }
   // The keep byte of the keep and plain background commands: 0 removes every character.
   void keepOrRemoveCharacters(const ScriptCommand& c);
   // With an effect, the picture as last composed becomes the transition's old picture.
   void keepOldPicture();
+
+  GameScene& scene_;
 };
 
 class Snowflake : public Task {
  public:
-  Snowflake();
+  // A flake of the background's snow, drawn with its pictures.
+  explicit Snowflake(const Background& background);
   void update() override;
   void draw() override;
   // The sideways sway in pixels at this phase: −3 … 3 over 32 frames.
@@ -61,6 +65,9 @@ class Snowflake : public Task {
   int32_t dx = 0;
   int32_t dy = 0;
   int32_t phase = 0;
+
+ private:
+  const Background& background_;
 };
 
 }  // namespace tavrin

@@ -34,9 +34,7 @@ int spriteFrames(int command, int effect) {
 
 }  // namespace
 
-GameScene& CharacterSprite::scene() const { return *static_cast<GameScene*>(owner); }
-
-CharacterSprite::CharacterSprite() {
+CharacterSprite::CharacterSprite(GameScene& scene) : scene_(scene) {
   image =
       TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, priority::kSurface, nullptr);
   backImage =

@@ -15,7 +15,8 @@ struct ScriptCommand;
 
 class CharacterSprite : public Task {
  public:
-  CharacterSprite();
+  // A sprite in the game scene's picture.
+  explicit CharacterSprite(GameScene& scene);
   ~CharacterSprite() override;
   void update() override;
   void draw() override;
@@ -37,7 +38,9 @@ class CharacterSprite : public Task {
   int32_t moveDelta = 0;
 
  private:
-  GameScene& scene() const;
+  GameScene& scene() const { return scene_; }
+
+  GameScene& scene_;
 };
 
 }  // namespace tavrin

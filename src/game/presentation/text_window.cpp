@@ -57,9 +57,7 @@ HitArea TextWindow::messageArea() {
   return {0, iconArea(0).bottom + 1, 639, kWindowTop + kWindowHeight - 1};
 }
 
-GameScene& TextWindow::scene() const { return *static_cast<GameScene*>(owner); }
-
-TextWindow::TextWindow() {
+TextWindow::TextWindow(GameScene& scene) : scene_(scene) {
   windowImage = makeSurface(640, kWindowHeight, text::kTaskWindowImage);
   windowImage->LoadTga("Dat/Img/TextWin.tga");
   markImage = makeSurface(64, 48, text::kTaskMarkImage);

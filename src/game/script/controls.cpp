@@ -67,8 +67,8 @@ void GameScene::quickSave() {
 OptionScreen* GameScene::openOptionScreen(int32_t fadeFrames) {
   app->requestRepaint();
   redraw = 1;
-  return TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, priority::kOptionScreen,
-                       this);
+  return TaskList::add(new OptionScreen(*this, fadeFrames), text::kTaskOption,
+                       priority::kOptionScreen, this);
 }
 
 bool GameScene::commands(bool iconsActive) {
@@ -105,7 +105,7 @@ bool GameScene::commands(bool iconsActive) {
       if (!(save ? input.saveRequest : input.loadRequest)) continue;
       state = MenuOpening;
       OptionScreen* base = openOptionScreen(0);
-      TaskList::add(new SaveLoadScreen(save ? 1 : 0),
+      TaskList::add(new SaveLoadScreen(save ? 1 : 0, *base, this),
                     save ? text::kTaskSaveScreen : text::kTaskLoadScreen, priority::kSaveLoadScreen,
                     base);
       acted = true;

@@ -294,8 +294,8 @@ void GameScene::step() {
 void GameScene::characterCommand(const ScriptCommand& c) {
   CharacterSprite*& sprite = characters[c.slot];
   if (c.number == cmd::ShowCharacter && !sprite) {
-    sprite =
-        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(c.slot), this);
+    sprite = TaskList::add(new CharacterSprite(*this), text::kTaskCharacter,
+                           priority::character(c.slot), this);
   }
   if (!sprite) {
     // An empty slot leaves the scene as it is; the operands are passed and nothing waits.

@@ -396,8 +396,8 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
     killTask(sprite);
     sprite = nullptr;
     if (saved.present != 1) continue;
-    sprite =
-        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
+    sprite = TaskList::add(new CharacterSprite(*this), text::kTaskCharacter,
+                           priority::character(slot), this);
     copyName(sprite->imageName, saved.imageName);
     LogPlace place(sourcePlace(origins ? origins->characters[slot] : -1));
     sprite->image->LoadBmp(sprite->imageName);
