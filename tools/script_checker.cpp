@@ -692,7 +692,7 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
     add(true, w, name + ": effect " + std::to_string(c.effect) + " is not one of its effects (" +
                      why + ")");
   }
-  if (c.number >= cmd::ShowCharacter && c.number <= cmd::CharacterEffect && c.slot >= kCharacterSlots)
+  if (isCharacterCommand(c.number) && c.slot >= kCharacterSlots)
     add(true, w, name + ": slot " + std::to_string(c.slot) + " is not one of the slots 0–15");
   Where path = w;
   path.part = 0;

@@ -27,8 +27,7 @@ int spriteFrames(int command, int effect) {
       /* cmd::MoveCharacter   */ {16, 16, 16, 0, 0},
       /* cmd::CharacterEffect */ {32, 0, 0, 0, 0},
   };
-  if (command < cmd::ShowCharacter || command > cmd::CharacterEffect || effect < 1 || effect > 5)
-    return 0;
+  if (!isCharacterCommand(command) || effect < 1 || effect > 5) return 0;
   return table[command - cmd::ShowCharacter][effect - 1];
 }
 

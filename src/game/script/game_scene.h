@@ -194,7 +194,7 @@ class GameScene : public Task {
   uint8_t musicOn = 0;
   char musicName[256] = {};
   Background* background = nullptr;
-  CharacterSprite* characters[16] = {};
+  CharacterSprite* characters[kCharacterSlots] = {};
   TextWindow* textWindow = nullptr;
   ChoiceState choice;
 

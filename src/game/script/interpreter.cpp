@@ -124,6 +124,18 @@ ScriptCommand GameScene::takeCommand() {
   c.number = r.byte(1);
   c.effectByte = r.byte(2);
   r.pos += 3;
+  if (isCharacterCommand(c.number)) {
+    c.slot = r.takeByte() % kCharacterSlots;
+    // An empty slot (which only showing fills) has no sprite to take the operands: the record is
+    // passed as it stands.
+    if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
+      r.skipToTerminator();
+      return c;
+    }
+    if (c.number == cmd::ShowCharacter || c.number == cmd::ChangeCharacter) r.takeString(c.path);
+    if (c.number == cmd::ShowCharacter || c.number == cmd::MoveCharacter) c.x = r.takeX();
+    return c;
+  }
   switch (c.number) {
     case cmd::Background:
     case cmd::PlayMusic:
@@ -140,21 +152,6 @@ ScriptCommand GameScene::takeCommand() {
     case cmd::PlainBackground:
       c.colour = r.takeByte();
       c.keep = r.takeByte();
-      break;
-    case cmd::ShowCharacter:
-    case cmd::ChangeCharacter:
-    case cmd::RemoveCharacter:
-    case cmd::MoveCharacter:
-    case cmd::CharacterEffect:
-      c.slot = r.takeByte() % kCharacterSlots;
-      // An empty slot (which only showing fills) has no sprite to take the operands: the record
-      // is passed as it stands.
-      if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
-        r.skipToTerminator();
-        break;
-      }
-      if (c.number == cmd::ShowCharacter || c.number == cmd::ChangeCharacter) r.takeString(c.path);
-      if (c.number == cmd::ShowCharacter || c.number == cmd::MoveCharacter) c.x = r.takeX();
       break;
     case cmd::ReturnToTitle:
       c.colour = r.takeByte();

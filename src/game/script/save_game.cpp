@@ -230,7 +230,7 @@ SavedScene GameScene::captureScene() const {
   copyName(s.musicName, musicName);
   copyName(s.backgroundName, background->imageName);
   s.snowMode = background->snowMode;
-  for (int slot = 0; slot < 16; ++slot) {
+  for (int slot = 0; slot < kCharacterSlots; ++slot) {
     const CharacterSprite* c = characters[slot];
     if (!c) continue;
     s.characters[slot].present = 1;
@@ -385,7 +385,7 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
   }
   if (!keep || background->snowMode != s.snowMode) background->setSnow(s.snowMode);
 
-  for (int slot = 0; slot < 16; ++slot) {
+  for (int slot = 0; slot < kCharacterSlots; ++slot) {
     const SavedScene::Character& saved = s.characters[slot];
     CharacterSprite*& sprite = characters[slot];
     if (keep && sprite && saved.present == 1 &&

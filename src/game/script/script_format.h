@@ -54,6 +54,11 @@ inline constexpr uint8_t Choice = 20;           // count, reserved byte, count Ã
 inline constexpr int Count = 21;                // numbers from here on do nothing
 }  // namespace cmd
 
+// The commands on the sprite of a character slot, from showing one to its flash.
+constexpr bool isCharacterCommand(int number) {
+  return number >= cmd::ShowCharacter && number <= cmd::CharacterEffect;
+}
+
 // Where the engine keeps the number of the command that runs: none. No record holds the byte as
 // its command number, since it ends the record.
 inline constexpr uint8_t kNoCommand = kRecordTerminator;
