@@ -34,10 +34,10 @@ void BM_OpenBacklog(benchmark::State& state) {
   const CompiledScript compiled = compileScript(longScript());
   testing::Harness::writeFile("Dat/Scr/000.dat", compiled.bytes());
   GameScene* game = testing::startNewGame();
-  game->messageIndex = kMessages - 1;
+  game->cursor.messageIndex = kMessages - 1;
   state.counters["script bytes"] = static_cast<double>(compiled.bytes().size());
   for (auto _ : state) {
-    auto* backlog = TaskList::add(new Backlog(game->messageIndex, *game), text::kTaskBacklog,
+    auto* backlog = TaskList::add(new Backlog(game->cursor.messageIndex, *game), text::kTaskBacklog,
                                   priority::kBacklog, game);
     for (int i = 0; i < 3; ++i) backlog->scrollOlder();
     benchmark::DoNotOptimize(backlog->lines);

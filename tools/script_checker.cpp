@@ -702,7 +702,7 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
     add(true, w, name + ": effect " + std::to_string(c.effect) + " is not one of its effects (" +
                      why + ")");
   }
-  if (c.number >= cmd::ShowCharacter && c.number <= cmd::CharacterEffect && c.slot >= kCharacterSlots)
+  if (isCharacterCommand(c.number) && c.slot >= kCharacterSlots)
     add(true, w, name + ": slot " + std::to_string(c.slot) + " is not one of the slots 0–15");
   Where path = w;
   path.part = 0;
@@ -725,8 +725,10 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
       checkNamed(path, c.path, FileKind::Wav, 0, 0, "voice");
       break;
     case cmd::Movie:
-      if (c.effect == 0) add(false, w, "the movie has effect 0 and is never played");
-      else checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
+      if (c.effect == effect::None)
+        add(false, w, "the movie has effect 0 and is never played");
+      else
+        checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
       break;
     case cmd::Jump:
       checkScriptPath(path, c.path);

@@ -598,7 +598,7 @@ void Compiler::commandLine(size_t at) {
   if (name == "choice") {
     choice_ = CommandRecord{};
     choice_.number = cmd::Choice;
-    choice_.effect = 1;
+    choice_.effect = effect::choice::Wait;
     choiceStart_ = here(at);
     choiceTargets_.clear();
     for (size_t k = 1; k < args.size(); ++k) {

@@ -158,7 +158,7 @@ std::optional<std::string> Decompiler::command(std::span<const uint8_t> record) 
   if (!decodeCommand(record, c)) return std::nullopt;
   if (c.number == cmd::Choice) {
     std::string out = "@choice";
-    if (c.effect != 1) out += " effect=" + std::to_string(c.effect);
+    if (c.effect != effect::choice::Wait) out += " effect=" + std::to_string(c.effect);
     if (c.reserved != 0) out += " reserved=" + std::to_string(c.reserved);
     out += "\n";
     for (const ChoiceOption& o : c.options) out += "  " + quoted(o.label) + " " + word(o.target) + "\n";

@@ -1,7 +1,8 @@
-// The main window's procedure: paint, close, activation, keys (F12 takes a screenshot),
-// commands, mouse and wheel.
+// The main window's procedure: paint, close (asked, or from outside), activation, keys (F12 takes
+// a screenshot), commands, mouse and wheel.
 #include "app/main_loop.h"
 #include "app/screenshot.h"
+#include "core/log.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 
@@ -25,6 +26,10 @@ int64_t windowProc(Application& a, const PlatformMessage& m) {
       return 0;
     case MessageType::Close:
       a.confirmClose();
+      return 0;
+    case MessageType::Terminate:
+      logInfo("signal %d: ending as asked, without a question", static_cast<int>(m.wParam));
+      a.closeWithoutAsking();
       return 0;
     case MessageType::Activate:
       if (m.wParam == 1) {

@@ -15,6 +15,12 @@
 #include "resources/texts.h"
 
 namespace tavrin {
+namespace {
+
+// How long before the frame's deadline its sleep ends; the yields take the rest.
+constexpr double kWakeAheadMillis = 0.25;
+
+}  // namespace
 
 Application::Application(Platform* platform_, const char* title, int width, int height,
                          GameHooks hooks_, SaveFolder saves_)
@@ -51,6 +57,11 @@ void Application::tickScene() {
 void Application::waitFrame() {
   int64_t t0 = platform->counter();
   double remaining = frameMillis - static_cast<double>(t0 - frameMark) / ticksPerMilli;
+  // Most of the wait is slept: a core spinning while the player reads is a fan and a battery.
+  // The sleep ends short of the deadline by more than a timer is usually late, and the yields
+  // take the rest, so the frame still ends at the first reading past its deadline.
+  if (remaining > kWakeAheadMillis)
+    platform->sleepUntil(t0 + static_cast<int64_t>((remaining - kWakeAheadMillis) * ticksPerMilli));
   do {
     platform->yield();
     frameMark = platform->counter();
@@ -66,6 +77,13 @@ void Application::confirmClose() {
   DialogAnswer a = messageBox(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::None);
   if (a == DialogAnswer::Cancel) return;
   if (a != DialogAnswer::No) saveSystemData();
+  if (hooks.beforeQuit) hooks.beforeQuit(this);
+  platform->destroyMainWindow();
+}
+
+void Application::closeWithoutAsking() {
+  if (!platform->hasMainWindow()) return;
+  writeSystemFile();
   if (hooks.beforeQuit) hooks.beforeQuit(this);
   platform->destroyMainWindow();
 }
@@ -108,15 +126,21 @@ FileWriter::File Application::systemFileToWrite() const {
   return fileToWrite(saves.systemFile(), std::move(bytes));
 }
 
-void Application::saveSystemData() {
+int Application::writeSystemFile() {
   // The game's own Sav folder is never made; a failed write keeps the old file whole. Writes
   // queued before this one land first, so an older record never replaces this one.
-  const std::string file = saves.systemFile();
   FileWriter::Result written = writer.writeNow({systemFileToWrite()});
-  if (written.failed < 0) return;
-  logError("system file %s: not saved: %s", file.c_str(), std::strerror(written.error));
+  if (written.failed < 0) return 0;
+  logError("system file %s: not saved: %s", saves.systemFile().c_str(),
+           std::strerror(written.error));
+  return written.error;
+}
+
+void Application::saveSystemData() {
+  int error = writeSystemFile();
+  if (error == 0) return;
   messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-             saves.describeFailure(written.error));
+             saves.describeFailure(error));
 }
 
 void Application::requestRepaint() { platform->invalidate(); }

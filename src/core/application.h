@@ -65,12 +65,18 @@ class Application {
   void waitFrame();
   void switchScene(SceneFunction scene);
   void confirmClose();
+  // Ends the program as the close question's yes does, but asks nothing and shows no box: the
+  // request came from outside (a signal), and nobody may be there to answer. Nothing once the
+  // window is gone.
+  void closeWithoutAsking();
   // The game's return-to-title question; nothing without a game.
   void returnToTitle();
   bool createMainWindow(const char* title);
   bool activateOtherInstance();
   void loadSystemData();
   void saveSystemData();
+  // Writes the system file now; a failure is logged and its errno returned (0 when written).
+  int writeSystemFile();
   // A file of the save folder for a batch of the file writer (the folder made first when it is
   // the player's); the system file as it would be written now.
   FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;

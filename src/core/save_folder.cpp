@@ -73,6 +73,9 @@ std::string SaveFolder::describeFailure(int error) const {
     case ENOTDIR:
       reason = text::kFailureNoFolder;
       break;
+    case EFBIG:
+      reason = text::kFailureTooLarge;
+      break;
     default:
       break;
   }

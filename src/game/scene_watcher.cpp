@@ -90,7 +90,7 @@ void SceneWatcher::update() {
     std::vector<uint8_t> file;
     ScriptFile parsed;
     reload = !readWholeFile(game->scriptName, file) || !readScriptFile(file, parsed) ||
-             parsed.body != game->script;
+             parsed.body != game->cursor.script;
     if (!reload) game->readLineTable(file);
   }
   scriptChanged_ = tableChanged_ = pictureChanged_ = false;

@@ -95,10 +95,10 @@ GameScene* buildGame(const char* firstScript) {
     game->loadScript(firstScript);
     game->enterHistory();
   }
-  game->background = TaskList::add(new Background(kBlackImage), text::kTaskBackground,
+  game->background = TaskList::add(new Background(*game, kBlackImage), text::kTaskBackground,
                                    priority::kBackground, game);
   game->textWindow =
-      TaskList::add(new TextWindow, text::kTaskTextWindow, priority::kTextWindow, game);
+      TaskList::add(new TextWindow(*game), text::kTaskTextWindow, priority::kTextWindow, game);
   return game;
 }
 
@@ -116,7 +116,7 @@ bool readScriptBody(const char* path, std::vector<uint8_t>& body) {
 
 // Where the message's text is written, for a log line.
 std::string placeOfMessage(const GameScene& game) {
-  std::string place = game.sourcePlace(game.pos);
+  std::string place = game.sourcePlace(game.cursor.pos);
   return place.empty() ? place : " (" + place + ")";
 }
 
@@ -158,7 +158,7 @@ GameScene* reloadGame(GameScene& old) {
     logWarning("%s has no message now; the scene is not reloaded", name.c_str());
     return &old;
   }
-  int32_t message = old.messageIndex;
+  int32_t message = old.cursor.messageIndex;
   if (message >= count) {
     logWarning("%s has no message %d now; the scene is reloaded at message %d, its last",
                name.c_str(), message, count - 1);
@@ -215,7 +215,7 @@ void titleScene(Application* application) {
   clearScene();
   TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, priority::kTitle, nullptr);
   application->switchScene(titleWaitScene);
-  TaskList::add(new TitleMenu, text::kTaskTitleMenu, priority::kTitleMenu, title);
+  TaskList::add(new TitleMenu(*title), text::kTaskTitleMenu, priority::kTitleMenu, title);
   enableGameItems(application, false);
 }
 

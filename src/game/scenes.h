@@ -17,8 +17,8 @@ void titleScene(Application* application);
 void titleWaitScene(Application* application);
 void newGameScene(Application* application);
 void idleScene(Application* application);
-// Beyond the Parts: a new game at the script and message the command line names, in place of the
-// title; and the running scene built again from its changed files.
+// For the game maker: a new game at the script and message the command line names, in place of
+// the title; and the running scene built again from its changed files.
 void startAtMessageScene(Application* application);
 void reloadScene(Application* application);
 

@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-void checkModeItems(Platform& p, bool fullScreen) {
+void checkModeItems(WindowSeam& p, bool fullScreen) {
   p.checkMenuItem(menu_id::FullScreen, fullScreen);
   p.checkMenuItem(menu_id::Window, !fullScreen);
 }

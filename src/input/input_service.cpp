@@ -16,11 +16,11 @@ InputService::~InputService() {
 }
 
 void InputService::update() {
-  Platform& platform = *app->platform;
-  bool down = platform.isKeyDown(ModifierKey::LeftButton);
+  WindowSeam& window = *app->platform;
+  bool down = window.isKeyDown(ModifierKey::LeftButton);
   // A press since the last poll starts a hold even where the button is already up again (a tap
   // on a touchpad lasts a few milliseconds) or went up and down again (a quick second click).
-  bool pressed = platform.takeLeftButtonPress();
+  bool pressed = window.takeLeftButtonPress();
   if (down || pressed) {
     int c = pressed ? 0 : holdFrames;
     click = c == 0 ? 1 : 0;
@@ -42,15 +42,15 @@ void InputService::update() {
     menuShown = 0;
     return;
   }
-  bool alt = platform.isKeyDown(ModifierKey::Alt);
+  bool alt = window.isKeyDown(ModifierKey::Alt);
   if (mouseY < 16 || alt) {
     if (menuShown == 0) {
-      platform.setMenuAttached(true);
+      window.setMenuAttached(true);
       menuShown = 1;
     }
   }
   if (mouseY >= 16 && menuShown == 1 && !alt) {
-    platform.setMenuAttached(false);
+    window.setMenuAttached(false);
     menuShown = 0;
   }
 }

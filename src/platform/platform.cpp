@@ -1,4 +1,5 @@
-// What every platform backend shares: the menu model lookups and the text rasteriser.
+// What every platform backend shares: the menu model lookups, the key state and the text
+// rasteriser.
 #include "platform/platform.h"
 
 #include "platform/text_rasteriser.h"
@@ -37,12 +38,12 @@ void KeyState::apply(const PlatformMessage& m) {
   }
 }
 
-Platform::Platform()
+TextSeam::TextSeam()
     : text_(std::make_unique<TextRasteriser>(
           [this](const std::string& face) { return fontFileFor(face); })) {}
 
-Platform::~Platform() = default;
+TextSeam::~TextSeam() = default;
 
-TextRasteriser& Platform::text() { return *text_; }
+TextRasteriser& TextSeam::text() { return *text_; }
 
 }  // namespace tavrin

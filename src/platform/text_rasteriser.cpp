@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+
 #include "platform/sjis.h"
 
 namespace tavrin {
@@ -76,15 +78,22 @@ const TextRasteriser::Glyph& TextRasteriser::glyph(Face& f, uint32_t code, int c
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = f.ascender - slot->bitmap_top;
-    g.width = static_cast<int>(bm.width);
-    g.rows = static_cast<int>(bm.rows);
-    g.coverage.assign(static_cast<size_t>(g.width) * g.rows, 0);
-    for (int r = 0; r < g.rows; ++r) {
+    const int width = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
+    for (int r = 0; r < rows; ++r) {
       const uint8_t* row = bm.buffer + r * bm.pitch;
-      for (int c = 0; c < g.width; ++c) {
-        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[c >> 3] >> (7 - (c & 7))) & 1
-                                                      : row[c] >= 128;
-        g.coverage[static_cast<size_t>(r) * g.width + c] = on ? 1 : 0;
+      auto on = [&](int c) {
+        return bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[c >> 3] >> (7 - (c & 7))) & 1) != 0
+                                                   : row[c] >= 128;
+      };
+      for (int c = 0; c < width;) {
+        if (!on(c)) {
+          ++c;
+          continue;
+        }
+        int end = c + 1;
+        while (end < width && on(end)) ++end;
+        g.runs.push_back({r, c, end});
+        c = end;
       }
     }
   }
@@ -106,6 +115,7 @@ int TextRasteriser::draw(const Canvas& canvas, int x, int y, std::string_view sj
   if (charWidth <= 0 || charHeight <= 0 || charHeight > 512 || charWidth > 512) return 0;
   Face* f = face(faceSjis);
   if (!f) return 0;
+  const uint32_t color = rgb & 0x00FFFFFFu;
   int penX = x;
   for (size_t i = 0; i < sjis.size() && sjis[i] != 0;) {
     uint8_t b = static_cast<uint8_t>(sjis[i]);
@@ -113,17 +123,14 @@ int TextRasteriser::draw(const Canvas& canvas, int x, int y, std::string_view sj
     uint32_t code = wide ? (static_cast<uint32_t>(b) << 8) | static_cast<uint8_t>(sjis[i + 1]) : b;
     i += wide ? 2 : 1;
     const Glyph& g = glyph(*f, code, charWidth, charHeight);
-    for (int r = 0; r < g.rows; ++r) {
-      int py = y + g.top + r;
+    for (const Run& run : g.runs) {
+      int py = y + g.top + run.row;
       if (py < 0 || py >= canvas.height) continue;
       int memRow = canvas.bottomUp ? canvas.height - 1 - py : py;
       uint32_t* line = canvas.pixels + static_cast<size_t>(memRow) * canvas.width;
-      for (int c = 0; c < g.width; ++c) {
-        if (!g.coverage[static_cast<size_t>(r) * g.width + c]) continue;
-        int px = penX + g.left + c;
-        if (px < 0 || px >= canvas.width) continue;
-        line[px] = (line[px] & 0xFF000000u) | (rgb & 0x00FFFFFFu);
-      }
+      int from = std::max(penX + g.left + run.left, 0);
+      int to = std::min(penX + g.left + run.right, canvas.width);
+      for (int px = from; px < to; ++px) line[px] = (line[px] & 0xFF000000u) | color;
     }
     penX += wide ? 2 * charWidth : charWidth;
   }

@@ -40,12 +40,18 @@ class TextRasteriser {
   static int measure(std::string_view sjis, int charWidth);
 
  private:
+  // The glyph's pixels as runs along its rows: a line of text is drawn every frame while a
+  // message or the backlog shows, and a run is filled at once where pixels were tested one by
+  // one.
+  struct Run {
+    int row = 0;    // from the glyph's top
+    int left = 0;   // from the glyph's left, the first pixel of the run
+    int right = 0;  // one past the last
+  };
   struct Glyph {
     int left = 0;  // from the cell's left edge
     int top = 0;   // from the cell's top edge
-    int width = 0;
-    int rows = 0;
-    std::vector<uint8_t> coverage;  // 0 or 1 per pixel, rows top-down
+    std::vector<Run> runs;
   };
   struct Face;
 

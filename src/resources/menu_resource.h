@@ -1,7 +1,7 @@
 // Menu resource 101: the menu bar's popups, items, command ids and their start states.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window_seam.h"
 
 namespace tavrin {
 

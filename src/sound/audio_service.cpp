@@ -26,7 +26,7 @@ bool AudioService::init() {
     logWarning("no sound device could be opened; the game runs without sound");
     return false;
   }
-  platform_ = app->platform;
+  device_ = app->platform;
   device = std::move(mixer);
   if (rate <= 0) {
     release();
@@ -51,10 +51,10 @@ void AudioService::release() {
   primaryBuffer.reset();
   if (device) {
     // The device stops pulling before the mixer goes away.
-    if (platform_) platform_->closeAudio();
+    if (device_) device_->closeAudio();
     device.reset();
   }
-  platform_ = nullptr;
+  device_ = nullptr;
 }
 
 bool AudioService::setMusicVolume(int32_t volume) {

@@ -11,7 +11,7 @@
 
 namespace tavrin {
 
-class Platform;
+class AudioSeam;
 
 // The format the device was opened with: the mixer's output, and that of every sound buffer.
 struct DeviceFormat {
@@ -43,7 +43,7 @@ class AudioService : public Task {
   std::unique_ptr<Mixer> device;
 
  private:
-  Platform* platform_ = nullptr;  // the one the device was opened on
+  AudioSeam* device_ = nullptr;  // the seam the device was opened on
 };
 
 }  // namespace tavrin

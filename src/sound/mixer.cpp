@@ -139,7 +139,12 @@ void Mixer::render(float* out, int frames) {
     }
   }
 
-  for (size_t i = 0; i < count; ++i) out[i] = std::fmin(std::fmax(out[i], -1.0f), 1.0f);
+  // Comparisons, not fmin and fmax, which are calls into the maths library here: this runs for
+  // every sample the device takes, sound or silence. NaN still becomes -1.
+  for (size_t i = 0; i < count; ++i) {
+    const float v = out[i];
+    out[i] = v > 1.0f ? 1.0f : v >= -1.0f ? v : -1.0f;
+  }
 }
 
 }  // namespace tavrin

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/audio_seam.h"
 #include "sound/resampler.h"
 #include "sound/sample_data.h"
 

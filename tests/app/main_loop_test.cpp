@@ -1,6 +1,8 @@
 // The frame loop: pacing on the virtual clock, scene ticks, activation and the close question.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "app/main_loop.h"
 #include "core/application.h"
 #include "core/task.h"
@@ -42,6 +44,27 @@ TEST(FramePacing, AnOverrunEndsAfterOneYieldAndIsNotMadeUp) {
   h.frame();
   EXPECT_GE(millis(h.application->frameMark - after), kFrame);  // a full frame again
   EXPECT_LT(millis(h.application->frameMark - after), kFrame + 0.2);
+}
+
+TEST(FramePacing, TimeLeftIsSleptToJustShortOfTheDeadlineAndAnOverrunSleepsNot) {
+  Harness h;
+  h.frame();
+  const int64_t mark = h.application->frameMark;
+  const int64_t deadline = mark + static_cast<int64_t>(kFrame * kTicksPerMilli);
+  h.platform.advanceClock(5 * kTicksPerMilli);  // the frame's work
+  h.platform.sleeps.clear();
+  h.frame();
+  ASSERT_EQ(h.platform.sleeps.size(), 1u);
+  EXPECT_LT(h.platform.sleeps[0], deadline);
+  EXPECT_GT(h.platform.sleeps[0], deadline - kTicksPerMilli);
+  // The yields take the rest: the wait ends at the first reading past the deadline.
+  EXPECT_GE(h.application->frameMark, deadline);
+  EXPECT_LE(h.application->frameMark, deadline + h.platform.yieldTicks);
+
+  h.platform.sleeps.clear();
+  h.platform.advanceClock(40 * kTicksPerMilli);
+  h.frame();
+  EXPECT_TRUE(h.platform.sleeps.empty());
 }
 
 int sceneRuns = 0;
@@ -118,6 +141,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
                                            CloseCase{DialogAnswer::No, true, false},
                                            CloseCase{DialogAnswer::Cancel, false, false},
                                            CloseCase{DialogAnswer::NotShown, true, true}));
+
+int quitHooks = 0;
+void countQuitHook(Application*) { ++quitHooks; }
+
+// Asked to end from outside (a signal), the program ends as the close question's yes does but
+// asks nothing; a system file that cannot be written is logged, never told in a box nobody may be
+// there to answer.
+TEST(CloseFromOutside, SavesTheSystemFileRunsTheQuitHookAndEndsWithoutABox) {
+  for (bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "not writable");
+    Harness h({.savFolder = writable, .systemFile = false});
+    if (!writable) Harness::writeFile("Sav", {1});  // a file where the folder would be
+    h.platform.dialogs.clear();
+    h.application->hooks.beforeQuit = countQuitHook;
+    quitHooks = 0;
+    h.application->system.textSpeed = 3;
+    h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+    h.frame(3);
+    EXPECT_TRUE(h.platform.dialogs.empty());
+    EXPECT_TRUE(h.quit);
+    EXPECT_EQ(h.application->exitCode, 0);
+    EXPECT_EQ(quitHooks, 1);
+    if (writable) {
+      std::vector<uint8_t> file = Harness::readFile("Sav/System.sav");
+      ASSERT_EQ(file.size(), SystemData::kFileSize);
+      EXPECT_EQ(file[32776], 3);
+    }
+  }
+}
 
 TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
   testing::TempFolder folder;

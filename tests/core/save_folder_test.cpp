@@ -144,6 +144,7 @@ TEST(SaveFolder, TheReasonComesFromTheError) {
        {ReasonCase{ENOSPC, text::kFailureDiskFull}, ReasonCase{EDQUOT, text::kFailureDiskFull},
         ReasonCase{EACCES, text::kFailureNoPermission},
         ReasonCase{EROFS, text::kFailureNoPermission}, ReasonCase{ENOENT, text::kFailureNoFolder},
+        ReasonCase{EFBIG, text::kFailureTooLarge},
         ReasonCase{EIO, "Input/output error"}}) {
     std::string d = f.describeFailure(c.error);
     EXPECT_EQ(d.substr(0, d.find('\n')), c.reason) << c.error;

@@ -98,6 +98,10 @@ const std::string& Process::errors() {
   return errors_;
 }
 
+void Process::sendSignal(int number) {
+  if (running()) ::kill(pid_, number);
+}
+
 bool Process::running() {
   drain();  // a child must never block on a full pipe while we wait for it
   if (pid_ < 0 || ended_) return false;

@@ -20,6 +20,8 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool running();
+  // Sends the signal while it runs.
+  void sendSignal(int number);
   // The exit code, or -1 when it did not end within the time (it is killed then).
   int wait(int timeoutMs);
   // Everything it printed so far, on standard output and on standard error.

@@ -1,9 +1,11 @@
 // End to end with the demo game: the title fades in from white, items highlight under the
 // pointer, quitting asks and answers, a new game types out its first message and advances, and
-// the installed package's program plays a game folder it is given and saves for the player. And a
-// game made by `tavrin-script new`: its title and its first message in the real program.
+// the installed package's program plays a game folder it is given and saves for the player. A
+// game made by `tavrin-script new`: its title and its first message in the real program. And the
+// player's tools, an end asked by SIGTERM, and a save past the file-size limit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -543,8 +545,9 @@ TEST_F(GameTest, ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFol
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
-// The player's own tools and a run that does not end well: the clipboard as other programs read
-// it, and the autosave offered after the program was killed inside a game (and not after a quit).
+// The player's own tools and runs that do not end at the close question: the clipboard as other
+// programs read it, the autosave offered after the program was killed inside a game (and not
+// after a quit), an end asked by a signal, and saves past the file-size limit.
 class PlayerToolsTest : public GameTest {
  protected:
   static constexpr char kFirstMessage[] = "ユキ「ハルくーん！　おはよー！」";
@@ -628,6 +631,62 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   EXPECT_FALSE(dialog(500));
   desktop.key("c");
   EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  program.reset();
+}
+
+// Asked to end by the session, a terminal or `kill` (SIGTERM here) while the option screen is open
+// over a game: the program ends as the close question's yes does, without a box to answer. The
+// system file holds the first message's read mark, the autosave is there, and the run counts as
+// quit.
+TEST_F(PlayerToolsTest, SigtermInAGameSavesTheSystemFileAndTheAutosaveAndEndsWithoutABox) {
+  startProgram();
+  newGameToTheFirstMessage();
+  if (HasFatalFailure()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // typed out
+  Picture first = picture();
+  clickAt(320, 200);  // the first message is read now, in memory
+  ASSERT_TRUE(waitFor([&] { return textDifferences(picture(), first) > 200; }, 10000))
+      << "the game did not go on";
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
+  ASSERT_FALSE(exists("Sav/System.sav"));
+  ASSERT_FALSE(exists("Sav/auto.sav"));
+  Picture game = picture();
+  desktop.key("F8");
+  ASSERT_TRUE(waitFor([&] { return picture().differences(game, 0, 0, 640, 480) > 100000; }, 10000))
+      << "no option screen";
+
+  program->sendSignal(SIGTERM);
+  EXPECT_EQ(program->wait(20000), 0) << "it did not end by itself";
+  std::vector<uint8_t> system = testing::Harness::readFile(folder.path() + "/Sav/System.sav");
+  ASSERT_EQ(system.size(), 32796u);
+  EXPECT_EQ(system[4] & 1, 1) << "the first message is not marked read";
+  EXPECT_TRUE(exists("Sav/auto.sav"));
+  EXPECT_FALSE(exists("Sav/auto.run"));
+  EXPECT_FALSE(exists("Sav/System.sav.new"));
+  EXPECT_FALSE(exists("Sav/auto.sav.new"));
+}
+
+// A write past the file-size limit (`ulimit -f`, set here with prlimit) fails as a full disk does:
+// the quick save's box tells it, the program goes on, the old quick save stays whole and nothing
+// is left beside it.
+TEST_F(PlayerToolsTest, AQuickSavePastTheFileSizeLimitFailsWithItsBoxAndKeepsTheOldSave) {
+  const std::vector<uint8_t> old(90000, 0x5A);
+  testing::Harness::writeFile(folder.path() + "/Sav/00.sav", old);
+  // The system file (32796 bytes) fits under the limit; a saved game with its thumbnail does not.
+  command = {"prlimit", "--fsize=49152", TAVRIN_E2E_PROGRAM, "-vv"};
+  startProgram();
+  newGameToTheFirstMessage();
+  if (HasFatalFailure()) return;
+  desktop.key("F5");
+  ASSERT_TRUE(dialog()) << "no box for the failed save\n" << program->errors();
+  keep(picture(), "quick-save-past-the-limit");
+  EXPECT_TRUE(program->running());
+  EXPECT_EQ(testing::Harness::readFile(folder.path() + "/Sav/00.sav"), old);
+  EXPECT_FALSE(exists("Sav/00.sav.new"));
+  EXPECT_TRUE(logSays("File too large")) << program->errors();
+  desktop.key("Return");
+  EXPECT_TRUE(waitFor([&] { return !dialog(0); }, 10000)) << "the box stays";
+  EXPECT_TRUE(program->running());
   program.reset();
 }
 

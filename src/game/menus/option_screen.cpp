@@ -82,7 +82,8 @@ Surface* loadedSurface(int width, int height, const char* name, const char* file
 
 }  // namespace
 
-OptionScreen::OptionScreen(int32_t fadeFrames) : fadeFrames(fadeFrames) {
+OptionScreen::OptionScreen(GameScene& scene, int32_t fadeFrames)
+    : fadeFrames(fadeFrames), scene_(scene) {
   background = loadedSurface(640, 480, text::kTaskOptionImage, "Dat/Img/Option.bmp");
   calendar = loadedSurface(224, 250, text::kTaskCalendar, "Dat/Img/Calander12Month.bmp");
   mark = loadedSurface(32, 32, text::kTaskSelectMark, "Dat/Img/Select.bmp");
@@ -99,15 +100,13 @@ OptionScreen::~OptionScreen() {
     killTask(s);
 }
 
-GameScene& OptionScreen::scene() const { return *static_cast<GameScene*>(owner); }
-
 void OptionScreen::close() {
   killTask(this);
   scene().state = ClickWait;
 }
 
 void OptionScreen::openSaveLoad(uint8_t saveMode) {
-  TaskList::add(new SaveLoadScreen(saveMode),
+  TaskList::add(new SaveLoadScreen(saveMode, *this, &scene()),
                 saveMode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen,
                 priority::kSaveLoadScreen, static_cast<Task*>(this));
 }

@@ -14,7 +14,8 @@ class GameScene;
 
 class OptionScreen : public Task {
  public:
-  explicit OptionScreen(int32_t fadeFrames);
+  // A screen over the game scene, faded in over fadeFrames frames.
+  OptionScreen(GameScene& scene, int32_t fadeFrames);
   ~OptionScreen() override;
   void update() override;
   void draw() override;
@@ -32,11 +33,13 @@ class OptionScreen : public Task {
   KeyboardNavigator navigator;
 
  private:
-  GameScene& scene() const;
+  GameScene& scene() const { return scene_; }
   // Kills the screen; the message that was shown waits for a click again.
   void close();
   // A save (1) or load (0) screen over this one, which sleeps while it is open.
   void openSaveLoad(uint8_t saveMode);
+
+  GameScene& scene_;
 };
 
 }  // namespace tavrin

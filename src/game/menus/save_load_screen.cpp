@@ -73,7 +73,8 @@ bool confirmed(const char* question) {
 
 }  // namespace
 
-SaveLoadScreen::SaveLoadScreen(uint8_t mode) : mode(mode) {
+SaveLoadScreen::SaveLoadScreen(uint8_t mode, Task& base, GameScene* game)
+    : mode(mode), base_(base), game_(game) {
   background = loadedSurface(640, 480, text::kTaskSaveBackground,
                              mode == 1 ? "Dat/Img/SaveBack.bmp" : "Dat/Img/LoadBack.bmp", false);
   slotHighlight = loadedSurface(128, 64, text::kTaskSlotHighlight, "Dat/Img/SaveOpt.tga", true);
@@ -139,7 +140,7 @@ void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>
 
 void SaveLoadScreen::update() {
   InputService& input = *app->input;
-  ++static_cast<Task*>(owner)->sleep;
+  ++base_.sleep;
   navigator.update(navigationItems());
 
   if (input.click) {
@@ -153,10 +154,9 @@ void SaveLoadScreen::update() {
       std::string file = slotFileName(slotNumber(k));
       bool used = slots[k].month != 0;
       if (mode == 1) {
-        if (!used || confirmed(text::kAskOverwrite)) {
-          // A save screen always stands on an option screen, whose owner is the game scene.
-          auto* game = static_cast<GameScene*>(static_cast<Task*>(owner)->owner);
-          game->saveGame(file.c_str());
+        // A save screen always stands on the option screen of a running game.
+        if (game_ && (!used || confirmed(text::kAskOverwrite))) {
+          game_->saveGame(file.c_str());
           loadPage(page);
         }
       } else if (used && confirmed(text::kAskLoad)) {

@@ -26,8 +26,10 @@ struct SlotInfo {
 
 class SaveLoadScreen : public Task {
  public:
-  // mode 1 saves; any other value loads.
-  explicit SaveLoadScreen(uint8_t mode);
+  // mode 1 saves; any other value loads. The screen stands on base (an option screen or the
+  // title), which sleeps while it is open; game is the running game a save is made of, null at
+  // the title, where the screen only loads.
+  SaveLoadScreen(uint8_t mode, Task& base, GameScene* game);
   ~SaveLoadScreen() override;
   void update() override;
   void draw() override;
@@ -48,6 +50,10 @@ class SaveLoadScreen : public Task {
   SlotInfo slots[13];
   // The arrows and Tab among the slots, tabs and close mark.
   KeyboardNavigator navigator;
+
+ private:
+  Task& base_;
+  GameScene* game_;
 };
 
 }  // namespace tavrin

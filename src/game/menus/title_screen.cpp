@@ -70,8 +70,8 @@ void TitleScreen::update() {
         case 2:
           // While the load screen is open the title sleeps in white; it fades in again once
           // the screen closes, unless a loaded game has replaced it.
-          TaskList::add(new SaveLoadScreen(0), text::kTaskLoadScreen, priority::kSaveLoadScreen,
-                        static_cast<Task*>(this));
+          TaskList::add(new SaveLoadScreen(0, *this, nullptr), text::kTaskLoadScreen,
+                        priority::kSaveLoadScreen, static_cast<Task*>(this));
           choice = 0;
           break;
         case 3:
@@ -112,7 +112,7 @@ void TitleScreen::draw() {
     image->Blit(0, 0, nullptr);
 }
 
-TitleMenu::TitleMenu() {
+TitleMenu::TitleMenu(const TitleScreen& title) : title_(title) {
   for (int i = 0; i < 4; ++i) {
     itemImages[2 * i] =
         TaskList::add(new Surface(200, 40), kItems[i].normalName, priority::kSurface, nullptr);
@@ -128,7 +128,7 @@ TitleMenu::~TitleMenu() {
 }
 
 void TitleMenu::draw() {
-  if (static_cast<TitleScreen*>(owner)->fade > 0) return;
+  if (title_.fade > 0) return;
   for (int i = 0; i < 4; ++i)
     itemImages[2 * i + (itemHit(i) ? 1 : 0)]->BlitKeyed(kItems[i].x, kItems[i].y, colorKey, nullptr);
 }

@@ -27,12 +27,16 @@ class TitleScreen : public Task {
 
 class TitleMenu : public Task {
  public:
-  TitleMenu();
+  // The menu of the title screen, shown once its picture has faded in.
+  explicit TitleMenu(const TitleScreen& title);
   ~TitleMenu() override;
   void draw() override;
 
   // Normal and highlighted image of each item: start, load, quit, home page.
   Surface* itemImages[8] = {};
+
+ private:
+  const TitleScreen& title_;
 };
 
 // The address the home-page item opens: the build setting, or else the page the game folder

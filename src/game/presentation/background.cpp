@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
@@ -24,19 +25,23 @@ constexpr const char* kSnowNames[4] = {text::kTaskSnowImage0, text::kTaskSnowIma
 int screenWidth() { return app->display->screenRect.right; }
 int screenHeight() { return app->display->screenRect.bottom; }
 
+constexpr uint32_t kWhite = 0xFFFFFF;
+
 // Frames of each scene-wide effect, by command and effect 1–4; 0 where the effect has no end.
 int effectFrames(int command, int effect) {
   static const int table[][4] = {
-      /* 0 */ {8, 32, 0, 0},
-      /* 1 */ {8, 24, 24, 32},
-      /* 2 */ {8, 32, 32, 32},
-      /* 3 */ {8, 8, 32, 0},
-      /* 4 */ {0, 0, 0, 1},
+      /* cmd::Background       */ {8, 32, 0, 0},
+      /* cmd::BackgroundKeep   */ {8, 24, 24, 32},
+      /* cmd::PlainBackground  */ {8, 32, 32, 32},
+      /* cmd::BackgroundEffect */ {8, 8, 32, 0},
+      /* cmd::Snow             */ {0, 0, 0, 1},
   };
   if (effect < 1 || effect > 4) return 0;
-  if (command >= 0 && command <= 4) return table[command][effect - 1];
-  if (command == 16) return table[2][effect - 1];
-  if (command == 11) return table[3][effect - 1];
+  if (command >= cmd::Background && command <= cmd::Snow) return table[command][effect - 1];
+  // The return to the title has the plain background's transitions, the effects on the whole
+  // picture those on the background alone.
+  if (command == cmd::ReturnToTitle) return table[cmd::PlainBackground][effect - 1];
+  if (command == cmd::ScreenEffect) return table[cmd::BackgroundEffect][effect - 1];
   return 0;
 }
 
@@ -48,9 +53,7 @@ void copyPath(char (&field)[N], const char* path) {
 
 }  // namespace
 
-GameScene& Background::scene() const { return *static_cast<GameScene*>(owner); }
-
-Background::Background(const char* path) {
+Background::Background(GameScene& scene, const char* path) : scene_(scene) {
   image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
                         priority::kSurface, nullptr);
   for (int i = 0; i < 4; ++i) {
@@ -66,46 +69,38 @@ Background::~Background() {
   for (Surface* s : snowImages) killTask(s);
 }
 
-void Background::takeKeepByte() {
-  GameScene& g = scene();
-  uint8_t keep = g.scriptByte();
-  ++g.pos;
-  if (keep == 0) g.removeCharacters();
+void Background::keepOrRemoveCharacters(const ScriptCommand& c) {
+  if (c.keep == 0) scene().removeCharacters();
 }
 
 void Background::keepOldPicture() {
   GameScene& g = scene();
-  if (g.effect != 0) g.effectSurface->Blit(0, 0, g.backSurface);
+  if (g.effect != effect::None) g.effectSurface->Blit(0, 0, g.backSurface);
 }
 
-void Background::changeImage() {
-  GameScene& g = scene();
-  g.takeString(imageName);
+void Background::changeImage(const ScriptCommand& c) {
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
   keepOldPicture();
 }
 
-void Background::changeImageKeep() {
-  GameScene& g = scene();
-  g.takeString(imageName);
+void Background::changeImageKeep(const ScriptCommand& c) {
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
-  takeKeepByte();
+  keepOrRemoveCharacters(c);
   keepOldPicture();
 }
 
-void Background::changeToColor() {
-  GameScene& g = scene();
-  uint8_t color = g.scriptByte();
-  ++g.pos;
-  copyPath(imageName, color == 0 ? kBlackImage : kWhiteImage);
+void Background::changeToColor(const ScriptCommand& c) {
+  copyPath(imageName, c.colour == 0 ? kBlackImage : kWhiteImage);
   image->LoadBmp(imageName);
-  takeKeepByte();
+  keepOrRemoveCharacters(c);
   keepOldPicture();
 }
 
 void Background::imageEffect() {
   GameScene& g = scene();
-  if (g.effect == 3) image->BlitNegative(0, 0, g.backSurface);
+  if (g.effect == effect::picture::Negative) image->BlitNegative(0, 0, g.backSurface);
 }
 
 void Background::snow(uint8_t mode) { setSnow(mode); }
@@ -116,15 +111,15 @@ void Background::setSnow(uint8_t mode) {
     f = nullptr;
   }
   snowMode = mode;
-  if (mode != 4) return;
+  if (mode != kSnowOn) return;
   for (Snowflake*& f : flakes)
-    f = TaskList::add(new Snowflake, text::kTaskSnowflake, priority::kSnowflake, this);
+    f = TaskList::add(new Snowflake(*this), text::kTaskSnowflake, priority::kSnowflake, this);
 }
 
 void Background::update() {
   GameScene& g = scene();
   uint8_t startCommand = g.command;
-  if (g.command == 15) {
+  if (g.command == cmd::Movie) {
     DisplayService& display = *app->display;
     auto end = [&] {
       display.closeMovie();
@@ -133,18 +128,19 @@ void Background::update() {
       app->requestRepaint();
       g.redraw = 1;
     };
-    if (g.effect == 1 && g.skipping == 1) {
+    if (g.effect == effect::movie::Skippable && g.modes.skipping == 1) {
       end();
-    } else if ((g.effect == 1 || g.effect == 2) && display.movieFinished()) {
+    } else if ((g.effect == effect::movie::Skippable || g.effect == effect::movie::Full) &&
+               display.movieFinished()) {
       end();
     }
   } else if (g.command != kNoCommand) {
     int frames = effectFrames(g.command, g.effect);
     if (frames > 0) g.stepEffect(frames);
   }
-  if (startCommand == 16 && g.command == kNoCommand) app->switchScene(titleScene);
+  if (startCommand == cmd::ReturnToTitle && g.command == kNoCommand) app->switchScene(titleScene);
 
-  if (snowMode != 0) {
+  if (snowMode != kSnowOff) {
     app->requestRepaint();
     g.redraw = 1;
   }
@@ -153,18 +149,18 @@ void Background::update() {
 void Background::draw() {
   GameScene& g = scene();
   int f = g.effectFrame;
-  if (g.command == 3) {
+  if (g.command == cmd::BackgroundEffect) {
     switch (g.effect) {
-      case 1: {
+      case effect::picture::Shake: {
         int dy = std::rand() % 16 - 8;
         int dx = std::rand() % 16 - 8;
         image->Blit(dx, dy, g.effectSurface);
         break;
       }
-      case 2:
-        image->BlitFadeColor(0, 0, f * 32, 0xFFFFFF, g.effectSurface);
+      case effect::picture::Flash:
+        image->BlitFadeColor(0, 0, f * 32, kWhite, g.effectSurface);
         break;
-      case 3:
+      case effect::picture::Negative:
         if (f <= 8)
           image->BlitCrossfade(0, 0, (8 - f) * 32, g.backSurface, g.effectSurface);
         else if (f <= 24)
@@ -180,7 +176,7 @@ void Background::draw() {
   }
 }
 
-Snowflake::Snowflake() {
+Snowflake::Snowflake(const Background& background) : background_(background) {
   int w = screenWidth(), h = screenHeight();
   kind = std::rand() % 4;
   x = (std::rand() % (w + 64) - 32) * 16;
@@ -215,8 +211,7 @@ int Snowflake::sway() const {
 }
 
 void Snowflake::draw() {
-  auto* bg = static_cast<Background*>(owner);
-  bg->snowImages[kind & 3]->BlitAlpha(x / 16 + sway(), y / 16, nullptr);
+  background_.snowImages[kind & 3]->BlitAlpha(x / 16 + sway(), y / 16, nullptr);
 }
 
 }  // namespace tavrin

@@ -11,6 +11,7 @@ namespace tavrin {
 class Surface;
 class GameScene;
 class Snowflake;
+struct ScriptCommand;
 
 // The pictures of command 2, and the background a game starts on.
 inline constexpr char kBlackImage[] = "Dat/Img/Black.bmp";
@@ -18,18 +19,18 @@ inline constexpr char kWhiteImage[] = "Dat/Img/White.bmp";
 
 class Background : public Task {
  public:
-  explicit Background(const char* path);
+  // The background of the game scene, starting on the picture of path.
+  Background(GameScene& scene, const char* path);
   ~Background() override;
   void update() override;
   void draw() override;
 
-  // Commands 0 to 4, with the game scene's pos right after the effect byte; each leaves pos on
-  // the record's terminator.
-  void changeImage();       // 0
-  void changeImageKeep();   // 1
-  void changeToColor();     // 2
-  void imageEffect();       // 3
-  void snow(uint8_t mode);  // 4
+  // The background commands, with the operands the interpreter read.
+  void changeImage(const ScriptCommand& c);      // cmd::Background
+  void changeImageKeep(const ScriptCommand& c);  // cmd::BackgroundKeep
+  void changeToColor(const ScriptCommand& c);    // cmd::PlainBackground
+  void imageEffect();                            // cmd::BackgroundEffect
+  void snow(uint8_t mode);                       // cmd::Snow
   void setSnow(uint8_t mode);
 
   Surface* image = nullptr;
@@ -39,16 +40,19 @@ class Background : public Task {
   uint8_t snowMode = 0;
 
  private:
-  GameScene& scene() const;
-  // The keep byte of commands 1 and 2: 0 removes every character.
-  void takeKeepByte();
+  GameScene& scene() const { return scene_; }
+  // The keep byte of the keep and plain background commands: 0 removes every character.
+  void keepOrRemoveCharacters(const ScriptCommand& c);
   // With an effect, the picture as last composed becomes the transition's old picture.
   void keepOldPicture();
+
+  GameScene& scene_;
 };
 
 class Snowflake : public Task {
  public:
-  Snowflake();
+  // A flake of the background's snow, drawn with its pictures.
+  explicit Snowflake(const Background& background);
   void update() override;
   void draw() override;
   // The sideways sway in pixels at this phase: −3 … 3 over 32 frames.
@@ -61,6 +65,9 @@ class Snowflake : public Task {
   int32_t dx = 0;
   int32_t dy = 0;
   int32_t phase = 0;
+
+ private:
+  const Background& background_;
 };
 
 }  // namespace tavrin

@@ -229,7 +229,7 @@ void Backlog::scrollOlder() {
 void Backlog::scrollNewer() {
   // Widened: the message index of a damaged save may lie at the top of the range.
   int64_t top = static_cast<int64_t>(topMessage) + 1;
-  if (historyIndex == 0 && scene_.messageIndex < top + 3) {
+  if (historyIndex == 0 && scene_.cursor.messageIndex < top + 3) {
     // The bottom entry would pass the message being shown.
     close();
     requestRepaint();
@@ -243,7 +243,7 @@ void Backlog::scrollNewer() {
     --historyIndex;
     loadHistoryScript();
     topMessage -= left;
-    if (historyIndex == 0 && scene_.messageIndex < static_cast<int64_t>(topMessage) + 3) {
+    if (historyIndex == 0 && scene_.cursor.messageIndex < static_cast<int64_t>(topMessage) + 3) {
       close();
       return;
     }
@@ -264,7 +264,7 @@ void Backlog::rollBackToBottom() {
     --index;
     if (index > 0 && !readHistoryScript(index, body, messages)) break;
   }
-  if (index == 0) n = std::min<int64_t>(n, scene_.messageIndex);
+  if (index == 0) n = std::min<int64_t>(n, scene_.cursor.messageIndex);
   // That script is the one entered with the index-th path of the history from the front.
   const std::vector<uint8_t>& history = scene_.history;
   size_t at = 0;

@@ -6,6 +6,8 @@
 
 #include "core/application.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_cursor.h"
+#include "game/script/script_format.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
 
@@ -15,24 +17,23 @@ namespace {
 // π/32 as the single-precision constant, used in double precision.
 constexpr double kPiBy32 = static_cast<double>(0.09817477f);
 
-// Frames of each sprite effect by command (5–9) and the scene's effect byte 1–5; 0 = no end.
+// Frames of each sprite effect by command (show to flash) and the scene's effect byte 1–5; 0 = no
+// end.
 int spriteFrames(int command, int effect) {
   static const int table[5][5] = {
-      /* 5 show   */ {8, 16, 16, 16, 16},
-      /* 6 change */ {8, 0, 0, 0, 0},
-      /* 7 remove */ {8, 16, 16, 16, 16},
-      /* 8 move   */ {16, 16, 16, 0, 0},
-      /* 9 flash  */ {32, 0, 0, 0, 0},
+      /* cmd::ShowCharacter   */ {8, 16, 16, 16, 16},
+      /* cmd::ChangeCharacter */ {8, 0, 0, 0, 0},
+      /* cmd::RemoveCharacter */ {8, 16, 16, 16, 16},
+      /* cmd::MoveCharacter   */ {16, 16, 16, 0, 0},
+      /* cmd::CharacterEffect */ {32, 0, 0, 0, 0},
   };
-  if (command < 5 || command > 9 || effect < 1 || effect > 5) return 0;
-  return table[command - 5][effect - 1];
+  if (!isCharacterCommand(command) || effect < 1 || effect > 5) return 0;
+  return table[command - cmd::ShowCharacter][effect - 1];
 }
 
 }  // namespace
 
-GameScene& CharacterSprite::scene() const { return *static_cast<GameScene*>(owner); }
-
-CharacterSprite::CharacterSprite() {
+CharacterSprite::CharacterSprite(GameScene& scene) : scene_(scene) {
   image =
       TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, priority::kSurface, nullptr);
   backImage =
@@ -44,58 +45,54 @@ CharacterSprite::~CharacterSprite() {
   killTask(backImage);
 }
 
-static int16_t takeX(GameScene& g) {
-  auto v = static_cast<int16_t>(g.scriptByte() | (g.scriptByte(1) << 8));
-  g.pos += 2;
-  return v;
-}
-
-void CharacterSprite::show() {
+void CharacterSprite::show(const ScriptCommand& c) {
   GameScene& g = scene();
-  g.takeString(imageName);
+  std::memcpy(imageName, c.path, sizeof imageName);
   image->LoadBmp(imageName);
-  x = takeX(g) - 256;
-  if (g.effect == 1) g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
-  if (g.effect == 5) g.effectSurface->BlitRect(0, 0, {64, -32, 576, 480}, backImage);
-  if (g.effect != 0) effect = 5;
-}
-
-void CharacterSprite::change() {
-  GameScene& g = scene();
-  g.takeString(imageName);
-  image->LoadBmp(imageName);
-  if (g.effect != 0) {
+  x = c.x - 256;
+  if (g.effect == effect::showCharacter::Fade)
     g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
-    effect = 6;
+  if (g.effect == effect::showCharacter::FromCentre)
+    g.effectSurface->BlitRect(0, 0, {64, -32, 576, 480}, backImage);
+  if (g.effect != effect::None) effect = cmd::ShowCharacter;
+}
+
+void CharacterSprite::change(const ScriptCommand& c) {
+  GameScene& g = scene();
+  std::memcpy(imageName, c.path, sizeof imageName);
+  image->LoadBmp(imageName);
+  if (g.effect != effect::None) {
+    g.effectSurface->BlitRect(0, 0, {x, -32, x + 512, 480}, backImage);
+    effect = cmd::ChangeCharacter;
   }
 }
 
 void CharacterSprite::remove() {
-  if (scene().effect == 0)
+  if (scene().effect == effect::None)
     killTask(this);
   else
-    effect = 7;
+    effect = cmd::RemoveCharacter;
 }
 
-void CharacterSprite::move() {
+void CharacterSprite::move(const ScriptCommand& c) {
   GameScene& g = scene();
-  int centre = takeX(g);
+  int centre = c.x;
   moveDelta = x - (centre - 256);
   x = centre - 256;
-  if (g.effect != 0) effect = 8;
+  if (g.effect != effect::None) effect = cmd::MoveCharacter;
 }
 
 void CharacterSprite::negativeFlash() {
   GameScene& g = scene();
-  if (g.effect == 1) image->BlitNegative(0, 0, backImage);
-  if (g.effect != 0) effect = 9;
+  if (g.effect == effect::characterEffect::Negative) image->BlitNegative(0, 0, backImage);
+  if (g.effect != effect::None) effect = cmd::CharacterEffect;
 }
 
 void CharacterSprite::stepEffect(int frames) {
   GameScene& g = scene();
   ++g.effectFrame;
   if (g.effectFrame >= frames) {
-    effect = 0xFF;
+    effect = kNoCommand;
     g.command = kNoCommand;
     g.state = Step;
   }
@@ -104,13 +101,13 @@ void CharacterSprite::stepEffect(int frames) {
 }
 
 void CharacterSprite::update() {
-  if (effect == 0xFF) return;
+  if (effect == kNoCommand) return;
   GameScene& g = scene();
   int frames = spriteFrames(effect, g.effect);
   if (frames == 0) return;
-  bool removing = effect == 7;
+  bool removing = effect == cmd::RemoveCharacter;
   stepEffect(frames);
-  if (removing && effect == 0xFF) {
+  if (removing && effect == kNoCommand) {
     killTask(this);
     g.redraw = 0;
   }
@@ -122,21 +119,21 @@ void CharacterSprite::draw() {
   const int f = g.effectFrame;
   const int y = -32;
   switch (effect) {
-    case 5:
+    case cmd::ShowCharacter:
       switch (g.effect) {
-        case 1:
+        case effect::showCharacter::Fade:
           image->BlitCrossfadeKeyed(x, y, f * 32, colorKey, backImage, e);
           break;
-        case 2:
+        case effect::showCharacter::FromLeft:
           image->BlitKeyed((x + 512) * f / 16 - 512, y, colorKey, e);
           break;
-        case 3:
+        case effect::showCharacter::FromRight:
           image->BlitKeyed((x - 640) * f / 16 + 640, y, colorKey, e);
           break;
-        case 4:
+        case effect::showCharacter::FromBelow:
           image->BlitKeyed(x, 480 - 32 * f, colorKey, e);
           break;
-        case 5:
+        case effect::showCharacter::FromCentre:
           if (f < 8)
             image->BlitCrossfadeKeyed(64, y, f * 32, colorKey, backImage, e);
           else
@@ -146,24 +143,25 @@ void CharacterSprite::draw() {
           break;
       }
       break;
-    case 6:
-      if (g.effect == 1) image->BlitCrossfadeKeyed(x, y, f * 32, colorKey, backImage, e);
+    case cmd::ChangeCharacter:
+      if (g.effect == effect::changeCharacter::Crossfade)
+        image->BlitCrossfadeKeyed(x, y, f * 32, colorKey, backImage, e);
       break;
-    case 7:
+    case cmd::RemoveCharacter:
       switch (g.effect) {
-        case 1:
+        case effect::removeCharacter::Fade:
           image->BlitBlendKeyed(x, y, (8 - f) * 32, colorKey, e);
           break;
-        case 2:
+        case effect::removeCharacter::ToLeft:
           image->BlitKeyed(x - (x + 512) * f / 16, y, colorKey, e);
           break;
-        case 3:
+        case effect::removeCharacter::ToRight:
           image->BlitKeyed(x + (640 - x) * f / 16, y, colorKey, e);
           break;
-        case 4:
+        case effect::removeCharacter::ToBelow:
           image->BlitKeyed(x, 32 * f - 32, colorKey, e);
           break;
-        case 5:
+        case effect::removeCharacter::ToCentre:
           if (f < 8)
             image->BlitKeyed(x + (64 - x) * f / 8, y, colorKey, e);
           else
@@ -173,27 +171,24 @@ void CharacterSprite::draw() {
           break;
       }
       break;
-    case 8:
+    case cmd::MoveCharacter:
       switch (g.effect) {
-        case 1:
+        case effect::moveCharacter::Linear:
           image->BlitKeyed(x + (16 - f) * moveDelta / 16, y, colorKey, e);
           break;
-        case 2:
-          image->BlitKeyed(
-              x + moveDelta - static_cast<int>(std::sin(f * kPiBy32) * moveDelta),
-              y, colorKey, e);
+        case effect::moveCharacter::EaseOut:
+          image->BlitKeyed(x + moveDelta - static_cast<int>(std::sin(f * kPiBy32) * moveDelta), y,
+                           colorKey, e);
           break;
-        case 3:
-          image->BlitKeyed(
-              x + static_cast<int>(std::cos(f * kPiBy32) * moveDelta), y,
-              colorKey, e);
+        case effect::moveCharacter::EaseIn:
+          image->BlitKeyed(x + static_cast<int>(std::cos(f * kPiBy32) * moveDelta), y, colorKey, e);
           break;
         default:
           break;
       }
       break;
-    case 9:
-      if (g.effect == 1) {
+    case cmd::CharacterEffect:
+      if (g.effect == effect::characterEffect::Negative) {
         int level = f <= 8 ? (8 - f) * 32 : f <= 24 ? 0 : (f - 24) * 32;
         image->BlitCrossfadeKeyed(x, y, level, colorKey, backImage, e);
       }

@@ -5,24 +5,27 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 
 class Surface;
 class GameScene;
+struct ScriptCommand;
 
 class CharacterSprite : public Task {
  public:
-  CharacterSprite();
+  // A sprite in the game scene's picture.
+  explicit CharacterSprite(GameScene& scene);
   ~CharacterSprite() override;
   void update() override;
   void draw() override;
 
-  // Commands 5 to 9, with the game scene's pos right after the slot byte.
-  void show();
-  void change();
+  // The character commands, with the operands the interpreter read.
+  void show(const ScriptCommand& c);
+  void change(const ScriptCommand& c);
   void remove();
-  void move();
+  void move(const ScriptCommand& c);
   void negativeFlash();
   void stepEffect(int frames);
 
@@ -30,11 +33,14 @@ class CharacterSprite : public Task {
   Surface* backImage = nullptr;
   char imageName[256] = {};
   int32_t x = 0;
-  uint8_t effect = 0xFF;
+  // The command whose effect runs on this sprite (show to flash), or kNoCommand.
+  uint8_t effect = kNoCommand;
   int32_t moveDelta = 0;
 
  private:
-  GameScene& scene() const;
+  GameScene& scene() const { return scene_; }
+
+  GameScene& scene_;
 };
 
 }  // namespace tavrin

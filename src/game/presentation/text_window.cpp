@@ -57,9 +57,7 @@ HitArea TextWindow::messageArea() {
   return {0, iconArea(0).bottom + 1, 639, kWindowTop + kWindowHeight - 1};
 }
 
-GameScene& TextWindow::scene() const { return *static_cast<GameScene*>(owner); }
-
-TextWindow::TextWindow() {
+TextWindow::TextWindow(GameScene& scene) : scene_(scene) {
   windowImage = makeSurface(640, kWindowHeight, text::kTaskWindowImage);
   windowImage->LoadTga("Dat/Img/TextWin.tga");
   markImage = makeSurface(64, 48, text::kTaskMarkImage);
@@ -88,40 +86,41 @@ void TextWindow::clearText() { std::memset(lines, 0, sizeof lines); }
 
 void TextWindow::revealNext() {
   GameScene& g = scene();
+  ScriptCursor& c = g.cursor;
   // Writes stay inside lines: a script past the limits of four lines of 63 bytes is cut.
   auto put = [this](uint8_t b) {
     if (line >= 0 && line < 4 && column >= 0 && column < 63) lines[line][column] = static_cast<char>(b);
     ++column;
   };
   for (;;) {
-    uint8_t ch = g.scriptByte();
-    if (g.pos >= g.scriptLength) ch = 0;
+    uint8_t ch = c.byte();
+    if (c.atEnd()) ch = 0;
     if (isSjisLeadByte(ch)) {
       put(ch);
-      ++g.pos;
-      put(g.scriptByte());
-      ++g.pos;
-      g.autoDelay = saturatingAdd(g.autoDelay, 2);
+      ++c.pos;
+      put(c.byte());
+      ++c.pos;
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 2);
       return;
     }
     if (ch == 0x0A) {
-      ++g.pos;
+      ++c.pos;
       column = 0;
       ++line;
-      g.autoDelay = saturatingAdd(g.autoDelay, 10);
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 10);
       continue;
     }
     if (ch != 0) {
       put(ch);
-      ++g.pos;
-      g.autoDelay = saturatingAdd(g.autoDelay, 2);
+      ++c.pos;
+      g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, 2);
       return;
     }
-    ++g.pos;
+    ++c.pos;
     column = 0;
     line = 0;
     g.state = ClickWait;
-    g.autoDelay = saturatingAdd(g.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
+    g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
     return;
   }
 }
@@ -132,7 +131,7 @@ void TextWindow::update() {
   switch (g.state) {
     case Reveal: {
       int speed = app->system.textSpeed;
-      if (speed != 0 && !input.click && !input.cancel && !g.skipping) {
+      if (speed != 0 && !input.click && !input.cancel && !g.modes.skipping) {
         if (revealTimer < 1) {
           revealNext();
           revealTimer = speed;
@@ -177,11 +176,11 @@ void TextWindow::draw() {
   if (g.state == ClickWait) {
     markBackground->Blit(610, 450, nullptr);
     int column = 0, row = 0;
-    if (g.skipMode == 1) {
+    if (g.modes.skipMode == 1) {
       row = 2;
     } else {
       column = (markFrame / 8) % 4;
-      row = g.autoMode == 1 ? 1 : 0;
+      row = g.modes.autoMode == 1 ? 1 : 0;
     }
     markImage->BlitRectKeyed(610, 450, colorKey,
                              {16 * column, 16 * row, 16 * column + 16, 16 * row + 16}, nullptr);
@@ -211,7 +210,7 @@ void TextWindow::drawWindow() {
   back->drawText(label, 508, 325, 7, 14, text::kFaceGothic);
   // The active modes' icons are always lit.
   for (auto [on, icon] :
-       {std::pair{g.autoMode == 1, AutoIcon}, std::pair{g.skipMode == 1, SkipIcon}})
+       {std::pair{g.modes.autoMode == 1, AutoIcon}, std::pair{g.modes.skipMode == 1, SkipIcon}})
     if (on) icons[icon]->BlitKeyed(iconArea(icon).left, iconArea(icon).top, colorKey, nullptr);
 
   back->setTextColor(kBlack);

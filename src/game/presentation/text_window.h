@@ -14,7 +14,8 @@ class GameScene;
 
 class TextWindow : public Task {
  public:
-  TextWindow();
+  // The window of the game scene it shows the messages of.
+  explicit TextWindow(GameScene& scene);
   ~TextWindow() override;
   void update() override;
   void draw() override;
@@ -43,7 +44,9 @@ class TextWindow : public Task {
   int32_t revealTimer = 0;
 
  private:
-  GameScene& scene() const;
+  GameScene& scene() const { return scene_; }
+
+  GameScene& scene_;
 };
 
 }  // namespace tavrin

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -25,78 +26,73 @@ bool optionHit(int i) { return app->input->hitTest(GameScene::choiceOptionArea(i
 
 HitArea GameScene::choiceOptionArea(int i) { return {20, 81 + 28 * i, 620, 108 + 28 * i}; }
 
-void GameScene::openChoice() {
-  choiceRecordPos = pos - 3;
-  choiceCount = static_cast<int8_t>(scriptByte());
-  pos += 2;  // the count and the reserved byte
-  // The fields hold eight options; a record that claims more, or none, still stays inside them.
-  if (choiceCount < 0) choiceCount = 0;
-  if (choiceCount > 8) choiceCount = 8;
-  for (int i = 0; i < choiceCount; ++i) {
-    takeString(choiceTexts[i]);
-    takeString(choiceTargets[i]);
-  }
+void ChoiceState::closePanel() {
   killTask(choiceSurface);
   choiceSurface = nullptr;
-  if (choiceCount > 0) {
-    choiceSurface = TaskList::add(new Surface(600, 28 * choiceCount), text::kTaskChoiceSurface,
-                                  priority::kSurface, nullptr);
-    choiceSurface->Fill(kPanel);
+}
+
+void GameScene::openChoice(const ScriptCommand& c) {
+  ChoiceState& ch = choice;
+  ch.choiceRecordPos = c.offset;
+  ch.choiceCount = c.optionCount;
+  for (int i = 0; i < ch.choiceCount; ++i) {
+    std::memcpy(ch.choiceTexts[i], c.labels[i], sizeof ch.choiceTexts[i]);
+    std::memcpy(ch.choiceTargets[i], c.targets[i], sizeof ch.choiceTargets[i]);
   }
-  --messageIndex;
-  skipMode = 0;
-  autoMode = 0;
-  navigator.reset();  // the first key goes to the first option of every choice
+  ch.closePanel();
+  if (ch.choiceCount > 0) {
+    ch.choiceSurface = TaskList::add(new Surface(600, 28 * ch.choiceCount),
+                                     text::kTaskChoiceSurface, priority::kSurface, nullptr);
+    ch.choiceSurface->Fill(kPanel);
+  }
+  --cursor.messageIndex;
+  modes.stop();
+  ch.navigator.reset();  // the first key goes to the first option of every choice
   // Before the panel shows: a crash or a power cut never costs more than the way since here.
-  if (choiceCount > 0) autoSave();
-  if (choiceCount == 0) {
-    // No option to wait for: go on after the record.
-    ++messageIndex;
-    effect = 0;
-    skipToTerminator();
-    ++pos;
+  if (ch.choiceCount > 0) autoSave();
+  if (ch.choiceCount == 0) {
+    // No option to wait for: the interpreter goes on after the record.
+    ++cursor.messageIndex;
+    effect = effect::None;
   }
 }
 
 void GameScene::choiceWait() {
   InputService& input = *app->input;
+  ChoiceState& ch = choice;
   // Back past the choice, or on to the message the choice taken before led to.
   if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
   if (input.quickSaveRequest ||
       (input.click && input.hitTest(TextWindow::iconArea(TextWindow::QuickSaveIcon))))
     quickSave();
   if (commands(true)) {
-    if (command != 20) {
+    if (command != cmd::Choice) {
       // A quick load replaced the game, and the choice with it.
-      killTask(choiceSurface);
-      choiceSurface = nullptr;
+      ch.closePanel();
     } else if (state != EffectWait) {
       // A screen or the backlog opened over the choice: its record runs again afterwards.
       command = kNoCommand;
-      pos = choiceRecordPos;
-      killTask(choiceSurface);
-      choiceSurface = nullptr;
+      cursor.pos = ch.choiceRecordPos;
+      ch.closePanel();
     }
     // A quick load that found no save leaves the choice waiting with its panel.
   } else if (input.cancel) {
-    pos = choiceRecordPos;
+    cursor.pos = ch.choiceRecordPos;
     command = kNoCommand;
-    killTask(choiceSurface);
-    choiceSurface = nullptr;
+    ch.closePanel();
     state = Hidden;
     hideSound->play(app->system.soundVolume);
   }
-  for (int i = 0; i < choiceCount; ++i) {
+  for (int i = 0; i < ch.choiceCount; ++i) {
     if (optionHit(i) && input.click) {
       command = kNoCommand;
       state = Step;
-      killTask(choiceSurface);
-      choiceSurface = nullptr;
+      ch.closePanel();
       char target[256];
-      std::memcpy(target, choiceTargets[i], sizeof target);
-      LogPlace place(sourcePlace(choiceRecordPos, i));
+      std::memcpy(target, ch.choiceTargets[i], sizeof target);
+      LogPlace place(sourcePlace(ch.choiceRecordPos, i));
       loadScript(target);
-      messageIndex = 0;
+      cursor.messageIndex = 0;
       enterHistory();
       break;
     }
@@ -106,17 +102,18 @@ void GameScene::choiceWait() {
 }
 
 void GameScene::drawChoice() {
+  const ChoiceState& ch = choice;
   effectSurface->Blit(0, 0, nullptr);
-  if (!choiceSurface) return;
+  if (!ch.choiceSurface) return;
   textWindow->drawWindow();
-  choiceSurface->BlitAlpha(20, 80, nullptr);
+  ch.choiceSurface->BlitAlpha(20, 80, nullptr);
   Surface* back = app->display->backBuffer;
   back->setTextColor(0);
-  for (int i = 0; i < choiceCount; ++i)
-    back->drawText(choiceTexts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
-  for (int i = 0; i < choiceCount; ++i) {
+  for (int i = 0; i < ch.choiceCount; ++i)
+    back->drawText(ch.choiceTexts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
+  for (int i = 0; i < ch.choiceCount; ++i) {
     back->setTextColor(optionHit(i) ? kHoverColor : kWhite);
-    back->drawText(choiceTexts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
+    back->drawText(ch.choiceTexts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "game/script/script_format.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
 #include "sound/sound_buffer.h"
@@ -24,25 +25,26 @@ bool iconClicked(int i) {
 
 void GameScene::controls() {
   InputService& input = *app->input;
+  PlayModes& m = modes;
   if (input.copyRequest) copyMessage();
   bool read = isRead();
   bool readOnly = app->system.skipReadOnly == 1;
   uint8_t s = 1, a = 1;
-  if (skipMode == 1 && (input.click || input.cancel || (!read && readOnly))) {
-    skipMode = 0;
+  if (m.skipMode == 1 && (input.click || input.cancel || (!read && readOnly))) {
+    m.skipMode = 0;
     s = 0;
   }
-  if (autoMode == 1 && (input.click || input.cancel)) {
-    autoMode = 0;
+  if (m.autoMode == 1 && (input.click || input.cancel)) {
+    m.autoMode = 0;
     a = 0;
   }
-  if (app->isCtrlDown() || skipMode == 1) skipping = readOnly ? (read ? 1 : 0) : 1;
+  if (app->isCtrlDown() || m.skipMode == 1) m.skipping = readOnly ? (read ? 1 : 0) : 1;
   if (state == EffectWait || state == Hidden) return;
 
   commands(true);
   if (input.quickSaveRequest || iconClicked(QuickSaveIcon)) quickSave();
-  if (input.skipRequest || iconClicked(SkipIcon)) skipMode = s;
-  if (input.autoRequest || iconClicked(AutoIcon)) autoMode = a;
+  if (input.skipRequest || iconClicked(SkipIcon)) m.skipMode = s;
+  if (input.autoRequest || iconClicked(AutoIcon)) m.autoMode = a;
   if (input.jumpRequest) {
     DialogAnswer answer =
         app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
@@ -59,15 +61,14 @@ void GameScene::controls() {
 void GameScene::quickSave() {
   saveSound->play(app->system.soundVolume);
   saveGameInBackground(slotFileName(0).c_str());
-  skipMode = 0;
-  autoMode = 0;
+  modes.stop();
 }
 
 OptionScreen* GameScene::openOptionScreen(int32_t fadeFrames) {
   app->requestRepaint();
   redraw = 1;
-  return TaskList::add(new OptionScreen(fadeFrames), text::kTaskOption, priority::kOptionScreen,
-                       this);
+  return TaskList::add(new OptionScreen(*this, fadeFrames), text::kTaskOption,
+                       priority::kOptionScreen, this);
 }
 
 bool GameScene::commands(bool iconsActive) {
@@ -76,8 +77,7 @@ bool GameScene::commands(bool iconsActive) {
   if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
     loadSound->play(app->system.soundVolume);
     loadCheckedGame(slotFileName(0).c_str());
-    skipMode = 0;
-    autoMode = 0;
+    modes.stop();
     acted = true;
   }
   if ((input.backlogRequest || input.pageDown || input.wheelUp ||
@@ -87,12 +87,11 @@ bool GameScene::commands(bool iconsActive) {
     state = BacklogOpening;
     app->requestRepaint();
     redraw = 1;
-    Backlog* backlog = TaskList::add(new Backlog(messageIndex, *this), text::kTaskBacklog,
+    Backlog* backlog = TaskList::add(new Backlog(cursor.messageIndex, *this), text::kTaskBacklog,
                                      priority::kBacklog, this);
     backlog->sleep += 1;
     for (int i = 0; i < 3; ++i) backlog->scrollOlder();
-    skipMode = 0;
-    autoMode = 0;
+    modes.stop();
     acted = true;
   }
   if ((iconsActive && iconClicked(OptionIcon)) || input.optionRequest) {
@@ -106,7 +105,7 @@ bool GameScene::commands(bool iconsActive) {
       if (!(save ? input.saveRequest : input.loadRequest)) continue;
       state = MenuOpening;
       OptionScreen* base = openOptionScreen(0);
-      TaskList::add(new SaveLoadScreen(save ? 1 : 0),
+      TaskList::add(new SaveLoadScreen(save ? 1 : 0, *base, this),
                     save ? text::kTaskSaveScreen : text::kTaskLoadScreen, priority::kSaveLoadScreen,
                     base);
       acted = true;
@@ -135,66 +134,70 @@ void GameScene::jumpToChoice() {
   TextWindow& window = *textWindow;
   if (state == Reveal)
     while (state != ClickWait) window.revealNext();
+  ScriptCursor& c = cursor;
+  PlayModes& m = modes;
   bool lastWasReveal = false;
-  int32_t revealed = pos;
+  int32_t revealed = c.pos;
   for (;;) {
-    if (scriptByte() == 0 && scriptByte(1) == 20) break;
+    if (c.byte() == 0 && c.byte(1) == cmd::Choice) break;
     // Past the last record nothing more can be read; the next step ends the game.
-    if (pos >= scriptLength) break;
-    skipping = 1;
+    if (c.atEnd()) break;
+    m.skipping = 1;
     lastWasReveal = false;
     if (state == Step) {
       step();
     } else if (state == Reveal) {
-      revealed = pos;
-      skipString();
+      revealed = c.pos;
+      c.skipString();
       state = Step;
-      ++messageIndex;
+      ++c.messageIndex;
       lastWasReveal = true;
     } else if (state == ClickWait) {
       state = Step;
-      ++messageIndex;
+      ++c.messageIndex;
     } else {
       break;  // a command that waits even while skipping
     }
     if (!isRead()) break;
   }
-  if (lastWasReveal && scriptByte() == 0) {
-    pos = revealed;
+  if (lastWasReveal && c.byte() == 0) {
+    c.pos = revealed;
     window.column = window.line = window.revealTimer = 0;
     while (state != ClickWait) window.revealNext();
   }
   window.column = window.line = window.revealTimer = 0;
-  skipping = 0;
+  m.skipping = 0;
   state = Step;
-  autoDelay = 0;
+  m.autoDelay = 0;
 }
 
 void GameScene::navigate() {
+  using Navigating = ChoiceState::Navigating;
+  ChoiceState& ch = choice;
   Navigating now = Navigating::Nothing;
-  if (state == EffectWait && command == 20 && choiceSurface)
+  if (state == EffectWait && command == cmd::Choice && ch.choiceSurface)
     now = Navigating::Choice;
   else if (state == Reveal || state == ClickWait)
     now = Navigating::Message;
   else
     return;
-  if (now != navigating) {
-    navigator.reset();
-    navigating = now;
+  if (now != ch.navigating) {
+    ch.navigator.reset();
+    ch.navigating = now;
   }
   const InputService& input = *app->input;
   if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown) return;
 
   std::vector<NavigationItem> items;
   if (now == Navigating::Choice)
-    for (int i = 0; i < choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
+    for (int i = 0; i < ch.choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
   for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
   // Left and Right roll back and forth, over a message and a choice alike; while a message
   // shows the arrows are not the icons' at all, and Tab comes back round to the message, where
   // Return advances again.
   if (now == Navigating::Message) items.emplace_back(TextWindow::messageArea());
-  navigator.update(items, now == Navigating::Message ? KeyboardNavigator::Keys::TabOnly
-                                                     : KeyboardNavigator::Keys::UpDownAndTab);
+  ch.navigator.update(items, now == Navigating::Message ? KeyboardNavigator::Keys::TabOnly
+                                                        : KeyboardNavigator::Keys::UpDownAndTab);
 }
 
 }  // namespace tavrin

@@ -13,6 +13,7 @@
 #include "game/script/rollback_log.h"
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
+#include "game/script/script_format.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -65,14 +66,14 @@ GameScene::~GameScene() {
   killTask(background);
   removeCharacters();
   killTask(textWindow);
-  killTask(choiceSurface);
+  choice.closePanel();
   if (app) app->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
 }
 
 void GameScene::update() {
   if (entryPending) noteEntry(captureScene(), true);
   redraw = 0;
-  skipping = 0;
+  modes.skipping = 0;
   controls();
   navigate();
   switch (state) {
@@ -80,7 +81,8 @@ void GameScene::update() {
       step();
       break;
     case ClickWait: {
-      if (autoDelay > 0) --autoDelay;
+      PlayModes& m = modes;
+      if (m.autoDelay > 0) --m.autoDelay;
       InputService& input = *app->input;
       bool onIcon = false;
       for (int i = 0; i < TextWindow::kIconCount; ++i) onIcon = onIcon || overIcon(i);
@@ -91,18 +93,18 @@ void GameScene::update() {
         hideSound->play(app->system.soundVolume);
         break;
       }
-      if ((input.click && !onIcon) || (autoMode == 1 && autoDelay == 0) || skipping == 1) {
+      if ((input.click && !onIcon) || (m.autoMode == 1 && m.autoDelay == 0) || m.skipping == 1) {
         markRead();
-        autoDelay = 0;
+        m.autoDelay = 0;
         state = Step;
-        ++messageIndex;
+        ++cursor.messageIndex;
       }
       break;
     }
     case EffectWait:
-      if (command == 20) {
+      if (command == cmd::Choice) {
         choiceWait();
-      } else if (command == 18 && (app->input->click || app->input->cancel)) {
+      } else if (command == cmd::StoryDate && (app->input->click || app->input->cancel)) {
         command = kNoCommand;
         state = Step;
         app->requestRepaint();
@@ -118,24 +120,30 @@ void GameScene::update() {
 }
 
 void GameScene::draw() {
+  namespace keep = effect::backgroundKeep;
+  namespace plain = effect::plainBackground;
   Surface* e = effectSurface;
   Surface* b = backSurface;
   int n = effectFrame;
   switch (command) {
-    case 0:
-    case 1:
-    case 2:
-    case 16:
-      if (effect == 1) {
+    case cmd::Background:
+    case cmd::BackgroundKeep:
+    case cmd::PlainBackground:
+    case cmd::ReturnToTitle: {
+      // The cross-fade is effect 1 of all four; the plain background and the return to the title
+      // share the rest of their effects.
+      const bool plainOrTitle = command == cmd::PlainBackground || command == cmd::ReturnToTitle;
+      if (effect == effect::background::Crossfade) {
         e->BlitCrossfade(0, 0, 32 * n, b, nullptr);
         return;
       }
-      if (command == 0 && effect == 2) {
+      if (command == cmd::Background && effect == effect::background::ClockWipe) {
         e->BlitWedge(0, 0, n - 1, 32, nullptr);
         return;
       }
-      if (command == 1 && (effect == 2 || effect == 3)) {
-        uint32_t color = effect == 2 ? kBlack : kWhite;
+      if (command == cmd::BackgroundKeep &&
+          (effect == keep::ThroughBlack || effect == keep::ThroughWhite)) {
+        uint32_t color = effect == keep::ThroughBlack ? kBlack : kWhite;
         if (n <= 8)
           b->BlitFadeColor(0, 0, 32 * (8 - n), color, nullptr);
         else if (n <= 16)
@@ -144,15 +152,16 @@ void GameScene::draw() {
           e->BlitFadeColor(0, 0, 32 * (n - 16), color, nullptr);
         return;
       }
-      if ((command == 1 && effect == 4) || ((command == 2 || command == 16) && effect == 3)) {
+      if ((command == cmd::BackgroundKeep && effect == keep::ClockWipe) ||
+          (plainOrTitle && effect == plain::ClockWipe)) {
         if (n == 1) b->BlitRectKeyed(0, 240, colorKey, {0, 240, 640, 480}, nullptr);
         e->BlitWedge(0, 0, n - 1, 32, nullptr);
         return;
       }
-      if ((command == 2 || command == 16) && (effect == 2 || effect == 4)) {
+      if (plainOrTitle && (effect == plain::WaveDown || effect == plain::WaveRight)) {
         e->Blit(0, 0, nullptr);
         std::srand(0);
-        if (effect == 2) {
+        if (effect == plain::WaveDown) {
           for (int x = 0; x < app->clientWidth; ++x) {
             int r = std::rand() % 8;
             int y = 16 * (static_cast<int>(n * std::sin(x * M_PI / 64)) + 2 * (n + r));
@@ -169,21 +178,22 @@ void GameScene::draw() {
         return;
       }
       return;  // other effect values of these commands draw nothing
-    case 11:
-      if (effect == 1) {
+    }
+    case cmd::ScreenEffect:
+      if (effect == effect::picture::Shake) {
         int r1 = std::rand() % 16;
         int r2 = std::rand() % 16;
         e->Blit(r2 - 8, r1 - 8, nullptr);
-      } else if (effect == 2) {
+      } else if (effect == effect::picture::Flash) {
         e->BlitFadeColor(0, 0, 32 * n, kWhite, nullptr);
-      } else if (effect == 3) {
+      } else if (effect == effect::picture::Negative) {
         if (n <= 8)
           e->BlitCrossfade(0, 0, 32 * (8 - n), b, nullptr);
         else if (n >= 25)
           e->BlitCrossfade(0, 0, 32 * (n - 24), b, nullptr);
       }
       return;
-    case 20:
+    case cmd::Choice:
       drawChoice();
       return;
     default:

@@ -11,6 +11,8 @@
 
 #include "core/task.h"
 #include "game/keyboard_navigator.h"
+#include "game/script/script_cursor.h"
+#include "game/script/script_format.h"
 
 namespace tavrin {
 
@@ -39,8 +41,6 @@ enum GameState : int32_t {
   BacklogOpening = 8,
 };
 
-inline constexpr uint8_t kNoCommand = 0xFF;
-
 // Where seeking message messageIndex leaves the read position in a script body (past its end when
 // the body has no such message); a game saved at a choice at the head of a script raises the
 // number, as seeking does.
@@ -50,6 +50,42 @@ size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex);
 // keeps what already stands, or as a reload of the scene from changed files, which reads every
 // picture again but lets the piece of music that plays go on.
 enum class Restore : uint8_t { Load, Rollback, Reload };
+
+// The player's modes: skip mode and skipping in force, auto mode and its wait.
+struct PlayModes {
+  // Skip and auto mode end, as at a choice, a quick save or load, the backlog and a step through
+  // the messages.
+  void stop() {
+    skipMode = 0;
+    autoMode = 0;
+  }
+
+  uint8_t skipping = 0;  // 1 while skipping is in force in this frame; cleared at every update
+  uint8_t skipMode = 0;
+  uint8_t autoMode = 0;
+  // Frames still to wait before auto mode advances: raised by the text window while it types,
+  // counted down while the message waits.
+  int32_t autoDelay = 0;
+};
+
+// The choice shown: the options of its record, where the record starts, its panel, and the
+// keyboard among its options and the icons.
+struct ChoiceState {
+  // The panel goes (there may be none); the options stay as they were read.
+  void closePanel();
+
+  Surface* choiceSurface = nullptr;  // null when no choice shows
+  int32_t choiceCount = 0;
+  char choiceTexts[kChoiceMaxOptions][kChoiceLabelMaxBytes + 1] = {};
+  char choiceTargets[kChoiceMaxOptions][kPathMaxBytes + 1] = {};
+  int32_t choiceRecordPos = 0;
+
+  // Where the keyboard is among the items of the choice, or of the message while one shows: the
+  // navigator starts again whenever it goes from one to the other.
+  KeyboardNavigator navigator;
+  enum class Navigating : uint8_t { Nothing, Choice, Message };
+  Navigating navigating = Navigating::Nothing;
+};
 
 class GameScene : public Task {
  public:
@@ -62,7 +98,6 @@ class GameScene : public Task {
   void loadScript(const char* path);
   void enterHistory();
   void step();
-  void skipString();
   void seekMessage();
   bool isRead() const;
   void markRead();
@@ -70,7 +105,7 @@ class GameScene : public Task {
   void removeCharacters();
 
   // The choice.
-  void openChoice();
+  void openChoice(const ScriptCommand& c);
   void choiceWait();
   void drawChoice();
   // Option i's hit area: its row of the panel, the edges included.
@@ -128,22 +163,10 @@ class GameScene : public Task {
   // Takes the line table beside the script when it belongs to these file bytes (the script's).
   void readLineTable(std::span<const uint8_t> file);
 
-  // Commands 5 to 9 on the sprite of their slot.
-  void characterCommand();
+  // The character commands on the sprite of their slot.
+  void characterCommand(const ScriptCommand& c);
   void quickSave();
   OptionScreen* openOptionScreen(int32_t fadeFrames);
-
-  // The byte of the script at pos + offset, or 0 past its end: reads never leave the script.
-  uint8_t scriptByte(int32_t offset = 0) const;
-  // Moves pos onto the next 0xFF, the terminator of the command record it is in.
-  void skipToTerminator();
-  // Copies the zero-terminated string at pos into a fixed field (bounded and always terminated)
-  // and moves pos past its NUL.
-  void takeString(char* field, size_t size);
-  template <size_t N>
-  void takeString(char (&field)[N]) {
-    takeString(field, N);
-  }
 
   Surface* effectSurface = nullptr;
   Surface* backSurface = nullptr;
@@ -153,10 +176,8 @@ class GameScene : public Task {
   SoundBuffer* loadSound = nullptr;
   SoundBuffer* hideSound = nullptr;
   SoundBuffer* backlogSound = nullptr;
-  std::vector<uint8_t> script;
-  int32_t scriptLength = 0;
-  int32_t scriptMessages = 0;
-  int32_t pos = 0;
+  // The loaded script, where the interpreter reads in it and the message it stands at.
+  ScriptCursor cursor;
   int32_t historyLength = 0;
   int32_t historyCount = 0;
   std::vector<uint8_t> history;
@@ -164,34 +185,21 @@ class GameScene : public Task {
   uint8_t storyDay = 0;
   int32_t scriptNumber = 0;
   char scriptName[256] = {};
-  int32_t messageIndex = 0;
   int32_t state = Step;
   uint8_t command = kNoCommand;
   uint8_t effect = 0;
   uint8_t redraw = 0;
   int32_t effectFrame = 0;
-  uint8_t skipping = 0;
-  uint8_t skipMode = 0;
-  uint8_t autoMode = 0;
-  int32_t autoDelay = 0;
+  PlayModes modes;
   uint8_t musicOn = 0;
   char musicName[256] = {};
   Background* background = nullptr;
-  CharacterSprite* characters[16] = {};
+  CharacterSprite* characters[kCharacterSlots] = {};
   TextWindow* textWindow = nullptr;
-  Surface* choiceSurface = nullptr;
-  int32_t choiceCount = 0;
-  char choiceTexts[8][64] = {};
-  char choiceTargets[8][256] = {};
-  int32_t choiceRecordPos = 0;
+  ChoiceState choice;
 
-  // Where the keyboard is among the items of the choice or the message.
-  KeyboardNavigator navigator;
-  enum class Navigating : uint8_t { Nothing, Choice, Message };
-  Navigating navigating = Navigating::Nothing;
-
-  // Beyond the Parts' fields: the messages shown in this game, and the one shown now (Shift-JIS,
-  // its lines joined).
+  // The messages shown in this game, for the way back, and the one shown now (Shift-JIS, its
+  // lines joined).
   std::unique_ptr<RollbackLog> rollback;
   std::string shownMessage;
   // The line table beside the script when it was made for exactly its bytes, and the name of its
@@ -204,7 +212,10 @@ class GameScene : public Task {
   bool entryPending = false;
 
  private:
-  // The message at pos, whole in the text window and waiting for a click.
+  // The command record at the read position with its operands, the position left past them (on
+  // the terminator, or past the last option of a choice).
+  ScriptCommand takeCommand();
+  // The message at the read position, whole in the text window and waiting for a click.
   void showWholeMessage();
 };
 

@@ -25,22 +25,6 @@
 #include "sound/sound_buffer.h"
 
 namespace tavrin {
-uint8_t GameScene::scriptByte(int32_t offset) const {
-  int64_t at = static_cast<int64_t>(pos) + offset;
-  if (at < 0 || at >= static_cast<int64_t>(script.size())) return 0;
-  return script[static_cast<size_t>(at)];
-}
-
-void GameScene::takeString(char* field, size_t size) {
-  size_t n = 0;
-  while (pos < scriptLength) {
-    uint8_t b = scriptByte();
-    ++pos;
-    if (b == 0) break;
-    if (n + 1 < size) field[n++] = static_cast<char>(b);
-  }
-  std::memset(field + n, 0, size - n);
-}
 
 void GameScene::loadScript(const char* path) {
   // The path may lie inside the script bytes that this load replaces.
@@ -49,9 +33,10 @@ void GameScene::loadScript(const char* path) {
   name[sizeof name - 1] = 0;
   std::memcpy(scriptName, name, sizeof scriptName);
 
-  script.clear();
-  scriptLength = 0;
-  scriptMessages = 0;
+  ScriptCursor& c = cursor;
+  c.script.clear();
+  c.scriptLength = 0;
+  c.scriptMessages = 0;
   std::vector<uint8_t> file;
   if (readWholeFile(scriptName, file)) {
     ScriptFile parsed;
@@ -62,23 +47,23 @@ void GameScene::loadScript(const char* path) {
     } else if (parsed.truncated()) {
       logFileProblem("script", scriptName, "cut short", "the game ends here");
     } else {
-      script = std::move(parsed.body);
-      scriptLength = static_cast<int32_t>(script.size());
-      scriptMessages = parsed.messageCount;
-      logDebug("script %s: %d messages", forLog(scriptName).c_str(), scriptMessages);
+      c.script = std::move(parsed.body);
+      c.scriptLength = static_cast<int32_t>(c.script.size());
+      c.scriptMessages = parsed.messageCount;
+      logDebug("script %s: %d messages", forLog(scriptName).c_str(), c.scriptMessages);
     }
   } else {
     logFileProblem("script", scriptName, "cannot be read", "the game ends here");
   }
   readLineTable(file);
   scriptNumber = scriptNumberOfPath(scriptName);
-  pos = 0;
+  c.pos = 0;
 }
 
 void GameScene::readLineTable(std::span<const uint8_t> file) {
   lineTable.reset();
   sourceName.clear();
-  if (script.empty()) return;
+  if (cursor.script.empty()) return;
   std::string path = LineTable::pathFor(scriptName);
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return;  // a game as it ships: no table, and none needed
@@ -132,165 +117,201 @@ void GameScene::noteEntry(const SavedScene& scene, bool atStart) {
   entry = std::make_unique<SceneEntry>(SceneEntry{scene, atStart});
 }
 
-void GameScene::skipString() {
-  while (pos < scriptLength) {
-    uint8_t b = scriptByte();
-    ++pos;
-    if (b == 0) return;
+ScriptCommand GameScene::takeCommand() {
+  ScriptCursor& r = cursor;
+  ScriptCommand c;
+  c.offset = r.pos;
+  c.number = r.byte(1);
+  c.effectByte = r.byte(2);
+  r.pos += 3;
+  if (isCharacterCommand(c.number)) {
+    c.slot = r.takeByte() % kCharacterSlots;
+    // An empty slot (which only showing fills) has no sprite to take the operands: the record is
+    // passed as it stands.
+    if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
+      r.skipToTerminator();
+      return c;
+    }
+    if (c.number == cmd::ShowCharacter || c.number == cmd::ChangeCharacter) r.takeString(c.path);
+    if (c.number == cmd::ShowCharacter || c.number == cmd::MoveCharacter) c.x = r.takeX();
+    return c;
   }
-}
-
-void GameScene::skipToTerminator() {
-  while (pos < scriptLength && scriptByte() != 0xFF) ++pos;
+  switch (c.number) {
+    case cmd::Background:
+    case cmd::PlayMusic:
+    case cmd::SoundEffect:
+    case cmd::Movie:
+    case cmd::Jump:
+    case cmd::Voice:
+      r.takeString(c.path);
+      break;
+    case cmd::BackgroundKeep:
+      r.takeString(c.path);
+      c.keep = r.takeByte();
+      break;
+    case cmd::PlainBackground:
+      c.colour = r.takeByte();
+      c.keep = r.takeByte();
+      break;
+    case cmd::ReturnToTitle:
+      c.colour = r.takeByte();
+      break;
+    case cmd::StoryDate:
+      c.month = static_cast<int8_t>(r.takeByte());
+      c.day = static_cast<int8_t>(r.takeByte());
+      break;
+    case cmd::Choice:
+      c.optionCount = static_cast<int8_t>(r.byte());
+      r.pos += 2;  // the count and the reserved byte
+      // The fields hold eight options; a record that claims more, or none, still stays inside
+      // them.
+      if (c.optionCount < 0) c.optionCount = 0;
+      if (c.optionCount > kChoiceMaxOptions) c.optionCount = kChoiceMaxOptions;
+      for (int i = 0; i < c.optionCount; ++i) {
+        r.takeString(c.labels[i]);
+        r.takeString(c.targets[i]);
+      }
+      // Without an option there is nothing to wait for: the record is passed.
+      if (c.optionCount == 0) r.skipToTerminator();
+      break;
+    default:
+      break;  // no operands: cmd::Nothing and numbers without a command pass only their head
+  }
+  return c;
 }
 
 void GameScene::step() {
   app->requestRepaint();
   redraw = 1;
-  if (pos >= scriptLength) {
+  if (cursor.atEnd()) {
     // Past the last record (or no script at all): the game is over.
     app->switchScene(titleScene);
     return;
   }
-  if (scriptByte() != 0) {
-    noteRunning(scriptName, messageIndex,
-                logEnabled(LogLevel::Debug) ? sourcePlace(pos) : std::string());
+  if (cursor.byte() != 0) {
+    noteRunning(scriptName, cursor.messageIndex,
+                logEnabled(LogLevel::Debug) ? sourcePlace(cursor.pos) : std::string());
     textWindow->clearText();
     state = Reveal;
     recordMessage();
     return;
   }
   // What the command's files log names where the command is written.
-  LogPlace place(sourcePlace(pos));
+  LogPlace place(sourcePlace(cursor.pos));
   effectFrame = 0;
-  command = scriptByte(1);
-  uint8_t e = scriptByte(2);
-  effect = skipping == 1 ? 0 : e;
+  const ScriptCommand c = takeCommand();
+  command = c.number;
+  const uint8_t e = c.effectByte;
+  effect = modes.skipping == 1 ? effect::None : e;
   // An effect that nothing would ever end is taken as none: the command takes effect at once.
-  if (effect != 0 && !isListedEffect(command, effect)) effect = 0;
-  pos += 3;
+  if (effect != effect::None && !isListedEffect(command, effect)) effect = effect::None;
 
+  // Past the terminator, but for a jump, which starts the new script at its head, and a choice
+  // with options, which stands after its last option until it is answered.
   bool passTerminator = true;
   switch (command) {
-    case 0:
-      background->changeImage();
+    case cmd::Background:
+      background->changeImage(c);
       break;
-    case 1:
-      background->changeImageKeep();
+    case cmd::BackgroundKeep:
+      background->changeImageKeep(c);
       break;
-    case 2:
-      background->changeToColor();
+    case cmd::PlainBackground:
+      background->changeToColor(c);
       break;
-    case 3:
+    case cmd::BackgroundEffect:
       background->imageEffect();
       break;
-    case 4:
+    case cmd::Snow:
       background->snow(e);
       break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-      characterCommand();
+    case cmd::ShowCharacter:
+    case cmd::ChangeCharacter:
+    case cmd::RemoveCharacter:
+    case cmd::MoveCharacter:
+    case cmd::CharacterEffect:
+      characterCommand(c);
       break;
-    case 20:
-      effect = e != 0 ? e : 1;  // a choice always waits for its answer
-      openChoice();
-      passTerminator = false;
+    case cmd::Choice:
+      // A choice always waits for its answer.
+      effect = e != effect::None ? e : effect::choice::Wait;
+      openChoice(c);
+      passTerminator = c.optionCount == 0;
       break;
-    case 11:
-      if (effect == 3) effectSurface->BlitNegative(0, 0, backSurface);
+    case cmd::ScreenEffect:
+      if (effect == effect::picture::Negative) effectSurface->BlitNegative(0, 0, backSurface);
       break;
-    case 12:
-      takeString(musicName);
+    case cmd::PlayMusic:
+      std::memcpy(musicName, c.path, sizeof musicName);
       if (app->audio) app->audio->loadAndPlayMusic(musicName);
       musicOn = 1;
       break;
-    case 13:
+    case cmd::StopMusic:
       if (app->audio) app->audio->stopMusic();
       musicOn = 0;
       break;
-    case 14: {
-      char path[256];
-      takeString(path);
-      if (skipping != 1) seBuffer->loadAndPlay(path, app->system.soundVolume);
+    case cmd::SoundEffect:
+      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, app->system.soundVolume);
       break;
-    }
-    case 15: {
-      char path[256];
-      takeString(path);
-      if (effect == 1 || effect == 2) app->display->playMovie(path);
+    case cmd::Movie:
+      if (effect == effect::movie::Skippable || effect == effect::movie::Full)
+        app->display->playMovie(c.path);
       break;
-    }
-    case 16:
-      pos += 1;  // the colour byte decides nothing
-      if (effect == 0)
+    case cmd::ReturnToTitle:
+      // The colour byte decides nothing.
+      if (effect == effect::None)
         app->switchScene(titleScene);
       else
         effectSurface->Blit(0, 0, backSurface);
       break;
-    case 17: {
-      char path[256];
-      takeString(path);
-      loadScript(path);
-      messageIndex = 0;
+    case cmd::Jump:
+      loadScript(c.path);
+      cursor.messageIndex = 0;
       enterHistory();
       passTerminator = false;
       break;
-    }
-    case 18: {
-      int8_t month = static_cast<int8_t>(scriptByte());
-      int8_t day = static_cast<int8_t>(scriptByte(1));
-      pos += 2;
-      storyMonth = (month >= 0 && month <= 12) ? static_cast<uint8_t>(month) : 0;
-      storyDay = (day >= 0 && day <= 31) ? static_cast<uint8_t>(day) : 0;
+    case cmd::StoryDate:
+      storyMonth = (c.month >= 0 && c.month <= 12) ? static_cast<uint8_t>(c.month) : 0;
+      storyDay = (c.day >= 0 && c.day <= 31) ? static_cast<uint8_t>(c.day) : 0;
       break;
-    }
-    case 19: {
-      char path[256];
-      takeString(path);
-      if (skipping != 1) voiceBuffer->loadAndPlay(path, 1);
+    case cmd::Voice:
+      if (modes.skipping != 1) voiceBuffer->loadAndPlay(c.path, 1);
       break;
-    }
     default:
-      break;  // 10 and unknown numbers do nothing
+      break;  // cmd::Nothing and unknown numbers do nothing
   }
-  if (passTerminator) pos += 1;
-  if (effect != 0) {
+  if (passTerminator) cursor.pos += 1;
+  if (effect != effect::None) {
     state = EffectWait;
   } else {
     command = kNoCommand;
   }
 }
 
-void GameScene::characterCommand() {
-  int slot = scriptByte() % 16;
-  ++pos;
-  CharacterSprite*& sprite = characters[slot];
-  if (command == 5 && !sprite) {
-    sprite =
-        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
+void GameScene::characterCommand(const ScriptCommand& c) {
+  CharacterSprite*& sprite = characters[c.slot];
+  if (c.number == cmd::ShowCharacter && !sprite) {
+    sprite = TaskList::add(new CharacterSprite(*this), text::kTaskCharacter,
+                           priority::character(c.slot), this);
   }
   if (!sprite) {
     // An empty slot leaves the scene as it is; the operands are passed and nothing waits.
-    effect = 0;
-    skipToTerminator();
+    effect = effect::None;
     return;
   }
-  switch (command) {
-    case 5:
-      sprite->show();
+  switch (c.number) {
+    case cmd::ShowCharacter:
+      sprite->show(c);
       break;
-    case 6:
-      sprite->change();
+    case cmd::ChangeCharacter:
+      sprite->change(c);
       break;
-    case 7:
+    case cmd::RemoveCharacter:
       sprite->remove();
       sprite = nullptr;
       break;
-    case 8:
-      sprite->move();
+    case cmd::MoveCharacter:
+      sprite->move(c);
       break;
     default:
       sprite->negativeFlash();
@@ -331,11 +352,13 @@ size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex) {
   return pos;
 }
 
-void GameScene::seekMessage() { pos = static_cast<int32_t>(seekMessageIn(script, messageIndex)); }
+void GameScene::seekMessage() {
+  cursor.pos = static_cast<int32_t>(seekMessageIn(cursor.script, cursor.messageIndex));
+}
 
-bool GameScene::isRead() const { return app->system.isRead(scriptNumber, messageIndex); }
+bool GameScene::isRead() const { return app->system.isRead(scriptNumber, cursor.messageIndex); }
 
-void GameScene::markRead() { app->system.markRead(scriptNumber, messageIndex); }
+void GameScene::markRead() { app->system.markRead(scriptNumber, cursor.messageIndex); }
 
 void GameScene::stepEffect(int frames) {
   ++effectFrame;

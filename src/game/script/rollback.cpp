@@ -12,11 +12,11 @@
 namespace tavrin {
 namespace {
 
-// The text record at pos with its lines joined.
-std::string joinedMessage(const GameScene& g) {
+// The text record at the read position with its lines joined.
+std::string joinedMessage(const ScriptCursor& c) {
   std::string text;
-  for (int32_t p = g.pos; p < g.scriptLength; ++p) {
-    uint8_t b = g.script[static_cast<size_t>(p)];
+  for (int32_t p = c.pos; p < c.scriptLength; ++p) {
+    uint8_t b = c.script[static_cast<size_t>(p)];
     if (b == 0) break;
     if (b != 0x0A) text.push_back(static_cast<char>(b));
   }
@@ -26,7 +26,7 @@ std::string joinedMessage(const GameScene& g) {
 }  // namespace
 
 void GameScene::recordMessage() {
-  shownMessage = joinedMessage(*this);
+  shownMessage = joinedMessage(cursor);
   sendMessageOut();
   rollback->record(captureScene());
 }
@@ -38,10 +38,8 @@ bool GameScene::rollForward() { return rollTo(rollback->current() + 1); }
 bool GameScene::rollTo(int64_t index) {
   auto saved = std::make_unique<SavedScene>();
   if (!rollback->moveTo(index, *saved)) return false;
-  skipMode = 0;
-  autoMode = 0;
-  killTask(choiceSurface);
-  choiceSurface = nullptr;
+  modes.stop();
+  choice.closePanel();
   restoreScene(*saved, Restore::Rollback);
   showWholeMessage();
   return true;
@@ -51,12 +49,12 @@ void GameScene::showWholeMessage() {
   app->requestRepaint();
   redraw = 1;
   // A script changed on the disk since may hold no message there: the interpreter goes on.
-  if (pos >= scriptLength || scriptByte() == 0) return;
-  shownMessage = joinedMessage(*this);
+  if (cursor.atEnd() || cursor.byte() == 0) return;
+  shownMessage = joinedMessage(cursor);
   sendMessageOut();
   textWindow->clearText();
   state = Reveal;
-  autoDelay = 0;
+  modes.autoDelay = 0;
   while (state != ClickWait) textWindow->revealNext();
   textWindow->column = textWindow->line = textWindow->revealTimer = textWindow->markFrame = 0;
 }

@@ -224,13 +224,13 @@ SavedScene GameScene::captureScene() const {
   SavedScene s;
   s.storyMonth = storyMonth;
   s.storyDay = storyDay;
-  s.messageIndex = messageIndex;
+  s.messageIndex = cursor.messageIndex;
   copyName(s.scriptName, scriptName);
   s.musicOn = musicOn;
   copyName(s.musicName, musicName);
   copyName(s.backgroundName, background->imageName);
   s.snowMode = background->snowMode;
-  for (int slot = 0; slot < 16; ++slot) {
+  for (int slot = 0; slot < kCharacterSlots; ++slot) {
     const CharacterSprite* c = characters[slot];
     if (!c) continue;
     s.characters[slot].present = 1;
@@ -332,8 +332,8 @@ void GameScene::loadGame(const char* path) {
 void GameScene::autoSave() {
   // Past the script's end (the story over) there is nothing to come back to: the last autosave
   // stays.
-  int32_t message = messageIndex;
-  if (seekMessageIn(script, message) >= script.size()) return;
+  int32_t message = cursor.messageIndex;
+  if (seekMessageIn(cursor.script, message) >= cursor.script.size()) return;
   std::string path = autoSaveFileName();
   app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
     if (written.failed >= 0)
@@ -364,8 +364,8 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
   const bool keepMusic = keep || how == Restore::Reload;
   storyMonth = s.storyMonth;
   storyDay = s.storyDay;
-  messageIndex = s.messageIndex;
-  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || script.empty())
+  cursor.messageIndex = s.messageIndex;
+  if (!keep || std::strcmp(scriptName, s.scriptName) != 0 || cursor.script.empty())
     loadScript(s.scriptName);
 
   if (s.musicOn == 1) {
@@ -385,7 +385,7 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
   }
   if (!keep || background->snowMode != s.snowMode) background->setSnow(s.snowMode);
 
-  for (int slot = 0; slot < 16; ++slot) {
+  for (int slot = 0; slot < kCharacterSlots; ++slot) {
     const SavedScene::Character& saved = s.characters[slot];
     CharacterSprite*& sprite = characters[slot];
     if (keep && sprite && saved.present == 1 &&
@@ -396,8 +396,8 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
     killTask(sprite);
     sprite = nullptr;
     if (saved.present != 1) continue;
-    sprite =
-        TaskList::add(new CharacterSprite, text::kTaskCharacter, priority::character(slot), this);
+    sprite = TaskList::add(new CharacterSprite(*this), text::kTaskCharacter,
+                           priority::character(slot), this);
     copyName(sprite->imageName, saved.imageName);
     LogPlace place(sourcePlace(origins ? origins->characters[slot] : -1));
     sprite->image->LoadBmp(sprite->imageName);

@@ -34,9 +34,31 @@ constexpr CommandLayout kLayouts[cmd::Choice] = {
     {1, {K::Path}},                   // 19 voice
 };
 
-// The highest effect byte that has an end, by command; the rest are checked by hand below.
-constexpr uint8_t kHighestEffect[cmd::Count] = {2, 4, 4, 3, 0, 5, 1, 5, 3, 1, 0,
-                                                3, 0, 0, 0, 2, 4, 0, 0, 0, 0};
+// The highest effect byte that has an end, by command; the snow, the date and the choice are
+// checked by hand below.
+constexpr uint8_t kHighestEffect[cmd::Count] = {
+    effect::background::ClockWipe,       // 0
+    effect::backgroundKeep::ClockWipe,   // 1
+    effect::plainBackground::WaveRight,  // 2
+    effect::picture::Negative,           // 3
+    effect::None,                        // 4
+    effect::showCharacter::FromCentre,   // 5
+    effect::changeCharacter::Crossfade,  // 6
+    effect::removeCharacter::ToCentre,   // 7
+    effect::moveCharacter::EaseIn,       // 8
+    effect::characterEffect::Negative,   // 9
+    effect::None,                        // 10
+    effect::picture::Negative,           // 11
+    effect::None,                        // 12
+    effect::None,                        // 13
+    effect::None,                        // 14
+    effect::movie::Full,                 // 15
+    effect::plainBackground::WaveRight,  // 16
+    effect::None,                        // 17
+    effect::None,                        // 18
+    effect::None,                        // 19
+    effect::None,                        // 20
+};
 
 uint32_t readU32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
@@ -78,9 +100,9 @@ bool isListedEffect(uint8_t number, uint8_t effect) {
     case cmd::StoryDate:
       return true;
     case cmd::Choice:
-      return effect != 0;
+      return effect != effect::None;
     default:
-      return number < cmd::Count ? effect <= kHighestEffect[number] : effect == 0;
+      return number < cmd::Count ? effect <= kHighestEffect[number] : effect == effect::None;
   }
 }
 

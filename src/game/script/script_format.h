@@ -54,9 +54,92 @@ inline constexpr uint8_t Choice = 20;           // count, reserved byte, count Ã
 inline constexpr int Count = 21;                // numbers from here on do nothing
 }  // namespace cmd
 
+// The commands on the sprite of a character slot, from showing one to its flash.
+constexpr bool isCharacterCommand(int number) {
+  return number >= cmd::ShowCharacter && number <= cmd::CharacterEffect;
+}
+
+// Where the engine keeps the number of the command that runs: none. No record holds the byte as
+// its command number, since it ends the record.
+inline constexpr uint8_t kNoCommand = kRecordTerminator;
+
 // Snow modes (the effect byte of the snow command).
 inline constexpr uint8_t kSnowOff = 0;
 inline constexpr uint8_t kSnowOn = 4;
+
+// Effect bytes (byte 2 of a command record). A value means something only for its command, so the
+// names are grouped by command; 0 is no effect for every command.
+namespace effect {
+inline constexpr uint8_t None = 0;
+// Background (0).
+namespace background {
+inline constexpr uint8_t Crossfade = 1;  // 8 frames
+inline constexpr uint8_t ClockWipe = 2;  // 32 frames
+}  // namespace background
+// BackgroundKeep (1).
+namespace backgroundKeep {
+inline constexpr uint8_t Crossfade = 1;     // 8 frames
+inline constexpr uint8_t ThroughBlack = 2;  // 24 frames
+inline constexpr uint8_t ThroughWhite = 3;  // 24 frames
+inline constexpr uint8_t ClockWipe = 4;     // 32 frames, over the old picture without the window
+}  // namespace backgroundKeep
+// PlainBackground (2) and ReturnToTitle (16), all 32 frames but the cross-fade's 8.
+namespace plainBackground {
+inline constexpr uint8_t Crossfade = 1;
+inline constexpr uint8_t WaveDown = 2;
+inline constexpr uint8_t ClockWipe = 3;  // as the keep command's clock wipe
+inline constexpr uint8_t WaveRight = 4;
+}  // namespace plainBackground
+// BackgroundEffect (3), on the background alone, and ScreenEffect (11), on the whole picture.
+namespace picture {
+inline constexpr uint8_t Shake = 1;     // 8 frames
+inline constexpr uint8_t Flash = 2;     // 8 frames, through white
+inline constexpr uint8_t Negative = 3;  // 32 frames
+}  // namespace picture
+// ShowCharacter (5): 8 frames for the fade, 16 for the rest.
+namespace showCharacter {
+inline constexpr uint8_t Fade = 1;
+inline constexpr uint8_t FromLeft = 2;
+inline constexpr uint8_t FromRight = 3;
+inline constexpr uint8_t FromBelow = 4;
+inline constexpr uint8_t FromCentre = 5;  // fades in at the centre, then slides to its place
+}  // namespace showCharacter
+// ChangeCharacter (6).
+namespace changeCharacter {
+inline constexpr uint8_t Crossfade = 1;  // 8 frames
+}  // namespace changeCharacter
+// RemoveCharacter (7): 8 frames for the fade, 16 for the rest.
+namespace removeCharacter {
+inline constexpr uint8_t Fade = 1;
+inline constexpr uint8_t ToLeft = 2;
+inline constexpr uint8_t ToRight = 3;
+inline constexpr uint8_t ToBelow = 4;
+inline constexpr uint8_t ToCentre = 5;  // slides to the centre, then fades out
+}  // namespace removeCharacter
+// MoveCharacter (8), 16 frames.
+namespace moveCharacter {
+inline constexpr uint8_t Linear = 1;
+inline constexpr uint8_t EaseOut = 2;  // slows down towards the new place
+inline constexpr uint8_t EaseIn = 3;   // speeds up
+}  // namespace moveCharacter
+// CharacterEffect (9).
+namespace characterEffect {
+inline constexpr uint8_t Negative = 1;  // 32 frames
+}  // namespace characterEffect
+// Movie (15).
+namespace movie {
+inline constexpr uint8_t Skippable = 1;  // closed as soon as skipping is in force
+inline constexpr uint8_t Full = 2;       // always plays to its end
+}  // namespace movie
+// StoryDate (18): any other non-zero byte waits as well.
+namespace storyDate {
+inline constexpr uint8_t Wait = 1;  // until a click or cancel
+}  // namespace storyDate
+// Choice (20): never 0; a record that holds 0 waits as with this.
+namespace choice {
+inline constexpr uint8_t Wait = 1;
+}  // namespace choice
+}  // namespace effect
 
 // What the bytes between the effect byte and the terminator hold.
 enum class OperandKind : uint8_t {

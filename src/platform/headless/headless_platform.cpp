@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/png_writer.h"
@@ -91,6 +92,11 @@ DialogAnswer HeadlessPlatform::messageBox(const std::string& textSjis,
 }
 
 bool HeadlessPlatform::isKeyDown(ModifierKey key) const { return keys_.isDown(key); }
+
+void HeadlessPlatform::sleepUntil(int64_t when) {
+  sleeps.push_back(when);
+  clock_ = std::max(clock_, when);
+}
 
 bool HeadlessPlatform::activateOtherInstance() {
   if (!otherInstanceRunning) return false;

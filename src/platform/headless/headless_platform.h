@@ -53,6 +53,7 @@ class HeadlessPlatform : public Platform {
   int64_t counter() override { return clock_; }
   int64_t counterFrequency() const override { return kFrequency; }
   void yield() override { clock_ += yieldTicks; }
+  void sleepUntil(int64_t when) override;
   bool activateOtherInstance() override;
   bool openAudio(AudioSource* source, int& sampleRate) override;
   void closeAudio() override { audioSource_ = nullptr; }
@@ -91,6 +92,8 @@ class HeadlessPlatform : public Platform {
 
   void advanceClock(int64_t ticks) { clock_ += ticks; }
   int64_t yieldTicks = 1000;  // each yield lets 0.1 ms pass
+  // Every sleepUntil's target, oldest first; a sleep puts the clock on its target, exactly.
+  std::vector<int64_t> sleeps;
 
   // The last presented picture, bottom-up rows as presented.
   std::vector<uint32_t> frame;

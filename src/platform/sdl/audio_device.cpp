@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/audio_seam.h"
 
 namespace tavrin {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/window_seam.h"
 #include "platform/sdl/key_map.h"
 
 namespace tavrin {

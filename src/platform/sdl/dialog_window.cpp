@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
 
 namespace tavrin {
 
@@ -101,6 +102,11 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   // close request for the main window is kept for when the box is done.
   bool closeRequested = false;
   while (!dialog.answered()) {
+    // Asked to end: the box goes as Esc would, and the main loop ends the program.
+    if (terminationSignal() != 0) {
+      dialog.dismiss();
+      break;
+    }
     SDL_Event e;
     std::vector<ControllerInput::Key> keys;
     controllerRepeats(keys);

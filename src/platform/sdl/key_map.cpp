@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include "platform/window_seam.h"
 
 namespace tavrin {
 

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/dialog_seam.h"
+#include "platform/window_seam.h"
 #include "platform/sdl/paint.h"
 
 namespace tavrin {

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,18 +15,31 @@
 
 #include "platform/platform_log.h"
 #include "platform/sdl/key_map.h"
+#include "platform/termination.h"
 #include "platform/sdl/x11_desktop.h"
 
 extern char** environ;
 
 namespace tavrin {
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(const DisplayOptions& options) : options_(options) {
   options_.scale = std::clamp(options_.scale, 0, 8);
-  // The program ends on signals as any other; SDL would turn them into quit events.
+  // The program's own handlers ask the main loop to end; SDL's would make quit events of them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  installTerminationSignals();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SDL's own renderer straight into the window's image: for a 640×480 picture it costs a
+  // fraction of a GL renderer, which on a desktop without a graphics card is a software
+  // rasteriser with a thread per core behind every window. A driver the user names in
+  // SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION is still taken.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -157,6 +172,12 @@ void SdlPlatform::reconcileInput() {
 }
 
 void SdlPlatform::pumpEvents() {
+  // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
+  // the request is seen here soon after the signal, whichever thread it landed on.
+  if (!terminationPushed_ && terminationSignal() != 0 && window_) {
+    terminationPushed_ = true;
+    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
+  }
   if (videoReady_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
@@ -359,6 +380,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   int command = 0;
   // Modal, as a popup menu is: the system's frames wait until the menu is done.
   while (menuBar_.isOpen()) {
+    if (terminationSignal() != 0) break;  // the main loop ends the program
     SDL_Event e;
     std::vector<ControllerInput::Key> keys;
     MenuBar::Outcome outcome;
@@ -427,13 +449,24 @@ void SdlPlatform::checkMenuItem(int id, bool checked) {
 
 // --- time ------------------------------------------------------------------------------------
 
-int64_t SdlPlatform::counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-
-int64_t SdlPlatform::counterFrequency() const {
-  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+// The monotonic clock in nanoseconds: the counter and the frame's sleep read the same clock.
+int64_t SdlPlatform::counter() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
 }
 
+int64_t SdlPlatform::counterFrequency() const { return kNanosPerSecond; }
+
 void SdlPlatform::yield() { sched_yield(); }
+
+void SdlPlatform::sleepUntil(int64_t when) {
+  timespec until{static_cast<time_t>(when / kNanosPerSecond),
+                 static_cast<long>(when % kNanosPerSecond)};
+  // A signal that interrupts the sleep is seen by the loop after this frame.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
 
 // --- instance, sound, movies, shell ----------------------------------------------------------
 
@@ -473,7 +506,19 @@ void SdlPlatform::openUrl(const std::string& url) {
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+  // The browser gets the signals as they were: the program ignores SIGPIPE and SIGXFSZ for its
+  // own writes only.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  int spawned = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return;
   // Nobody waits for the browser; a thread of its own reaps the opener when it ends.
   std::thread([pid] {
     int status;

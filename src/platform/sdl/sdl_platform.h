@@ -67,6 +67,7 @@ class SdlPlatform : public Platform {
   int64_t counter() override;
   int64_t counterFrequency() const override;
   void yield() override;
+  void sleepUntil(int64_t when) override;
   bool activateOtherInstance() override;
   bool openAudio(AudioSource* source, int& sampleRate) override;
   void closeAudio() override { audio_.close(); }
@@ -149,6 +150,7 @@ class SdlPlatform : public Platform {
   int pictureHeight_ = 480;
   std::vector<uint32_t> picture_;
   std::vector<uint32_t> image_;
+  bool pictureShown_ = false;  // the last render drew the window whole from picture_
 
   // Messages and state
   std::deque<PlatformMessage> queue_;
@@ -159,6 +161,7 @@ class SdlPlatform : public Platform {
   bool fullScreen_ = false;
   bool menuAttached_ = true;
   bool framePlaced_ = false;  // placed again once the frame's size was known
+  bool terminationPushed_ = false;  // a signal's request to end is in the queue, or was
   MenuBar menuBar_;
   std::vector<void*> controllers_;
   ControllerInput controllerInput_;

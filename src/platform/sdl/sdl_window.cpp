@@ -173,6 +173,7 @@ bool SdlPlatform::overBar(int imageY) const {
 }
 
 void SdlPlatform::render() {
+  pictureShown_ = false;
   if (!window_ || !renderer_) return;
   Placement p = placement();
   if (p.imageWidth <= 0 || p.imageHeight <= 0) return;
@@ -203,6 +204,7 @@ void SdlPlatform::render() {
   SDL_RenderClear(renderer_);
   drawImage(p);
   SDL_RenderPresent(renderer_);
+  pictureShown_ = true;
 }
 
 bool SdlPlatform::drawImage(const Placement& p) {
@@ -232,10 +234,20 @@ bool SdlPlatform::drawImage(const Placement& p) {
 void SdlPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
   invalid_ = false;
   if (!window_ || !bottomUpPixels || width != pictureWidth_ || height != pictureHeight_) return;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(picture_.data() + static_cast<size_t>(y) * width,
-                bottomUpPixels + static_cast<size_t>(height - 1 - y) * width,
-                static_cast<size_t>(width) * sizeof(uint32_t));
+  const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
+  bool changed = false;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* to = picture_.data() + static_cast<size_t>(y) * width;
+    const uint32_t* from = bottomUpPixels + static_cast<size_t>(height - 1 - y) * width;
+    if (changed || std::memcmp(to, from, rowBytes) != 0) {
+      std::memcpy(to, from, rowBytes);
+      changed = true;
+    }
+  }
+  // Screens repaint every frame whether or not anything moved (the title does); a picture the
+  // window already shows is not drawn again. Whatever else changes the window (the bar, the
+  // size, the mode, an exposure) draws it itself.
+  if (!changed && pictureShown_ && !movie_.isOpen()) return;
   render();
 }
 

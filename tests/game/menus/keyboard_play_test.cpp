@@ -42,11 +42,12 @@ class KeyboardPlayTest : public ::testing::Test {
   GameScene* game() { return static_cast<GameScene*>(findTask(text::kTaskGameScene)); }
   // Frames until the game shows message m of the script in full.
   void waitForMessage(int m) {
-    for (int i = 0; i < 300 && !(game() && game()->messageIndex == m && game()->state == ClickWait);
+    for (int i = 0;
+         i < 300 && !(game() && game()->cursor.messageIndex == m && game()->state == ClickWait);
          ++i)
       h.frame();
     ASSERT_NE(game(), nullptr);
-    ASSERT_EQ(game()->messageIndex, m);
+    ASSERT_EQ(game()->cursor.messageIndex, m);
     ASSERT_EQ(game()->state, ClickWait);
   }
   Harness h;

@@ -337,7 +337,7 @@ TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForACli
     h.frame(2);
     EXPECT_FALSE(optionOpen()) << c.how;
     EXPECT_EQ(game->sleep, 0) << c.how;
-    EXPECT_EQ(game->messageIndex, 0) << c.how;
+    EXPECT_EQ(game->cursor.messageIndex, 0) << c.how;
     openOption();
     h.frame(8);
   }

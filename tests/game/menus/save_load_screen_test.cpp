@@ -60,12 +60,12 @@ class SaveLoadScreenTest : public ScreenFixture {
   }
   // Advances the running game to message m and waits for it to be shown.
   void advanceTo(int m) {
-    for (int clicks = 0; clicks < 10 && game->messageIndex < m; ++clicks) {
+    for (int clicks = 0; clicks < 10 && game->cursor.messageIndex < m; ++clicks) {
       h.clickAt(100, 100);
-      for (int i = 0; i < 300 && !(game->messageIndex >= m && game->state == ClickWait); ++i)
+      for (int i = 0; i < 300 && !(game->cursor.messageIndex >= m && game->state == ClickWait); ++i)
         h.frame();
     }
-    ASSERT_EQ(game->messageIndex, m);
+    ASSERT_EQ(game->cursor.messageIndex, m);
     ASSERT_EQ(game->state, ClickWait);
   }
 
@@ -212,7 +212,7 @@ TEST_F(SaveLoadScreenTest, InLoadModeAnEmptySlotDoesNothing) {
   EXPECT_TRUE(h.platform.dialogs.empty());
   EXPECT_TRUE(screenOpen());
   EXPECT_EQ(findTask(text::kTaskGameScene), running);
-  EXPECT_EQ(running->messageIndex, 0);
+  EXPECT_EQ(running->cursor.messageIndex, 0);
 }
 
 // The labels drawn over the screen's background, against the same texts drawn by hand.
@@ -409,7 +409,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   EXPECT_EQ(h.platform.dialogs[0].text, text::kAskLoad);
   EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
   EXPECT_TRUE(screenOpen());
-  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->cursor.messageIndex, 2);
 
   h.platform.dialogAnswers = {DialogAnswer::Yes};
   clickSlot(3);
@@ -417,7 +417,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   EXPECT_EQ(findTask(text::kTaskOption), nullptr);
   EXPECT_FALSE(screenOpen());
   auto* loaded = static_cast<GameScene*>(findTask(text::kTaskGameScene));
-  EXPECT_EQ(loaded->messageIndex, 1);
+  EXPECT_EQ(loaded->cursor.messageIndex, 1);
   EXPECT_STREQ(loaded->scriptName, "Dat/Scr/000.dat");
   EXPECT_EQ(loaded->storyMonth, 12);
   EXPECT_EQ(app->nextScene, idleScene);
@@ -440,7 +440,7 @@ TEST_F(SaveLoadScreenTest, ASlotThatWouldNotLoadKeepsTheRunningGameAndTheScreen)
   EXPECT_EQ(h.platform.dialogs[1].text, text::kSaveWillNotLoad);
   EXPECT_TRUE(screenOpen());
   EXPECT_EQ(findTask(text::kTaskGameScene), game);
-  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->cursor.messageIndex, 2);
   EXPECT_STREQ(game->textWindow->lines[0], "third message");
 }
 
@@ -454,7 +454,7 @@ TEST_F(SaveLoadScreenTest, ASlotWhoseFileVanishedEndsAtTheTitle) {
   clickSlot(4);
   auto* loaded = static_cast<GameScene*>(findTask(text::kTaskGameScene));
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->scriptLength, 0);
+  EXPECT_EQ(loaded->cursor.scriptLength, 0);
   EXPECT_FALSE(screenOpen());
   h.frame(3);
   EXPECT_EQ(findTask(text::kTaskGameScene), nullptr);

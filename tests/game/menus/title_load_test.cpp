@@ -46,9 +46,9 @@ class TitleLoadTest : public ::testing::Test {
     GameScene* game = startNewGame();
     for (int i = 0; i < 300 && game->state != ClickWait; ++i) h.frame();
     h.clickAt(100, 100);
-    for (int i = 0; i < 300 && !(game->messageIndex == 1 && game->state == ClickWait); ++i)
+    for (int i = 0; i < 300 && !(game->cursor.messageIndex == 1 && game->state == ClickWait); ++i)
       h.frame();
-    ASSERT_EQ(game->messageIndex, 1);
+    ASSERT_EQ(game->cursor.messageIndex, 1);
     game->saveGame("Sav/04.sav");
     app->switchScene(titleScene);
     waitForTitleMenu();
@@ -94,7 +94,7 @@ TEST_F(TitleLoadTest, LoadingASlotFromTheTitleBuildsTheGameAtTheSavedMessage) {
   EXPECT_EQ(loadScreen(), nullptr);
   auto* game = static_cast<GameScene*>(findTask(text::kTaskGameScene));
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
   EXPECT_EQ(game->historyCount, 1);
   EXPECT_NE(findTask(text::kTaskBackground), nullptr);
@@ -106,8 +106,8 @@ TEST_F(TitleLoadTest, LoadingASlotFromTheTitleBuildsTheGameAtTheSavedMessage) {
   EXPECT_EQ(app->scene, idleScene);
   EXPECT_STREQ(game->textWindow->lines[0], "second message");
   h.clickAt(100, 100);
-  for (int i = 0; i < 300 && game->messageIndex < 2; ++i) h.frame();
-  EXPECT_EQ(game->messageIndex, 2);
+  for (int i = 0; i < 300 && game->cursor.messageIndex < 2; ++i) h.frame();
+  EXPECT_EQ(game->cursor.messageIndex, 2);
 }
 
 }  // namespace

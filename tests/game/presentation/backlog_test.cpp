@@ -56,7 +56,8 @@ class BacklogTest : public GameFixture {
   void advanceTo(const char* scriptName, int n) {
     for (int frame = 0; frame < 400; ++frame) {
       if (game->state == ClickWait) {
-        if (game->messageIndex == n && std::strcmp(game->scriptName, scriptName) == 0) return;
+        if (game->cursor.messageIndex == n && std::strcmp(game->scriptName, scriptName) == 0)
+          return;
         h.clickAt(300, 200);
       }
       h.frame();
@@ -101,7 +102,7 @@ TEST_F(BacklogTest, OpensWithTheShownMessageAtTheBottomWhileTheGameSleeps) {
   EXPECT_TRUE(isOpen());
   EXPECT_EQ(game->sleep, 1);  // set again in every frame, so the game's update never runs
   EXPECT_EQ(game->state, Overlay);
-  EXPECT_EQ(game->messageIndex, 5);
+  EXPECT_EQ(game->cursor.messageIndex, 5);
   EXPECT_EQ(shown(), (Entries{"m2", "m3", "m4", "m5"}));
 }
 
@@ -151,9 +152,9 @@ TEST_F(BacklogTest, OverAChoiceAtTheHeadOfAScriptTheBottomEntryIsTheMessageAbove
   start(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
   advanceTo("Dat/Scr/000.dat", 3);
   h.clickAt(300, 200);
-  for (int i = 0; i < 10 && !game->choiceSurface; ++i) h.frame();
-  ASSERT_NE(game->choiceSurface, nullptr);
-  ASSERT_EQ(game->messageIndex, -1);
+  for (int i = 0; i < 10 && !game->choice.choiceSurface; ++i) h.frame();
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  ASSERT_EQ(game->cursor.messageIndex, -1);
   ASSERT_STREQ(game->textWindow->lines[0], "a3");
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
@@ -252,7 +253,7 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
     EXPECT_STREQ(game->textWindow->lines[0], "m5") << r.what;
     h.clickAt(300, 200);
     h.frame(2);
-    EXPECT_EQ(game->messageIndex, 6) << r.what;
+    EXPECT_EQ(game->cursor.messageIndex, 6) << r.what;
   }
 }
 

@@ -70,7 +70,7 @@ TEST_F(TextWindowTest, InputWhileTypingCompletesTheMessageWithoutAdvancing) {
     EXPECT_EQ(game->state, r.state) << r.what;
     EXPECT_EQ(loudness() > 0.001, r.hideSound) << r.what;
     h.frame(3);
-    EXPECT_EQ(game->messageIndex, 0) << r.what;
+    EXPECT_EQ(game->cursor.messageIndex, 0) << r.what;
     EXPECT_STREQ(window().lines[0], "Hello") << r.what;
   }
 }
@@ -134,8 +134,8 @@ TEST_F(TextWindowTest, TheMarkMovesOnEveryEighthFrameThroughTheFourCellsOfItsRow
   };
   for (Row r : {Row{1, 0, 0, 0, 1}, Row{1, 0, 17, 2, 1}, Row{1, 0, 31, 3, 1}, Row{0, 1, 9, 0, 2},
                 Row{1, 1, 24, 0, 2}, Row{0, 0, 16, 2, 0}}) {
-    game->autoMode = r.autoMode;
-    game->skipMode = r.skipMode;
+    game->modes.autoMode = r.autoMode;
+    game->modes.skipMode = r.skipMode;
     window().markFrame = r.markFrame;
     app->requestRepaint();
     EXPECT_EQ(look(618, 458), markCell(r.column, r.row)) << r.markFrame;

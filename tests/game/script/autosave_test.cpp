@@ -39,7 +39,7 @@ GameScene* runningGame() { return static_cast<GameScene*>(findTask(text::kTaskGa
 void playTo(Harness& h, int message, const char* script = "Dat/Scr/000.dat") {
   for (int guard = 0; guard < 600; ++guard) {
     GameScene* g = runningGame();
-    if (g && g->state == ClickWait && g->messageIndex == message &&
+    if (g && g->state == ClickWait && g->cursor.messageIndex == message &&
         std::strcmp(g->scriptName, script) == 0)
       return;
     if (g && g->state == ClickWait) h.clickAt(320, 200);
@@ -225,7 +225,7 @@ TEST_F(ResumeTest, AfterANormalEndNothingIsOfferedAndContinueLoadsWithoutAsking)
   h.frame();
   EXPECT_TRUE(h.platform.dialogs.empty());
   ASSERT_NE(runningGame(), nullptr);
-  EXPECT_EQ(runningGame()->messageIndex, 1);
+  EXPECT_EQ(runningGame()->cursor.messageIndex, 1);
 }
 
 TEST_F(ResumeTest, AnAutosaveThatWouldNotLoadIsPassedOverWithALogLineAndTheTitleStays) {

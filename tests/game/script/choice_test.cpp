@@ -64,13 +64,13 @@ class ChoiceTest : public GameFixture {
 
 TEST_F(ChoiceTest, ThreeOptionsMakeAPanelOf600By84At20And80OverTheWindow) {
   reachChoice();
-  ASSERT_NE(game->choiceSurface, nullptr);
-  EXPECT_EQ(game->choiceSurface->width, 600);
-  EXPECT_EQ(game->choiceSurface->height, 84);
-  EXPECT_EQ(game->choiceCount, 3);
-  EXPECT_STREQ(game->choiceTexts[1], "Middle");
-  EXPECT_STREQ(game->choiceTargets[2], "Dat/Scr/002.dat");
-  EXPECT_EQ(game->messageIndex, 0);  // the message above the choice
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface->width, 600);
+  EXPECT_EQ(game->choice.choiceSurface->height, 84);
+  EXPECT_EQ(game->choice.choiceCount, 3);
+  EXPECT_STREQ(game->choice.choiceTexts[1], "Middle");
+  EXPECT_STREQ(game->choice.choiceTargets[2], "Dat/Scr/002.dat");
+  EXPECT_EQ(game->cursor.messageIndex, 0);  // the message above the choice
   const uint32_t panel = mixPixel(0x0033CC, kBlackColor, 127);
   struct Row {
     int x, y;
@@ -112,15 +112,15 @@ TEST_F(ChoiceTest, OptionRowsAre28PixelsHighFromRow81) {
 
 TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
   reachChoice();
-  Task* panel = game->choiceSurface;
+  Task* panel = game->choice.choiceSurface;
   h.clickAt(300, 150);
   h.frame();
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
   EXPECT_EQ(game->scriptNumber, 2);
-  EXPECT_EQ(game->messageIndex, 0);
-  EXPECT_EQ(game->pos, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
+  EXPECT_EQ(game->cursor.pos, 0);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_TRUE(panel->killed());
   const char expected[] = "Dat/Scr/002.dat\0Dat/Scr/000.dat";
   ASSERT_EQ(game->historyLength, 32);
@@ -140,7 +140,7 @@ TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
     h.platform.queueKey(vk::Return);
     h.frame();
     // The first option is chosen (its script is this one again), and no quick save is made.
-    EXPECT_EQ(game->choiceSurface, nullptr) << first.key;
+    EXPECT_EQ(game->choice.choiceSurface, nullptr) << first.key;
     EXPECT_EQ(game->state, Step) << first.key;
     EXPECT_FALSE(Harness::fileExists("Sav/00.sav")) << first.key;
   }
@@ -190,24 +190,24 @@ TEST_F(ChoiceTest, CancelHidesAClickShowsTheMessageAboveAndTheNextClickTheChoice
   h.platform.queueRightButton();
   h.frame();
   EXPECT_EQ(game->state, Hidden);
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->pos, game->choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choice.choiceRecordPos);
   EXPECT_GT(loudness(), 0.001);  // the hide sound
   EXPECT_EQ(look(300, 450), kBlackColor);  // no window
 
   h.clickAt(300, 250);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_STREQ(game->textWindow->lines[0], "Before");
   EXPECT_NE(look(300, 450), kBlackColor);
 
   advance();
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
-  EXPECT_EQ(game->messageIndex, 0);
-  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
+  EXPECT_NE(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 }
 
@@ -221,17 +221,17 @@ TEST_F(ChoiceTest, AChoiceStopsSkipAndAutoModeAndCtrlDoesNotPassIt) {
                 Row{"both", 1, 1, false}, Row{"ctrl", 0, 0, true}}) {
     app->system.markRead(0, 0);
     start(kChoiceScript);
-    game->skipMode = r.skipMode;
-    game->autoMode = r.autoMode;
+    game->modes.skipMode = r.skipMode;
+    game->modes.autoMode = r.autoMode;
     h.platform.setKey(ModifierKey::Ctrl, r.ctrl);
     for (int frame = 0; frame < 400 && game->command != 20; ++frame) h.frame();
     ASSERT_EQ(game->command, 20) << r.what;
-    EXPECT_EQ(game->skipMode, 0) << r.what;
-    EXPECT_EQ(game->autoMode, 0) << r.what;
+    EXPECT_EQ(game->modes.skipMode, 0) << r.what;
+    EXPECT_EQ(game->modes.autoMode, 0) << r.what;
     h.frame(30);
     EXPECT_EQ(game->state, EffectWait) << r.what;
     EXPECT_EQ(game->command, 20) << r.what;
-    EXPECT_NE(game->choiceSurface, nullptr) << r.what;
+    EXPECT_NE(game->choice.choiceSurface, nullptr) << r.what;
   }
 }
 

@@ -45,10 +45,10 @@ TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
   h.frame();
   h.platform.queueKey(vk::F3);
   h.frame();
-  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->modes.skipMode, 1);
   h.frame(6);
-  EXPECT_EQ(game->messageIndex, 2);
-  EXPECT_EQ(game->skipMode, 0);  // message 2 is unread
+  EXPECT_EQ(game->cursor.messageIndex, 2);
+  EXPECT_EQ(game->modes.skipMode, 0);  // message 2 is unread
   EXPECT_EQ(line(0), "three");
   EXPECT_EQ(game->state, ClickWait);
 }
@@ -60,31 +60,31 @@ TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksD
   start(many);
   h.frame();
   clickIcon(4);
-  EXPECT_EQ(game->skipMode, 1);
-  EXPECT_EQ(game->messageIndex, 0);  // the click on the icon did not advance
+  EXPECT_EQ(game->modes.skipMode, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 0);  // the click on the icon did not advance
   h.frame(4);
-  EXPECT_GT(game->messageIndex, 0);
+  EXPECT_GT(game->cursor.messageIndex, 0);
   h.platform.queueKey(vk::F3);
   h.frame();
-  EXPECT_EQ(game->skipMode, 1);
+  EXPECT_EQ(game->modes.skipMode, 1);
   clickIcon(4);
-  EXPECT_EQ(game->skipMode, 0);
+  EXPECT_EQ(game->modes.skipMode, 0);
   h.frame(2);
-  const int32_t stopped = game->messageIndex;
+  const int32_t stopped = game->cursor.messageIndex;
   h.frame(4);
-  EXPECT_EQ(game->messageIndex, stopped);
+  EXPECT_EQ(game->cursor.messageIndex, stopped);
 
   clickIcon(3);
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   clickIcon(3);
-  EXPECT_EQ(game->autoMode, 0);
-  EXPECT_EQ(game->messageIndex, stopped);
+  EXPECT_EQ(game->modes.autoMode, 0);
+  EXPECT_EQ(game->cursor.messageIndex, stopped);
   h.platform.queueKey(vk::F2);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   h.platform.queueKey(vk::F2);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
 }
 
 TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMessage) {
@@ -115,18 +115,18 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
   // Return on the auto icon is a click on it: on, and off again; the message stays.
   h.platform.queueKey(vk::Return);
   h.frame();
-  EXPECT_EQ(game->autoMode, 1);
+  EXPECT_EQ(game->modes.autoMode, 1);
   h.platform.queueKey(vk::Return);
   h.frame();
-  EXPECT_EQ(game->autoMode, 0);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   expectPointerSteps(h, {{vk::Tab, false, 580, 348},
                          {vk::Tab, false, 598, 348},
                          {vk::Tab, false, 616, 348},
                          {vk::Tab, false, 319, 415}});
   h.platform.queueKey(vk::Return);
   h.frame(3);
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_EQ(line(0), "two");
 }
 
@@ -140,14 +140,14 @@ TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesA
     h.platform.setKey(ModifierKey::Ctrl, false);
     if (readOnly == 1) {
       EXPECT_EQ(game->state, ClickWait);
-      EXPECT_EQ(game->messageIndex, 0);
+      EXPECT_EQ(game->cursor.messageIndex, 0);
       EXPECT_FALSE(app->system.isRead(0, 0));
       continue;
     }
     EXPECT_EQ(game->state, EffectWait);
     EXPECT_EQ(game->command, 20);
-    EXPECT_NE(game->choiceSurface, nullptr);
-    EXPECT_EQ(game->messageIndex, 2);
+    EXPECT_NE(game->choice.choiceSurface, nullptr);
+    EXPECT_EQ(game->cursor.messageIndex, 2);
     for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
   }
 }
@@ -183,18 +183,18 @@ TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesB
   ASSERT_EQ(game->command, 20);
   clickIcon(2);
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->pos, game->choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choice.choiceRecordPos);
   h.platform.queueRightButton();
   h.frame(2);
   ASSERT_EQ(game->state, ClickWait);
   EXPECT_EQ(line(0), "above");
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   h.clickAt(300, 250);
   h.frame(2);
   EXPECT_EQ(game->command, 20);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 }
 
@@ -210,10 +210,11 @@ TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpe
          std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
          return b.size() > 77078 && b[77074] == 1;  // saved at message 1
        }},
-      {"quick load", vk::F7, [this] { return game->messageIndex == 0 && game->state != Overlay; }},
+      {"quick load", vk::F7,
+       [this] { return game->cursor.messageIndex == 0 && game->state != Overlay; }},
       {"option screen", vk::F8, [] { return countLiveTasks(text::kTaskOption) == 2; }},
-      {"auto mode", vk::F2, [this] { return game->autoMode == 1; }},
-      {"skip mode", vk::F3, [this] { return game->skipMode == 1; }},
+      {"auto mode", vk::F2, [this] { return game->modes.autoMode == 1; }},
+      {"skip mode", vk::F3, [this] { return game->modes.skipMode == 1; }},
       {"no backlog", vk::Prior,
        [this] { return findTask(text::kTaskBacklog) == nullptr && game->state == Overlay; }},
   };
@@ -224,7 +225,7 @@ TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpe
     game->saveGame("Sav/00.sav");  // at message 0
     h.clickAt(300, 250);
     h.frame(2);
-    ASSERT_EQ(game->messageIndex, 1);
+    ASSERT_EQ(game->cursor.messageIndex, 1);
     h.platform.queueKey(vk::F5, true);
     h.frame(3);  // the option screen puts the game to sleep once; then the save screen it
     ASSERT_NE(findTask(text::kTaskSaveScreen), nullptr);
@@ -285,7 +286,7 @@ TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
   EXPECT_EQ(line(0), "three");  // the last read message stays in the window
   h.frame(2);                   // @nop, then the choice
   EXPECT_EQ(game->command, 20);
-  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_NE(game->choice.choiceSurface, nullptr);
 }
 
 TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {
@@ -295,7 +296,7 @@ TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {
   h.platform.queueKey(vk::F3, true);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
 }
 
 }  // namespace

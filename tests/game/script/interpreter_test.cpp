@@ -73,15 +73,15 @@ TEST_F(GameTest, AutoDelayAndAutoAdvance) {
   start("あいうえおかきくけこ\nさしすせそたちつてと\n\nnext\n");
   h.frame();
   ASSERT_EQ(game->state, ClickWait);
-  EXPECT_EQ(game->autoDelay, 140);
-  game->autoMode = 1;
+  EXPECT_EQ(game->modes.autoDelay, 140);
+  game->modes.autoMode = 1;
   for (int update = 1; update < 140; ++update) {
     h.frame();
     ASSERT_EQ(game->state, ClickWait) << update;
   }
   h.frame();
   EXPECT_EQ(game->state, Step);
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
 }
 
 TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
@@ -93,7 +93,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
     if (i == 5) continue;  // the hide icon hides
     h.clickAt(500 + 18 * i + 8, 348);
     h.frame();
-    EXPECT_EQ(game->messageIndex, 0) << "icon " << i;
+    EXPECT_EQ(game->cursor.messageIndex, 0) << "icon " << i;
     if (game->state != ClickWait) {  // the backlog or the option screen opened: close it
       h.frame(10);                     // after the option screen's fade-in
       h.platform.queueKey(vk::Escape);
@@ -104,7 +104,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
   EXPECT_FALSE(game->isRead());
   h.clickAt(300, 200);
   h.frame();
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_TRUE(app->system.isRead(0, 0));
   h.frame();
   EXPECT_EQ(line(0), "second");
@@ -114,7 +114,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
   h.frame();
   EXPECT_EQ(game->state, Hidden);
   EXPECT_GT(loudness(), 0.001);  // the hide sound
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   h.clickAt(300, 200);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
@@ -133,7 +133,7 @@ TEST_F(GameTest, ReadTextIsSkippedWhileCtrlIsHeld) {
   EXPECT_EQ(line(0), "one");  // whole at once
   EXPECT_EQ(game->state, ClickWait);
   h.frame(2);  // every click wait lasts one frame
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_EQ(line(0), "two");
   h.frame();
   h.platform.renderAudio(48000);
@@ -163,7 +163,7 @@ TEST_F(GameTest, ScriptNumbersFromThePath) {
     game->loadScript(r.path);
     EXPECT_EQ(game->scriptNumber, r.number) << r.path;
     EXPECT_STREQ(game->scriptName, r.path);
-    EXPECT_EQ(game->pos, 0);
+    EXPECT_EQ(game->cursor.pos, 0);
   }
   game->scriptNumber = -1;
   game->markRead();
@@ -178,8 +178,8 @@ TEST_F(GameTest, AJumpEntersTheNewFileInFrontOfTheHistory) {
   h.clickAt(300, 200);
   h.frame(2);  // the advance, then the jump
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
-  EXPECT_EQ(game->messageIndex, 0);
-  EXPECT_EQ(game->pos, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
+  EXPECT_EQ(game->cursor.pos, 0);
   const char expected[] = "Dat/Scr/001.dat\0Dat/Scr/000.dat";
   ASSERT_EQ(game->historyLength, 32);
   EXPECT_EQ(game->historyCount, 2);
@@ -195,15 +195,16 @@ TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
     const char* textAtPos;
   };
   for (Row r : {Row{0, "first"}, Row{1, "second"}}) {
-    game->messageIndex = r.message;
+    game->cursor.messageIndex = r.message;
     game->seekMessage();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&game->script[game->pos])), r.textAtPos);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&game->cursor.script[game->cursor.pos])),
+              r.textAtPos);
   }
   EXPECT_STREQ(game->background->imageName, "Dat/Img/Black.bmp");
   EXPECT_EQ(game->musicOn, 0);
-  game->messageIndex = 5;  // past the last message: the end
+  game->cursor.messageIndex = 5;  // past the last message: the end
   game->seekMessage();
-  EXPECT_EQ(game->pos, game->scriptLength);
+  EXPECT_EQ(game->cursor.pos, game->cursor.scriptLength);
 }
 
 TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedToWithoutTheWindow) {

@@ -50,7 +50,7 @@ class RollbackTest : public GameFixture {
   // Plays, clicking through, until message `message` of the script waits for a click.
   void playTo(int message, const char* script = "Dat/Scr/000.dat") {
     for (int guard = 0; guard < 2000; ++guard) {
-      if (game->state == ClickWait && game->messageIndex == message &&
+      if (game->state == ClickWait && game->cursor.messageIndex == message &&
           std::strcmp(game->scriptName, script) == 0)
         return;
       if (game->state == ClickWait) h.clickAt(320, 200);
@@ -110,17 +110,17 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
   };
   std::vector<Seen> back(kNewest + 1);
   app->system.autoWait = 2;
-  game->autoMode = 1;
+  game->modes.autoMode = 1;
   for (int m = kNewest - 1; m >= 0; --m) {
     press(vk::Left);
     ASSERT_EQ(game->state, ClickWait) << m;
-    ASSERT_EQ(game->messageIndex, m) << m;
-    EXPECT_EQ(game->autoMode, 0);
+    ASSERT_EQ(game->cursor.messageIndex, m) << m;
+    EXPECT_EQ(game->modes.autoMode, 0);
     back[m] = {recomposed(), music(), game->background->snowMode, game->characters[3] != nullptr};
   }
   EXPECT_STREQ(game->textWindow->lines[0], "the first message");
   press(vk::Left);  // nothing is older
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
 
   // The same message loaded from its save, once typed out.
   for (int m = kNewest - 1; m >= 0; --m) {
@@ -146,23 +146,23 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
   playTo(4);
   std::vector<uint32_t> newest = picture();
   for (int i = 0; i < 3; ++i) press(vk::Left);
-  ASSERT_EQ(game->messageIndex, 1);
+  ASSERT_EQ(game->cursor.messageIndex, 1);
   uint32_t readBefore = app->system.readBits[0];
   for (int m = 2; m <= 4; ++m) {
     press(vk::Right);
-    EXPECT_EQ(game->messageIndex, m);
+    EXPECT_EQ(game->cursor.messageIndex, m);
     EXPECT_EQ(game->state, ClickWait);
   }
   EXPECT_TRUE(picture() == newest);
   EXPECT_EQ(music(), kToneB);
   press(vk::Right);  // nothing is newer
-  EXPECT_EQ(game->messageIndex, 4);
+  EXPECT_EQ(game->cursor.messageIndex, 4);
   EXPECT_EQ(app->system.readBits[0], readBefore);  // read marks stay as they were
   // Normal play goes on from the newest message, and from a rolled-back one too.
   playTo(5);
   EXPECT_STREQ(game->textWindow->lines[0], "the last message");
   for (int i = 0; i < 4; ++i) press(vk::Left);
-  ASSERT_EQ(game->messageIndex, 1);
+  ASSERT_EQ(game->cursor.messageIndex, 1);
   playTo(2);
   EXPECT_EQ(game->rollback->size(), 6u);  // the way on was the one already kept
   EXPECT_EQ(game->rollback->current(), 2);
@@ -172,13 +172,13 @@ TEST_F(RollbackTest, SkipAndAutoStopAndASaveMadeAfterRollingBackHoldsTheMessageR
   app->system.textSpeed = 0;
   start(kStory);
   playTo(3);
-  game->skipMode = 1;
-  game->autoMode = 1;
+  game->modes.skipMode = 1;
+  game->modes.autoMode = 1;
   h.platform.queueKey(vk::Left);
   h.frame();
-  EXPECT_EQ(game->skipMode, 0);
-  EXPECT_EQ(game->autoMode, 0);
-  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->modes.skipMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 2);
   press(vk::Left);
   h.platform.queueKey(vk::F5);
   h.frame();
@@ -203,18 +203,18 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   press(vk::Left);
   press(vk::Left);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_STREQ(game->textWindow->lines[0], "above");
   EXPECT_EQ(game->historyCount, 1);
   // The choice again; Right takes the choice made before.
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  ASSERT_NE(game->choiceSurface, nullptr);
-  Task* panel = game->choiceSurface;
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  Task* panel = game->choice.choiceSurface;
   press(vk::Right);
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "left one");
   EXPECT_EQ(game->historyCount, 2);
@@ -266,7 +266,7 @@ TEST_F(RollbackTest, InTheBacklogLeftAsksAndReturnsToTheMessageAtTheBottomOfTheV
   h.frame();
   EXPECT_EQ(countLiveTasks(text::kTaskBacklog), 0);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
-  EXPECT_EQ(game->messageIndex, 3);
+  EXPECT_EQ(game->cursor.messageIndex, 3);
   EXPECT_EQ(game->state, ClickWait);
   EXPECT_STREQ(game->textWindow->lines[0], "three");
   EXPECT_STREQ(game->background->imageName, "Dat/Img/Blue.bmp");

@@ -71,16 +71,16 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
       ASSERT_EQ(framesToClickWait(5), 1);
     }
     EXPECT_STREQ(game->textWindow->lines[0], "first");
-    EXPECT_EQ(game->autoDelay, c.autoDelay);
-    game->autoMode = 1;
+    EXPECT_EQ(game->modes.autoDelay, c.autoDelay);
+    game->modes.autoMode = 1;
     h.frame(200);
-    EXPECT_EQ(game->messageIndex > 0, c.autoAdvances);
-    game->autoMode = 0;
-    if (game->messageIndex == 0) {
+    EXPECT_EQ(game->cursor.messageIndex > 0, c.autoAdvances);
+    game->modes.autoMode = 0;
+    if (game->cursor.messageIndex == 0) {
       h.clickAt(300, 200);
       h.frame(3);
     }
-    EXPECT_EQ(game->messageIndex, 1);
+    EXPECT_EQ(game->cursor.messageIndex, 1);
     EXPECT_EQ(count(0, 0, 640, 324, 0x0000FF) > 0, true);  // the sprite is drawn
   }
 }
@@ -119,7 +119,7 @@ TEST_F(SaturationTest, SavedNumbersAtTheEndsOfTheirRange) {
     start(kStory);
     ASSERT_EQ(framesToClickWait(10), 2);
     game->loadGame("Sav/02.sav");
-    EXPECT_EQ(game->messageIndex, c.messageIndex);
+    EXPECT_EQ(game->cursor.messageIndex, c.messageIndex);
     if (c.x != INT_MIN) {
       ASSERT_NE(game->characters[0], nullptr);
       EXPECT_EQ(game->characters[0]->x, c.x);

@@ -51,7 +51,7 @@ class SaveTest : public GameFixture {
   void playTo(int message) {
     for (int guard = 0; guard < 400; ++guard) {
       h.frame();
-      if (game->state == ClickWait && game->messageIndex == message) return;
+      if (game->state == ClickWait && game->cursor.messageIndex == message) return;
       if (game->state == ClickWait) {
         h.clickAt(300, 200);
       }
@@ -104,7 +104,7 @@ TEST_F(SaveTest, TheFileHoldsEveryFieldAtItsOffset) {
 TEST_F(SaveTest, AMessageIndexOfAMultipleOf256StoresNamesInClear) {
   start("x\n");
   h.frame();
-  game->messageIndex = 512;
+  game->cursor.messageIndex = 512;
   game->saveGame("Sav/01.sav");
   std::vector<uint8_t> b = Harness::readFile("Sav/01.sav");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[77078])), "Dat/Scr/000.dat");
@@ -123,7 +123,7 @@ TEST_F(SaveTest, LoadingRestoresTheSceneAndShowsTheSavedMessageAgain) {
   GameScene* fresh = startNewGame();
   game = fresh;
   fresh->loadGame("Sav/00.sav");
-  EXPECT_EQ(fresh->messageIndex, 1);
+  EXPECT_EQ(fresh->cursor.messageIndex, 1);
   EXPECT_EQ(fresh->storyMonth, 12);
   EXPECT_EQ(fresh->storyDay, 24);
   EXPECT_EQ(fresh->musicOn, 1);
@@ -186,9 +186,9 @@ TEST_F(SaveTest, LoadingWithoutMusicStopsItAndAMissingFileChangesNothing) {
   h.platform.renderAudio(48000);
   EXPECT_LT(loudness(), 1e-6);
 
-  game->messageIndex = 7;
+  game->cursor.messageIndex = 7;
   game->loadGame("Sav/59.sav");
-  EXPECT_EQ(game->messageIndex, 7);
+  EXPECT_EQ(game->cursor.messageIndex, 7);
 }
 
 TEST_F(SaveTest, ACutOrLyingFileLoadsWithinItsBytes) {
@@ -222,7 +222,7 @@ TEST_F(SaveTest, AFailedSaveTellsAndKeepsTheOldFile) {
   ::mkdir("Sav/06.sav.new", 0755);  // the new file cannot be written
   h.platform.dialogs.clear();
   std::remove("Sav/System.sav");
-  game->messageIndex = 3;
+  game->cursor.messageIndex = 3;
   game->saveGame("Sav/06.sav");
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
@@ -256,7 +256,7 @@ TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
   playTo(2);
   h.platform.queueKey(vk::F7);
   h.frame(2);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   h.frame(2);
   EXPECT_STREQ(game->textWindow->lines[0], "one");
 }
@@ -272,11 +272,11 @@ TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
   h.frame();
   h.platform.queueKey(vk::F7);
   h.frame(2);
-  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->cursor.messageIndex, 2);
   EXPECT_STREQ(game->textWindow->lines[0], "three");
   // And the save screen opened right after a save shows it in the quick-save slot.
   playTo(2);
-  game->messageIndex = 1;  // a message of its own, to tell the new save from the old
+  game->cursor.messageIndex = 1;  // a message of its own, to tell the new save from the old
   h.platform.queueKey(vk::F5);
   h.frame();
   h.platform.queueKey(vk::F5, true);
@@ -298,7 +298,7 @@ TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   ::mkdir("Sav/00.sav.new", 0755);  // the new file cannot be written
   std::remove("Sav/System.sav");
   h.platform.dialogs.clear();
-  game->messageIndex = 7;
+  game->cursor.messageIndex = 7;
   h.platform.queueKey(vk::F5);
   h.frame();
   EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
@@ -325,7 +325,7 @@ TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
   pastEnd[77074 + 1] = 1;
   // A save in a script that is gone by the time of the load.
   game->loadScript("Dat/Scr/001.dat");
-  game->messageIndex = 0;
+  game->cursor.messageIndex = 0;
   game->saveGame("Sav/00.sav");
   const std::vector<uint8_t> otherScript = Harness::readFile("Sav/00.sav");
   start("one\n\ntwo\n\nthree\n\nfour\n");
@@ -354,7 +354,7 @@ TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
     h.frame(3);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(game->state, ClickWait) << c.what;
-    EXPECT_EQ(game->messageIndex, 2) << c.what;
+    EXPECT_EQ(game->cursor.messageIndex, 2) << c.what;
     EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat") << c.what;
     EXPECT_STREQ(game->textWindow->lines[0], "three") << c.what;
     ASSERT_EQ(h.platform.dialogs.size(), 1u) << c.what;
@@ -379,16 +379,16 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   h.frame();
   ASSERT_EQ(game->state, Hidden);  // nothing advances while modes are on
   loudness(48000);                 // let the hide sound end
-  game->skipMode = 1;
-  game->autoMode = 1;
+  game->modes.skipMode = 1;
+  game->modes.autoMode = 1;
   h.platform.dialogs.clear();
   h.platform.queueKey(vk::F7);
   h.frame();
-  EXPECT_EQ(game->skipMode, 0);
-  EXPECT_EQ(game->autoMode, 0);
+  EXPECT_EQ(game->modes.skipMode, 0);
+  EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_GT(loudness(), 0.001);  // the load sound
   EXPECT_EQ(game->state, Hidden);
-  EXPECT_EQ(game->messageIndex, 0);
+  EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_STREQ(game->textWindow->lines[0], "first");
   EXPECT_TRUE(h.platform.dialogs.empty());
   EXPECT_FALSE(Harness::fileExists("Sav/00.sav"));
@@ -400,15 +400,15 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  Task* panel = game->choiceSurface;
+  Task* panel = game->choice.choiceSurface;
   ASSERT_NE(panel, nullptr);
   h.platform.queueKey(vk::F7);
   h.frame();
-  EXPECT_EQ(game->choiceSurface, panel);
+  EXPECT_EQ(game->choice.choiceSurface, panel);
   EXPECT_FALSE(panel->killed());
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   h.clickAt(300, 120);  // option 1
   h.frame();
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
@@ -423,15 +423,15 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   h.clickAt(300, 200);
   h.frame(3);
   ASSERT_EQ(game->command, 20);
-  ASSERT_EQ(game->messageIndex, -1);
+  ASSERT_EQ(game->cursor.messageIndex, -1);
   h.platform.queueKey(vk::F5);
   h.frame();
   h.platform.queueKey(vk::F7);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
-  EXPECT_EQ(game->messageIndex, -1);
-  ASSERT_NE(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->cursor.messageIndex, -1);
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
   h.clickAt(300, 90);
   h.frame(2);
   EXPECT_STREQ(game->textWindow->lines[0], "chosen");
@@ -452,24 +452,24 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818])), "above");
 
   // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
-  Task* panel = game->choiceSurface;
+  Task* panel = game->choice.choiceSurface;
   loudness(48000);
   h.platform.queueKey(vk::F7);
   h.frame();
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.choiceSurface, nullptr);
   EXPECT_GT(loudness(), 0.001);
   EXPECT_EQ(game->state, Step);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->messageIndex, 1);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
   EXPECT_STREQ(game->textWindow->lines[0], "above");
   h.clickAt(300, 200);
   h.frame(2);
   EXPECT_EQ(game->command, 20);
-  EXPECT_EQ(game->messageIndex, 1);
-  EXPECT_NE(game->choiceSurface, nullptr);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
+  EXPECT_NE(game->choice.choiceSurface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 
   // From the chosen script the same save leads back there.
@@ -521,7 +521,7 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
 
   h.clickAt(300, 200);
   h.frame(2);
-  ASSERT_EQ(game()->messageIndex, 1);
+  ASSERT_EQ(game()->cursor.messageIndex, 1);
   h.platform.queueKey(vk::F5);
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::No};
@@ -533,7 +533,7 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   h.platform.queueKey(vk::F7);
   h.frame();
   ASSERT_NE(game(), nullptr);
-  EXPECT_EQ(game()->messageIndex, 1);
+  EXPECT_EQ(game()->cursor.messageIndex, 1);
   EXPECT_EQ(game()->historyCount, 1);  // the saved history, not the new game's added to it
   EXPECT_TRUE(gameItemsEnabled(true));
   h.frame();

@@ -85,7 +85,7 @@ TEST_F(SceneJumpTest, ANewGameStartsAtTheNamedMessageInTheSceneTheCommandsBefore
   buildScript("src/001.tvs", "Dat/Scr/001.dat", kScene);
   startAt("Dat/Scr/001.dat", 1);
   GameScene& g = shown();
-  EXPECT_EQ(g.messageIndex, 1);
+  EXPECT_EQ(g.cursor.messageIndex, 1);
   EXPECT_EQ(text(g), "two");
   EXPECT_EQ(look(10, 10), kBlue);
   EXPECT_EQ(look(320, 100), kGrey);
@@ -115,7 +115,7 @@ TEST(SceneJump, TheBootSceneStartsTheGameThereInsteadOfTheTitle) {
     EXPECT_EQ(countLiveTasks(text::kTaskTitle), 0);
   }
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->messageIndex, 2);
+  EXPECT_EQ(game->cursor.messageIndex, 2);
   EXPECT_STREQ(game->textWindow->lines[0], "c");
 }
 
@@ -131,7 +131,7 @@ TEST_F(SceneJumpTest, AChangedScriptIsReloadedAtTheSameMessageOnceTheWritesHaveS
   h.frame(SceneWatcher::kQuietFrames - 1);
   EXPECT_EQ(text(*runningGame()), "two");  // not yet: a build may write more files
   GameScene& g = afterTheWatch();
-  EXPECT_EQ(g.messageIndex, 1);
+  EXPECT_EQ(g.cursor.messageIndex, 1);
   EXPECT_EQ(text(g), "two, edited");
   EXPECT_EQ(look(10, 10), kRed);
   EXPECT_EQ(look(320, 100), kGrey);
@@ -151,7 +151,7 @@ TEST_F(SceneJumpTest, AScriptThatNoLongerHasTheMessageIsReloadedAtItsLastOneWith
   LogCapture log(LogLevel::Warning);
   buildScript("src/001.tvs", "Dat/Scr/001.dat", "one\n\ntwo only\n");
   GameScene& g = afterTheWatch();
-  EXPECT_EQ(g.messageIndex, 1);
+  EXPECT_EQ(g.cursor.messageIndex, 1);
   EXPECT_EQ(text(g), "two only");
   EXPECT_TRUE(
       log.has({"warning: Dat/Scr/001.dat has no message 2 now; the scene is reloaded at "

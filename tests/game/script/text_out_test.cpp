@@ -90,7 +90,7 @@ TEST_F(TextOutTest, APipeWithoutAReaderDropsMessagesWithOneWarningAndAReaderGets
   next();
   h.frame();
   std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(game->messageIndex, 1);  // the game went on
+  EXPECT_EQ(game->cursor.messageIndex, 1);  // the game went on
   size_t first = log.find("--text-out messages");
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("--text-out", first + 1), std::string::npos) << log;  // told once

@@ -1,0 +1,24 @@
+// The dialogs' seam: modal message boxes, before the main window exists as well as over it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavrin {
+
+enum class DialogButtons : uint8_t { Ok, YesNo, YesNoCancel };
+enum class DialogIcon : uint8_t { None, Information, Warning, Stop };
+enum class DialogAnswer : uint8_t { Ok, Yes, No, Cancel, NotShown };
+
+class DialogSeam {
+ public:
+  virtual ~DialogSeam() = default;
+
+  // Modal; usable before the main window exists. NotShown where no dialog can be shown at all.
+  // The detail, when there is one, stands on its own lines below the text.
+  virtual DialogAnswer messageBox(const std::string& textSjis, const std::string& captionSjis,
+                                  DialogButtons buttons, DialogIcon icon,
+                                  const std::string& detailSjis = {}) = 0;
+};
+
+}  // namespace tavrin
