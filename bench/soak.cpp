@@ -134,9 +134,9 @@ class Player {
       return;
     }
     started_ = false;
-    if (game->choiceSurface && game->choiceCount > 0) {
+    if (game->choice.choiceSurface && game->choice.choiceCount > 0) {
       // Each choice takes the next option in turn: so many Downs, a frame apart, then Return.
-      const long option = choices_++ % game->choiceCount;
+      const long option = choices_++ % game->choice.choiceCount;
       keys_.assign(static_cast<size_t>(option) + 1, vk::Down);
       keys_.push_back(vk::Return);
       return;
@@ -155,8 +155,8 @@ class Player {
 
     // Auto play and skip play in turns; a load, a choice or a click stops either.
     const bool skip = (n / kModeTurn) % 2 == 1;
-    if (skip && !game->skipMode) return press(n, vk::F3, 5);
-    if (!skip && !game->autoMode) return press(n, vk::F2, 5);
+    if (skip && !game->modes.skipMode) return press(n, vk::F3, 5);
+    if (!skip && !game->modes.autoMode) return press(n, vk::F2, 5);
   }
 
  private:
