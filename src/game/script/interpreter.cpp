@@ -328,11 +328,13 @@ size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex) {
     ++pos;
   };
   int32_t n = 0;
+  size_t afterLastMessage = size;  // where the last message passed ends
   while (n < messageIndex && pos < size) {
     if (body[pos] != 0) {
       while (pos < size && body[pos++] != 0) {
       }
       ++n;
+      afterLastMessage = pos;
     } else {
       ++pos;
       passCommand();
@@ -349,6 +351,11 @@ size_t seekMessageIn(std::span<const uint8_t> body, int32_t& messageIndex) {
     ++pos;
     passCommand();
   }
+  // The number one past a script's last message is held by a game saved in the frame between
+  // the click on that message and the command after it (a choice, a jump): it goes on with those
+  // commands, as the game would have, instead of standing past the end.
+  if (pos >= size && n == messageIndex && messageIndex > 0 && afterLastMessage < size)
+    return afterLastMessage;
   return pos;
 }
 

@@ -437,6 +437,33 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   EXPECT_STREQ(game->textWindow->lines[0], "chosen");
 }
 
+// Saved in the frame after the click on the last message, before its choice was read: the save
+// holds the number one past the last message, and its load goes on to the choice.
+TEST_F(SaveTest, SavedBetweenTheLastMessageAndItsChoiceTheLoadGoesOnToTheChoice) {
+  writeScript("Dat/Scr/001.dat", "one\n");
+  start(kChoiceStory);
+  playTo(1);
+  h.clickAt(300, 200);
+  h.frame();
+  ASSERT_EQ(game->state, Step);
+  ASSERT_EQ(game->cursor.messageIndex, 2);
+  h.platform.queueKey(vk::F5);
+  h.frame(2);
+  app->writer.flush();
+  ASSERT_EQ(i32At(Harness::readFile("Sav/00.sav"), 77074), 2);
+  ASSERT_EQ(game->command, 20);
+  h.platform.dialogs.clear();
+  h.platform.queueKey(vk::F7);
+  h.frame(3);
+  EXPECT_TRUE(h.platform.dialogs.empty()) << "the save was refused";
+  EXPECT_EQ(game->command, 20);
+  EXPECT_EQ(game->cursor.messageIndex, 1);
+  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  h.clickAt(300, 90);
+  h.frame(2);
+  EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
+}
+
 TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenTheChoice) {
   writeScript("Dat/Scr/001.dat", "one\n");
   start(kChoiceStory);
