@@ -304,7 +304,25 @@ void Backlog::update() {
         scene_.voiceBuffer->loadAndPlay(voices[a], SoundBuffer::kKeepVolume);
   }
   if (input.cancel || (input.click && over(kClose)) || input.quickLoadRequest) close();
-  requestRepaint();
+  // The picture changes with the pointer over an entry or a button, and when the backlog closes;
+  // scrolling asked for its own repaint. A backlog left alone is not drawn again.
+  const unsigned look = scene_.state == ClickWait ? kClosedLook : hoverLook();
+  if (look != paintedLook_) {
+    paintedLook_ = look;
+    requestRepaint();
+  }
+}
+
+unsigned Backlog::hoverLook() const {
+  unsigned look = 0;
+  for (int a = 0; a < 4; ++a)
+    if (voices[a][0] != 0 && overEntry(a)) look |= 1u << a;
+  int bit = 4;
+  for (const Button& b : {kClose, kOlder, kNewer}) {
+    if (over(b)) look |= 1u << bit;
+    ++bit;
+  }
+  return look;
 }
 
 void Backlog::draw() {

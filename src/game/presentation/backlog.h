@@ -57,10 +57,15 @@ class Backlog : public Task {
   void copyEntry(int to, int from);
   void close();
   void requestRepaint();
+  // Which entries and buttons the pointer is over, one bit each: what the colours drawn depend on.
+  unsigned hoverLook() const;
+  static constexpr unsigned kClosedLook = 1u << 7;
 
   GameScene& scene_;
   // Entry n: the end of message n's record (n ≥ 1); entry 0 is the script's start.
   std::vector<uint32_t> textEnds_;
+  // The look of the last frame asked for: none yet, so the first frame is drawn.
+  unsigned paintedLook_ = ~0u;
 };
 
 }  // namespace tavrin

@@ -440,5 +440,37 @@ TEST_F(BacklogTest, EntriesAndShadowsStandAtTheirPlacesAndTheButtonsLightUpUnder
   EXPECT_GT(count(9, 11, 9 + 24, 35, 0x000000), 10);  // the shadow shows over the dimmed white scene
 }
 
+// A backlog left alone asks for no repaint; the pointer onto a button or a voiced entry, off it
+// again, and a scroll each ask for one, and the closing asks for the scene below.
+TEST_F(BacklogTest, OnlyAChangeInWhatItShowsAsksForARepaint) {
+  start("@bg Dat/Img/White.bmp\n" + messages("m", 6));
+  advanceTo("Dat/Scr/000.dat", 4);
+  open();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool repaint;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, true},
+      {"left alone", [] {}, false},
+      {"pointer over nothing", [&] { h.platform.queueMouseMove(585, 300); }, false},
+      {"pointer onto the close button", [&] { h.platform.queueMouseMove(620, 20); }, true},
+      {"pointer within the button", [&] { h.platform.queueMouseMove(625, 25); }, false},
+      {"pointer off it", [&] { h.platform.queueMouseMove(585, 300); }, true},
+      {"left alone again", [] {}, false},
+      {"a scroll", [&] { h.platform.queueKey(vk::Up); }, true},
+      {"left alone after it", [] {}, false},
+      {"closed", [&] { h.platform.queueKey(vk::Escape); }, true},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    h.frame();
+    EXPECT_EQ(h.platform.isInvalid(), s.repaint) << s.what;
+    h.pump();  // the paint, if one was asked for
+  }
+  EXPECT_FALSE(isOpen());
+}
+
 }  // namespace
 }  // namespace tavrin
