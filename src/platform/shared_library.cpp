@@ -3,6 +3,10 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/platform_log.h"
 
@@ -25,6 +29,39 @@ SharedLibrary::~SharedLibrary() {
 void SharedLibrary::keepLoaded(const char* soname) {
   // The handle is dropped on purpose: with NODELETE the library outlives every dlclose.
   ::dlopen(soname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+std::vector<std::string> SharedLibrary::mappedObjects() {
+  std::vector<std::string> names;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+void SharedLibrary::handBackPagesSince(const std::vector<std::string>& before) {
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const auto& known = *static_cast<const std::vector<std::string>*>(data);
+        if (!info->dlpi_name[0] ||
+            std::find(known.begin(), known.end(), info->dlpi_name) != known.end())
+          return 0;
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+          const uintptr_t end =
+              (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
+          // A kernel without the advice (before Linux 5.4) refuses it: the pages stay.
+          ::madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT);
+        }
+        return 0;
+      },
+      const_cast<std::vector<std::string>*>(&before));
 }
 
 void* SharedLibrary::find(const char* name) {

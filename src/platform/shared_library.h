@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavrin {
 
@@ -33,6 +34,15 @@ class SharedLibrary {
   // Keeps a library that is loaded already (one that an opened library needs) mapped until the
   // program ends, whatever becomes of what brought it in; nothing when it is not loaded.
   static void keepLoaded(const char* soname);
+
+  // The files of every object the loader has mapped now: the program, the libraries it links
+  // and those opened since, with what they brought.
+  static std::vector<std::string> mappedObjects();
+  // Asks the kernel to take back the pages of every object mapped now that `before` did not
+  // hold: the libraries an opened one brought that stay mapped after it closed (the loader will
+  // not unload them), idle until it opens again. Nothing they hold is lost: a page is read again
+  // from its file, or from swap, when next touched; pages another process maps are left alone.
+  static void handBackPagesSince(const std::vector<std::string>& before);
 
   // Logs how it went, once: an info line with the file opened when it opened and had every
   // function bound, else an error line with the loader's reason and what is done without it

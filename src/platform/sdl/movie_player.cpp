@@ -53,6 +53,7 @@ struct LoadedPlayer {
   MovieLibrary functions;
   int users = 0;
   bool absent = false;  // said once; it does not appear during a run
+  std::vector<std::string> mappedBefore;  // the objects mapped before the library was opened
 };
 
 LoadedPlayer& loadedPlayer() {
@@ -67,6 +68,7 @@ const MovieLibrary* acquireMovieLibrary() {
   std::lock_guard lock(loaded.mutex);
   if (loaded.absent) return nullptr;
   if (loaded.users == 0) {
+    loaded.mappedBefore = SharedLibrary::mappedObjects();
     auto library = std::make_unique<SharedLibrary>(kPlayerLibrary);
 #define TAVRIN_BIND(name) library->bind(loaded.functions.name, #name);
     TAVRIN_MOVIE_FUNCTIONS(TAVRIN_BIND)
@@ -95,8 +97,9 @@ void releaseMovieLibrary() {
   loaded.library.reset();
   loaded.functions = {};
   // What the player's threads freed stays with the allocator, in their arenas, until it is
-  // handed back.
+  // handed back; so do the pages of the libraries it brought that stay mapped.
   ::malloc_trim(0);
+  SharedLibrary::handBackPagesSince(loaded.mappedBefore);
 }
 
 // The library for as long as it lives.
