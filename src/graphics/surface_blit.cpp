@@ -257,19 +257,65 @@ void Surface::BlitWedge(int x, int y, int step, int steps, Surface* dst) {
   int64_t r0 = std::max<int64_t>(0, y), r1 = std::min<int64_t>(d->height, int64_t{y} + height);
   r0 = std::max(r0, std::min({vy[0], vy[1], vy[2]}) / 2 - 1);
   r1 = std::min(r1, std::max({vy[0], vy[1], vy[2]}) / 2 + 2);
+  if (r0 >= r1 || c0 >= c1) return;
+
+  // An edge that has every pixel centre of the rows and columns drawn strictly on its inner side
+  // bounds nothing there and is left out (its value is linear, so the four corners tell); one
+  // that has them all strictly outside leaves nothing to draw. Each edge that is left bounds the
+  // run on a row at floor(u / den) for a u that grows by the same amount from row to row: kept
+  // as a quotient and a remainder, it is stepped without a division.
+  struct Bound {
+    bool upper;      // bounds the run's last column (a downward edge), else its first
+    int64_t q, rem;  // floor(u / den) and u − q·den, on the current row
+    int64_t qStep, remStep, den;
+  };
+  Bound bounds[3];
+  int boundCount = 0;
+  int64_t flatV[3], flatStep[3], flatDx[3];  // edges along a row: v on the current row
+  int flatCount = 0;
+  for (int k = 0; k < 3; ++k) {
+    int n = (k + 1) % 3;
+    int64_t dx = vx[n] - vx[k], dy = vy[n] - vy[k];
+    auto value = [&](int64_t c, int64_t r) {
+      return dx * (2 * r + 1 - vy[k]) - dy * (2 * c + 1 - vx[k]);
+    };
+    const int64_t corners[4] = {value(c0, r0), value(c1 - 1, r0), value(c0, r1 - 1),
+                                value(c1 - 1, r1 - 1)};
+    if (std::min({corners[0], corners[1], corners[2], corners[3]}) > 0) continue;
+    if (std::max({corners[0], corners[1], corners[2], corners[3]}) < 0) return;
+    int64_t v = dx * (2 * r0 + 1 - vy[k]) + dy * (vx[k] - 1);
+    if (dy == 0) {
+      flatV[flatCount] = v;
+      flatStep[flatCount] = 2 * dx;
+      flatDx[flatCount++] = dx;
+      continue;
+    }
+    // v − 2dy·c ≥ 0 bounds c from above when dy > 0; v + 2|dy|·c > 0 from below when dy < 0.
+    const int64_t sign = dy > 0 ? 1 : -1;
+    Bound& b = bounds[boundCount++];
+    b.upper = dy > 0;
+    b.den = 2 * dy * sign;
+    b.q = floorDiv(sign * v, b.den);
+    b.rem = sign * v - b.q * b.den;
+    b.qStep = floorDiv(sign * 2 * dx, b.den);
+    b.remStep = sign * 2 * dx - b.qStep * b.den;
+  }
   for (int64_t r = r0; r < r1; ++r) {
     int64_t lo = c0, hi = c1 - 1;
-    for (int k = 0; k < 3 && lo <= hi; ++k) {
-      int n = (k + 1) % 3;
-      int64_t dx = vx[n] - vx[k], dy = vy[n] - vy[k];
-      int64_t v = dx * (2 * r + 1 - vy[k]) + dy * (vx[k] - 1);
-      if (dy > 0) {
-        hi = std::min(hi, floorDiv(v, 2 * dy));  // v − 2dy·c ≥ 0
-      } else if (dy < 0) {
-        lo = std::max(lo, floorDiv(-v, -2 * dy) + 1);  // v + 2|dy|·c > 0
-      } else if (v < 0 || (v == 0 && dx >= 0)) {
-        hi = lo - 1;
-      }
+    for (int f = 0; f < flatCount; ++f) {
+      if (flatV[f] < 0 || (flatV[f] == 0 && flatDx[f] >= 0)) hi = lo - 1;
+      flatV[f] += flatStep[f];
+    }
+    for (int k = 0; k < boundCount; ++k) {
+      Bound& b = bounds[k];
+      if (b.upper)
+        hi = std::min(hi, b.q);
+      else
+        lo = std::max(lo, b.q + 1);
+      b.rem += b.remStep;
+      const int64_t carry = b.rem >= b.den;
+      b.rem -= carry * b.den;
+      b.q += b.qStep + carry;
     }
     if (lo > hi) continue;
     const uint32_t* from = bits + (height - 1 - (r - y)) * width + (lo - x);
