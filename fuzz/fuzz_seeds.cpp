@@ -4,6 +4,7 @@
 //   fuzz_seeds <corpus folder> <folder of the demo's .tvs scripts>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/application.h"
@@ -20,6 +22,7 @@
 #include "fuzz_scripts.h"
 #include "game/script/game_scene.h"
 #include "graphics/surface.h"
+#include "platform/sjis.h"
 #include "resources/texts.h"
 #include "script_compiler.h"
 #include "support/game_fixtures.h"
@@ -177,6 +180,62 @@ void saves() {
   }
 }
 
+// A gettext catalogue of these (source, translation) pairs, in either byte order; the texts are
+// sorted, as msgfmt writes them, and each ends in a zero.
+std::vector<uint8_t> moFile(std::vector<std::pair<std::string, std::string>> texts, bool bigEndian) {
+  std::sort(texts.begin(), texts.end());
+  const uint32_t n = static_cast<uint32_t>(texts.size());
+  std::vector<uint8_t> out;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      out.push_back(static_cast<uint8_t>(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
+  };
+  const uint32_t originals = 28, translations = originals + 8 * n, strings = translations + 8 * n;
+  u32(0x950412de);
+  u32(0);  // revision
+  u32(n);
+  u32(originals);
+  u32(translations);
+  u32(0);  // no hash table
+  u32(strings);
+  std::string pool;
+  std::vector<std::pair<uint32_t, uint32_t>> at[2];
+  for (int side = 0; side < 2; ++side)
+    for (const auto& t : texts) {
+      const std::string& text = side == 0 ? t.first : t.second;
+      at[side].push_back({static_cast<uint32_t>(text.size()), strings + static_cast<uint32_t>(pool.size())});
+      pool += text;
+      pool.push_back('\0');
+    }
+  for (int side = 0; side < 2; ++side)
+    for (auto [length, offset] : at[side]) {
+      u32(length);
+      u32(offset);
+    }
+  out.insert(out.end(), pool.begin(), pool.end());
+  return out;
+}
+
+// The program's catalogue and the desktop's folder list.
+void settingsFiles() {
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"", "Content-Type: text/plain; charset=UTF-8\n"},
+      {sjisToUtf8(text::kAskRollBack), "Go back to this scene?"},
+      {sjisToUtf8(text::kFailureTooLarge), "The file would pass the size limit."},
+      {sjisToUtf8(text::kLabelBacklog), "Backlog"},
+      {std::string("menu\x04") + sjisToUtf8(text::kLabelBacklog), "in a context"},
+      {std::string("one\0many", 8), std::string("one\0many", 8)},
+  };
+  seed("fuzz_catalogue", "little.mo", moFile(texts, false));
+  seed("fuzz_catalogue", "big.mo", moFile(texts, true));
+  seed("fuzz_catalogue", "empty.mo", moFile({}, false));
+  seed("fuzz_user_dirs", "user-dirs.dirs",
+       bytesOf("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+               "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"));
+  seed("fuzz_user_dirs", "absolute", bytesOf("  XDG_PICTURES_DIR=\"/srv/shots/\\\"q\\\"//\"\n"));
+  seed("fuzz_user_dirs", "relative", bytesOf("XDG_PICTURES_DIR=\"Pictures\"\nXDG_PICTURES_DIR=\"$HOME\"\n"));
+}
+
 }  // namespace
 
 int writeSeeds(const char* folder, const char* demoScripts) {
@@ -185,12 +244,14 @@ int writeSeeds(const char* folder, const char* demoScripts) {
   for (const char* target :
        {"fuzz_load_bmp", "fuzz_load_tga", "fuzz_wave_file", "fuzz_midi_file", "fuzz_script_file",
         "fuzz_script_source", "fuzz_interpreter", "fuzz_system_data", "fuzz_save_file",
-        "fuzz_sound_file", "fuzz_music_stream", "fuzz_line_table"})
+        "fuzz_sound_file", "fuzz_music_stream", "fuzz_line_table", "fuzz_catalogue",
+        "fuzz_user_dirs"})
     fs::remove_all(corpus / target);
   images();
   sounds();
   scripts(demo);
   systemFiles();
+  settingsFiles();
   saves();  // last: the game's folder becomes the working directory
   return 0;
 }
