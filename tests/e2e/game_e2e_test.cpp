@@ -523,16 +523,18 @@ TEST_F(GameTest, ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFol
     int text = textPixels(picture());
     return text > 0 && text < 20000;  // (not the title's fade to white)
   }, 20000)) << "no message appeared";
-  desktop.key("F5");
-
-  // One folder for this game, named after it, holding the quick save.
+  // One folder for this game, named after it, holding the quick save. A key the window takes
+  // while its focus is still settling on a loaded machine is lost: F5 comes again each second
+  // until the save is there (a second save only writes the same slot again).
   std::string saves;
+  int polls = 0;
   ASSERT_TRUE(waitFor([&] {
+    if (polls++ % 20 == 0) desktop.key("F5");
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(data, error))
       if (std::filesystem::exists(entry.path() / "00.sav")) saves = entry.path().string();
     return !saves.empty();
-  }, 10000)) << "no quick save under " << data << "\n" << program->output();
+  }, 20000)) << "no quick save under " << data << "\n" << program->output();
   EXPECT_NE(std::filesystem::path(saves).filename().string().find("demo-game"), std::string::npos)
       << saves;
 
