@@ -15,6 +15,7 @@
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/movie_player.h"
 #include "platform/sdl/picture_placement.h"
+#include "platform/sdl/picture_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -110,6 +111,9 @@ class SdlPlatform : public Platform {
   void render();
   // The composed image drawn through the placement's filter; false where the renderer could not.
   bool drawImage(const Placement& placement);
+  // The same for a smoothed picture with the software renderer, enlarged by the scaler; false
+  // where it could not be drawn so.
+  bool drawScaled(const Placement& placement);
   void resizeForMode();
   void raise();  // to the top, with the keyboard
   // The whole scale the window shows the picture at on its screen.
@@ -143,6 +147,13 @@ class SdlPlatform : public Platform {
   int savedHeight_ = 0;
   SDL_Texture* wholeStep_ = nullptr;  // the picture at its whole scale, for the sharp filter
   int wholeStepScale_ = 0;
+  // With the software renderer a smoothed picture is enlarged by the scaler into a texture of
+  // the size it is shown at.
+  bool softwareRenderer_ = false;
+  PictureScaler scaler_;
+  SDL_Texture* scaled_ = nullptr;
+  int scaledWidth_ = 0;
+  int scaledHeight_ = 0;
   std::string titleUtf8_;
 
   // The window's contents: the last presented picture (top-down), the composed image.

@@ -63,6 +63,9 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   resizeForMode();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  softwareRenderer_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     PlatformLog::write(PlatformLog::Level::Error,
                        std::string("nothing can draw into the window (") + SDL_GetError() + ")");
@@ -95,6 +98,9 @@ void SdlPlatform::destroyMainWindow() {
   if (wholeStep_) SDL_DestroyTexture(wholeStep_);
   wholeStep_ = nullptr;
   wholeStepScale_ = 0;
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  scaled_ = nullptr;
+  scaledWidth_ = scaledHeight_ = 0;
   textureWidth_ = textureHeight_ = 0;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -199,12 +205,37 @@ void SdlPlatform::render() {
     if (!texture_) return;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   }
-  SDL_UpdateTexture(texture_, nullptr, image_.data(), p.imageWidth * static_cast<int>(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  drawImage(p);
+  if (!(p.smoothed && softwareRenderer_ && drawScaled(p))) {
+    SDL_UpdateTexture(texture_, nullptr, image_.data(),
+                      p.imageWidth * static_cast<int>(sizeof(uint32_t)));
+    drawImage(p);
+  }
   SDL_RenderPresent(renderer_);
   pictureShown_ = true;
+}
+
+bool SdlPlatform::drawScaled(const Placement& p) {
+  if (!scaled_ || scaledWidth_ != p.width || scaledHeight_ != p.height) {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                p.width, p.height);
+    scaledWidth_ = scaled_ ? p.width : 0;
+    scaledHeight_ = scaled_ ? p.height : 0;
+    if (!scaled_) return false;
+    SDL_SetTextureBlendMode(scaled_, SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) != 0) return false;
+  const int whole = options_.filter == ScaleFilter::Sharp ? std::max(p.wholeScale, 1) : 1;
+  scaler_.scale(image_.data(), p.imageWidth, p.imageHeight, whole, static_cast<uint32_t*>(pixels),
+                p.width, p.height, pitch / static_cast<int>(sizeof(uint32_t)));
+  SDL_UnlockTexture(scaled_);
+  // At its own size: the renderer only copies it.
+  SDL_Rect dst{p.x, p.y, p.width, p.height};
+  return SDL_RenderCopy(renderer_, scaled_, nullptr, &dst) == 0;
 }
 
 bool SdlPlatform::drawImage(const Placement& p) {
