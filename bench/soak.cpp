@@ -134,9 +134,9 @@ class Player {
       return;
     }
     started_ = false;
-    if (game->choice.choiceSurface && game->choice.choiceCount > 0) {
+    if (game->choice.surface && game->choice.count > 0) {
       // Each choice takes the next option in turn: so many Downs, a frame apart, then Return.
-      const long option = choices_++ % game->choice.choiceCount;
+      const long option = choices_++ % game->choice.count;
       keys_.assign(static_cast<size_t>(option) + 1, vk::Down);
       keys_.push_back(vk::Return);
       return;

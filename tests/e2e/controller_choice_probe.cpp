@@ -84,7 +84,7 @@ void scene(Application* a) {
     messageShown = true;
     probe::say("message shown");
   }
-  if (game->command == 20 && game->choice.choiceSurface && !choiceShown) {
+  if (game->command == 20 && game->choice.surface && !choiceShown) {
     choiceShown = true;
     probe::say("choice shown");
   }

@@ -27,30 +27,30 @@ bool optionHit(int i) { return app->input->hitTest(GameScene::choiceOptionArea(i
 HitArea GameScene::choiceOptionArea(int i) { return {20, 81 + 28 * i, 620, 108 + 28 * i}; }
 
 void ChoiceState::closePanel() {
-  killTask(choiceSurface);
-  choiceSurface = nullptr;
+  killTask(surface);
+  surface = nullptr;
 }
 
 void GameScene::openChoice(const ScriptCommand& c) {
   ChoiceState& ch = choice;
-  ch.choiceRecordPos = c.offset;
-  ch.choiceCount = c.optionCount;
-  for (int i = 0; i < ch.choiceCount; ++i) {
-    std::memcpy(ch.choiceTexts[i], c.labels[i], sizeof ch.choiceTexts[i]);
-    std::memcpy(ch.choiceTargets[i], c.targets[i], sizeof ch.choiceTargets[i]);
+  ch.recordPos = c.offset;
+  ch.count = c.optionCount;
+  for (int i = 0; i < ch.count; ++i) {
+    std::memcpy(ch.texts[i], c.labels[i], sizeof ch.texts[i]);
+    std::memcpy(ch.targets[i], c.targets[i], sizeof ch.targets[i]);
   }
   ch.closePanel();
-  if (ch.choiceCount > 0) {
-    ch.choiceSurface = TaskList::add(new Surface(600, 28 * ch.choiceCount),
+  if (ch.count > 0) {
+    ch.surface = TaskList::add(new Surface(600, 28 * ch.count),
                                      text::kTaskChoiceSurface, priority::kSurface, nullptr);
-    ch.choiceSurface->Fill(kPanel);
+    ch.surface->Fill(kPanel);
   }
   --cursor.messageIndex;
   modes.stop();
   ch.navigator.reset();  // the first key goes to the first option of every choice
   // Before the panel shows: a crash or a power cut never costs more than the way since here.
-  if (ch.choiceCount > 0) autoSave();
-  if (ch.choiceCount == 0) {
+  if (ch.count > 0) autoSave();
+  if (ch.count == 0) {
     // No option to wait for: the interpreter goes on after the record.
     ++cursor.messageIndex;
     effect = effect::None;
@@ -72,25 +72,25 @@ void GameScene::choiceWait() {
     } else if (state != EffectWait) {
       // A screen or the backlog opened over the choice: its record runs again afterwards.
       command = kNoCommand;
-      cursor.pos = ch.choiceRecordPos;
+      cursor.pos = ch.recordPos;
       ch.closePanel();
     }
     // A quick load that found no save leaves the choice waiting with its panel.
   } else if (input.cancel) {
-    cursor.pos = ch.choiceRecordPos;
+    cursor.pos = ch.recordPos;
     command = kNoCommand;
     ch.closePanel();
     state = Hidden;
     hideSound->play(app->system.soundVolume);
   }
-  for (int i = 0; i < ch.choiceCount; ++i) {
+  for (int i = 0; i < ch.count; ++i) {
     if (optionHit(i) && input.click) {
       command = kNoCommand;
       state = Step;
       ch.closePanel();
       char target[256];
-      std::memcpy(target, ch.choiceTargets[i], sizeof target);
-      LogPlace place(sourcePlace(ch.choiceRecordPos, i));
+      std::memcpy(target, ch.targets[i], sizeof target);
+      LogPlace place(sourcePlace(ch.recordPos, i));
       loadScript(target);
       cursor.messageIndex = 0;
       enterHistory();
@@ -104,16 +104,16 @@ void GameScene::choiceWait() {
 void GameScene::drawChoice() {
   const ChoiceState& ch = choice;
   effectSurface->Blit(0, 0, nullptr);
-  if (!ch.choiceSurface) return;
+  if (!ch.surface) return;
   textWindow->drawWindow();
-  ch.choiceSurface->BlitAlpha(20, 80, nullptr);
+  ch.surface->BlitAlpha(20, 80, nullptr);
   Surface* back = app->display->backBuffer;
   back->setTextColor(0);
-  for (int i = 0; i < ch.choiceCount; ++i)
-    back->drawText(ch.choiceTexts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
-  for (int i = 0; i < ch.choiceCount; ++i) {
+  for (int i = 0; i < ch.count; ++i)
+    back->drawText(ch.texts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
+  for (int i = 0; i < ch.count; ++i) {
     back->setTextColor(optionHit(i) ? kHoverColor : kWhite);
-    back->drawText(ch.choiceTexts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
+    back->drawText(ch.texts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
   }
 }
 

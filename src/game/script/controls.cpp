@@ -175,7 +175,7 @@ void GameScene::navigate() {
   using Navigating = ChoiceState::Navigating;
   ChoiceState& ch = choice;
   Navigating now = Navigating::Nothing;
-  if (state == EffectWait && command == cmd::Choice && ch.choiceSurface)
+  if (state == EffectWait && command == cmd::Choice && ch.surface)
     now = Navigating::Choice;
   else if (state == Reveal || state == ClickWait)
     now = Navigating::Message;
@@ -190,7 +190,7 @@ void GameScene::navigate() {
 
   std::vector<NavigationItem> items;
   if (now == Navigating::Choice)
-    for (int i = 0; i < ch.choiceCount; ++i) items.emplace_back(choiceOptionArea(i));
+    for (int i = 0; i < ch.count; ++i) items.emplace_back(choiceOptionArea(i));
   for (int i = 0; i < TextWindow::kIconCount; ++i) items.emplace_back(TextWindow::iconArea(i));
   // Left and Right roll back and forth, over a message and a choice alike; while a message
   // shows the arrows are not the icons' at all, and Tab comes back round to the message, where

@@ -74,11 +74,11 @@ struct ChoiceState {
   // The panel goes (there may be none); the options stay as they were read.
   void closePanel();
 
-  Surface* choiceSurface = nullptr;  // null when no choice shows
-  int32_t choiceCount = 0;
-  char choiceTexts[kChoiceMaxOptions][kChoiceLabelMaxBytes + 1] = {};
-  char choiceTargets[kChoiceMaxOptions][kPathMaxBytes + 1] = {};
-  int32_t choiceRecordPos = 0;
+  Surface* surface = nullptr;  // null when no choice shows
+  int32_t count = 0;
+  char texts[kChoiceMaxOptions][kChoiceLabelMaxBytes + 1] = {};
+  char targets[kChoiceMaxOptions][kPathMaxBytes + 1] = {};
+  int32_t recordPos = 0;
 
   // Where the keyboard is among the items of the choice, or of the message while one shows: the
   // navigator starts again whenever it goes from one to the other.

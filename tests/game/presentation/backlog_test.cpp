@@ -152,8 +152,8 @@ TEST_F(BacklogTest, OverAChoiceAtTheHeadOfAScriptTheBottomEntryIsTheMessageAbove
   start(messages("a", 4) + "@jump Dat/Scr/001.dat\n");
   advanceTo("Dat/Scr/000.dat", 3);
   h.clickAt(300, 200);
-  for (int i = 0; i < 10 && !game->choice.choiceSurface; ++i) h.frame();
-  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  for (int i = 0; i < 10 && !game->choice.surface; ++i) h.frame();
+  ASSERT_NE(game->choice.surface, nullptr);
   ASSERT_EQ(game->cursor.messageIndex, -1);
   ASSERT_STREQ(game->textWindow->lines[0], "a3");
   Backlog& b = open();

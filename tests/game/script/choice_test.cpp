@@ -64,12 +64,12 @@ class ChoiceTest : public GameFixture {
 
 TEST_F(ChoiceTest, ThreeOptionsMakeAPanelOf600By84At20And80OverTheWindow) {
   reachChoice();
-  ASSERT_NE(game->choice.choiceSurface, nullptr);
-  EXPECT_EQ(game->choice.choiceSurface->width, 600);
-  EXPECT_EQ(game->choice.choiceSurface->height, 84);
-  EXPECT_EQ(game->choice.choiceCount, 3);
-  EXPECT_STREQ(game->choice.choiceTexts[1], "Middle");
-  EXPECT_STREQ(game->choice.choiceTargets[2], "Dat/Scr/002.dat");
+  ASSERT_NE(game->choice.surface, nullptr);
+  EXPECT_EQ(game->choice.surface->width, 600);
+  EXPECT_EQ(game->choice.surface->height, 84);
+  EXPECT_EQ(game->choice.count, 3);
+  EXPECT_STREQ(game->choice.texts[1], "Middle");
+  EXPECT_STREQ(game->choice.targets[2], "Dat/Scr/002.dat");
   EXPECT_EQ(game->cursor.messageIndex, 0);  // the message above the choice
   const uint32_t panel = mixPixel(0x0033CC, kBlackColor, 127);
   struct Row {
@@ -112,7 +112,7 @@ TEST_F(ChoiceTest, OptionRowsAre28PixelsHighFromRow81) {
 
 TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
   reachChoice();
-  Task* panel = game->choice.choiceSurface;
+  Task* panel = game->choice.surface;
   h.clickAt(300, 150);
   h.frame();
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
@@ -120,7 +120,7 @@ TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
   EXPECT_EQ(game->cursor.messageIndex, 0);
   EXPECT_EQ(game->cursor.pos, 0);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_TRUE(panel->killed());
   const char expected[] = "Dat/Scr/002.dat\0Dat/Scr/000.dat";
   ASSERT_EQ(game->historyLength, 32);
@@ -140,7 +140,7 @@ TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
     h.platform.queueKey(vk::Return);
     h.frame();
     // The first option is chosen (its script is this one again), and no quick save is made.
-    EXPECT_EQ(game->choice.choiceSurface, nullptr) << first.key;
+    EXPECT_EQ(game->choice.surface, nullptr) << first.key;
     EXPECT_EQ(game->state, Step) << first.key;
     EXPECT_FALSE(Harness::fileExists("Sav/00.sav")) << first.key;
   }
@@ -190,9 +190,9 @@ TEST_F(ChoiceTest, CancelHidesAClickShowsTheMessageAboveAndTheNextClickTheChoice
   h.platform.queueRightButton();
   h.frame();
   EXPECT_EQ(game->state, Hidden);
-  EXPECT_EQ(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->cursor.pos, game->choice.choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choice.recordPos);
   EXPECT_GT(loudness(), 0.001);  // the hide sound
   EXPECT_EQ(look(300, 450), kBlackColor);  // no window
 
@@ -207,7 +207,7 @@ TEST_F(ChoiceTest, CancelHidesAClickShowsTheMessageAboveAndTheNextClickTheChoice
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
   EXPECT_EQ(game->cursor.messageIndex, 0);
-  EXPECT_NE(game->choice.choiceSurface, nullptr);
+  EXPECT_NE(game->choice.surface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ChoiceTest, AChoiceStopsSkipAndAutoModeAndCtrlDoesNotPassIt) {
     h.frame(30);
     EXPECT_EQ(game->state, EffectWait) << r.what;
     EXPECT_EQ(game->command, 20) << r.what;
-    EXPECT_NE(game->choice.choiceSurface, nullptr) << r.what;
+    EXPECT_NE(game->choice.surface, nullptr) << r.what;
   }
 }
 

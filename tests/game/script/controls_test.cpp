@@ -146,7 +146,7 @@ TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesA
     }
     EXPECT_EQ(game->state, EffectWait);
     EXPECT_EQ(game->command, 20);
-    EXPECT_NE(game->choice.choiceSurface, nullptr);
+    EXPECT_NE(game->choice.surface, nullptr);
     EXPECT_EQ(game->cursor.messageIndex, 2);
     for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
   }
@@ -183,9 +183,9 @@ TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesB
   ASSERT_EQ(game->command, 20);
   clickIcon(2);
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
-  EXPECT_EQ(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_EQ(game->command, kNoCommand);
-  EXPECT_EQ(game->cursor.pos, game->choice.choiceRecordPos);
+  EXPECT_EQ(game->cursor.pos, game->choice.recordPos);
   h.platform.queueRightButton();
   h.frame(2);
   ASSERT_EQ(game->state, ClickWait);
@@ -286,7 +286,7 @@ TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
   EXPECT_EQ(line(0), "three");  // the last read message stays in the window
   h.frame(2);                   // @nop, then the choice
   EXPECT_EQ(game->command, 20);
-  EXPECT_NE(game->choice.choiceSurface, nullptr);
+  EXPECT_NE(game->choice.surface, nullptr);
 }
 
 TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {

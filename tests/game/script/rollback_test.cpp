@@ -210,11 +210,11 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  ASSERT_NE(game->choice.choiceSurface, nullptr);
-  Task* panel = game->choice.choiceSurface;
+  ASSERT_NE(game->choice.surface, nullptr);
+  Task* panel = game->choice.surface;
   press(vk::Right);
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "left one");
   EXPECT_EQ(game->historyCount, 2);

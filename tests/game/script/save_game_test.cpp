@@ -400,11 +400,11 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  Task* panel = game->choice.choiceSurface;
+  Task* panel = game->choice.surface;
   ASSERT_NE(panel, nullptr);
   h.platform.queueKey(vk::F7);
   h.frame();
-  EXPECT_EQ(game->choice.choiceSurface, panel);
+  EXPECT_EQ(game->choice.surface, panel);
   EXPECT_FALSE(panel->killed());
   EXPECT_EQ(game->state, EffectWait);
   EXPECT_EQ(game->command, 20);
@@ -431,7 +431,7 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
   EXPECT_EQ(game->cursor.messageIndex, -1);
-  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  ASSERT_NE(game->choice.surface, nullptr);
   h.clickAt(300, 90);
   h.frame(2);
   EXPECT_STREQ(game->textWindow->lines[0], "chosen");
@@ -458,7 +458,7 @@ TEST_F(SaveTest, SavedBetweenTheLastMessageAndItsChoiceTheLoadGoesOnToTheChoice)
   EXPECT_TRUE(h.platform.dialogs.empty()) << "the save was refused";
   EXPECT_EQ(game->command, 20);
   EXPECT_EQ(game->cursor.messageIndex, 1);
-  ASSERT_NE(game->choice.choiceSurface, nullptr);
+  ASSERT_NE(game->choice.surface, nullptr);
   h.clickAt(300, 90);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
@@ -479,12 +479,12 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[76818])), "above");
 
   // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
-  Task* panel = game->choice.choiceSurface;
+  Task* panel = game->choice.surface;
   loudness(48000);
   h.platform.queueKey(vk::F7);
   h.frame();
   EXPECT_TRUE(panel->killed());
-  EXPECT_EQ(game->choice.choiceSurface, nullptr);
+  EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_GT(loudness(), 0.001);
   EXPECT_EQ(game->state, Step);
   EXPECT_EQ(game->command, kNoCommand);
@@ -496,7 +496,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.frame(2);
   EXPECT_EQ(game->command, 20);
   EXPECT_EQ(game->cursor.messageIndex, 1);
-  EXPECT_NE(game->choice.choiceSurface, nullptr);
+  EXPECT_NE(game->choice.surface, nullptr);
   EXPECT_EQ(countLiveTasks(text::kTaskChoiceSurface), 1);
 
   // From the chosen script the same save leads back there.
