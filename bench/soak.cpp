@@ -9,13 +9,14 @@
 //
 // --bound is the growth of the resident memory allowed (4 MB), --title-bound that of the bytes
 // in use (0.25 MB), both measured each time the title starts a game.
+#include <CLI/CLI.hpp>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/application.h"
@@ -46,26 +47,6 @@ struct Options {
   double boundMb = 4.0;        // growth of the resident memory allowed after the warm-up
   double titleBoundMb = 0.25;  // growth of the heap allowed after the warm-up
 };
-
-bool parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (i + 1 >= argc) return false;
-    if (arg == "--frames") {
-      options.frames = std::strtol(argv[++i], nullptr, 10);
-      if (options.frames <= 0) return false;
-    } else if (arg == "--game") {
-      options.game = argv[++i];
-    } else if (arg == "--bound") {
-      options.boundMb = std::strtod(argv[++i], nullptr);
-    } else if (arg == "--title-bound") {
-      options.titleBoundMb = std::strtod(argv[++i], nullptr);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Resident memory in megabytes, as the system counts it.
 double residentMb() {
@@ -262,10 +243,17 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
   tavrin::Options options;
-  if (!tavrin::parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: soak [--frames N] [--game FOLDER] [--bound MB] [--title-bound MB]\n");
-    return 2;
+  CLI::App cli("The demo played for a long while on the headless backend, its memory watched.",
+               "soak");
+  cli.add_option("--frames", options.frames, "Frames to play")->check(CLI::Range(1L, std::numeric_limits<long>::max()));
+  cli.add_option("--game", options.game, "The game folder");
+  cli.add_option("--bound", options.boundMb, "Growth of the resident memory allowed, in MB");
+  cli.add_option("--title-bound", options.titleBoundMb,
+                 "Growth of the heap allowed at the title, in MB");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   return tavrin::run(options);
 }
