@@ -32,7 +32,7 @@ struct GameHooks {
   void (*beforeQuit)(Application*) = nullptr;
 };
 
-// What this run was asked for beyond the Parts: to carry on from the autosave at once, where every
+// What the command line asked of this run, besides the game itself: to carry on from the autosave at once, where every
 // message goes for the player's own tools (the clipboard, a file or named pipe by its absolute
 // path, or nowhere), a new game that starts at a message of a script instead of the title, and a
 // reload of the scene whenever its files change.

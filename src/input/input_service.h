@@ -66,7 +66,7 @@ class InputService : public Task {
   uint8_t keyRight = 0;
   uint8_t keyTab = 0;
   uint8_t keyBackTab = 0;
-  // Beyond the Parts' keys: Left and Right step back and forth through the messages shown, C
+  // Keys of this runtime's own besides the classic table: Left and Right step back and forth through the messages shown, C
   // copies the message to the clipboard.
   uint8_t rollBackRequest = 0;
   uint8_t rollForwardRequest = 0;
