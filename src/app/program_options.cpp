@@ -20,7 +20,8 @@ constexpr char kDescription[] =
     "directory when none is named).";
 constexpr char kFooter[] =
     "Saves go to the game's own Sav/ folder when it is there and writable, else to\n"
-    "$XDG_DATA_HOME/tavrin/<game>/ (~/.local/share/tavrin/<game>/), or to --save-dir.\n"
+    "$XDG_DATA_HOME/tavrin/<game>-<hash>/ (~/.local/share/tavrin/<game>-<hash>/, <hash> a short\n"
+    "hash of the game folder's path), or to --save-dir.\n"
     "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
     "The game saves itself into auto.sav there at every choice, on the return to the title and\n"
     "on quitting; after a run that ended inside a game the title offers to resume from it.\n"
