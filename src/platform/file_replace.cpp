@@ -33,7 +33,7 @@ std::string randomPart() {
   return out;
 }
 
-// Makes the new file beside hostPath; its descriptor, or −1 with *failure set.
+// Makes the new file beside hostPath; its descriptor, or −1 with failure set to why.
 int createNew(const std::string& hostPath, const std::function<std::string()>& nextRandomPart,
               std::string& temp, int& failure) {
   for (int i = 0; i < kNamesTried; ++i) {
