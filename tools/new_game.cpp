@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "art/sound_synth.h"
 #include "art/starter_art.h"
+#include "platform/file_replace.h"
 #include "platform/text_rasteriser.h"
 #include "script_compiler.h"
 #include "script_language.h"
@@ -93,9 +93,8 @@ std::string htmlEscaped(const std::string& s) {
 }
 
 bool writeText(const fs::path& path, const std::string& text, std::vector<std::string>& report) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (out.flush()) return true;
+  if (writeFileReplacing(path.string(), reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+    return true;
   report.push_back(path.string() + ": error: cannot write the file");
   return false;
 }

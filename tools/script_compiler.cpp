@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/sjis.h"
 #include "script_language.h"
 

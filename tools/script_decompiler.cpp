@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/script/script_format.h"
-#include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/sjis.h"
 #include "script_compiler.h"
 #include "script_language.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "assets.h"
+#include "platform/file_replace.h"
 #include "sound.h"
 
 namespace tavrin::demo {
@@ -349,10 +349,7 @@ std::vector<uint8_t> midiFile(int bpm, std::vector<Track>& tracks, uint32_t leng
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFileReplacing(path, bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -146,32 +146,4 @@ bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
   return readWholeHostFile(toHostPath(sjisPath), out);
 }
 
-bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size, int* error) {
-  int failure = 0;
-  std::string temp = hostPath + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = errno;
-    return false;
-  }
-  size_t done = 0;
-  while (done < size) {
-    ssize_t w = ::write(fd, data + done, size - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      failure = w < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temp.c_str());
-    if (error) *error = failure;
-  }
-  return failure == 0;
-}
-
 }  // namespace tavrin

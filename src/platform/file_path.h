@@ -30,10 +30,4 @@ bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);
 std::FILE* openHostFileForReading(const std::string& hostPath);
 bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
 
-// Writes a file whole beside the old one and replaces it only when complete: a failed write
-// (no folder, disk full) leaves the old file as it was. hostPath is a UTF-8 path. On failure
-// *error, when given, holds the errno of the step that failed.
-bool writeFileReplacing(const std::string& hostPath, const uint8_t* data, size_t size,
-                        int* error = nullptr);
-
 }  // namespace tavrin

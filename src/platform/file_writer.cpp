@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/user_dirs.h"
 
 namespace tavrin {

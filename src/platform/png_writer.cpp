@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/file_path.h"
+#include "platform/file_replace.h"
 
 namespace tavrin {
 namespace {

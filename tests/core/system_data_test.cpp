@@ -1,11 +1,10 @@
 // The system file: offsets, short files, and writes that never leave a cut file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "core/application.h"
 #include "resources/texts.h"
 #include "support/harness.h"
+#include "support/planted_files.h"
 
 namespace tavrin {
 namespace {
@@ -87,11 +86,13 @@ TEST(SystemData, SaveWithoutSavFolderWarnsAndKeepsTheRecord) {
 TEST(SystemData, FailedWriteKeepsTheOldFileWhole) {
   Harness h;
   std::vector<uint8_t> before = Harness::readFile("Sav/System.sav");
-  // A folder standing where the new file would be written makes the write fail midway.
-  ::mkdir("Sav/System.sav.new", 0755);
   h.application->system.fullScreen = 1;
-  h.application->saveSystemData();
+  {
+    testing::FileSizeLimit limit(4096);  // the write fails midway
+    h.application->saveSystemData();
+  }
   EXPECT_EQ(Harness::readFile("Sav/System.sav"), before);
+  EXPECT_TRUE(testing::newFilesIn("Sav").empty());
   ASSERT_FALSE(h.platform.dialogs.empty());
   EXPECT_EQ(h.platform.dialogs.back().text, text::kSystemFileSaveFailed);
 }

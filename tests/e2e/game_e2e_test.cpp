@@ -19,6 +19,7 @@
 #include "desktop.h"
 #include "platform/png_writer.h"
 #include "support/harness.h"
+#include "support/planted_files.h"
 
 namespace tavrin::e2e {
 namespace {
@@ -664,8 +665,7 @@ TEST_F(PlayerToolsTest, SigtermInAGameSavesTheSystemFileAndTheAutosaveAndEndsWit
   EXPECT_EQ(system[4] & 1, 1) << "the first message is not marked read";
   EXPECT_TRUE(exists("Sav/auto.sav"));
   EXPECT_FALSE(exists("Sav/auto.run"));
-  EXPECT_FALSE(exists("Sav/System.sav.new"));
-  EXPECT_FALSE(exists("Sav/auto.sav.new"));
+  EXPECT_TRUE(testing::newFilesIn(folder.path() + "/Sav").empty());
 }
 
 // A write past the file-size limit (`ulimit -f`, set here with prlimit) fails as a full disk does:
@@ -684,7 +684,7 @@ TEST_F(PlayerToolsTest, AQuickSavePastTheFileSizeLimitFailsWithItsBoxAndKeepsThe
   keep(picture(), "quick-save-past-the-limit");
   EXPECT_TRUE(program->running());
   EXPECT_EQ(testing::Harness::readFile(folder.path() + "/Sav/00.sav"), old);
-  EXPECT_FALSE(exists("Sav/00.sav.new"));
+  EXPECT_TRUE(testing::newFilesIn(folder.path() + "/Sav").empty());
   EXPECT_TRUE(logSays("File too large")) << program->errors();
   desktop.key("Return");
   EXPECT_TRUE(waitFor([&] { return !dialog(0); }, 10000)) << "the box stays";

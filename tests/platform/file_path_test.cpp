@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/sjis.h"
 #include "support/harness.h"
 

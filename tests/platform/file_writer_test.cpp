@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/planted_files.h"
 
 namespace tavrin {
 namespace {
@@ -24,7 +25,7 @@ std::string contents(const std::string& path) {
 
 TEST(FileWriter, BatchesLandInOrderAndAFailureStopsItsBatchAndIsToldOnPolling) {
   TempFolder folder;
-  ::mkdir("blocked.new", 0755);  // where "blocked" would be written first
+  ::mkdir("blocked", 0755);  // a folder where the file would go
   FileWriter writer;
   std::vector<FileWriter::Result> results;
   auto note = [&results](FileWriter::Result r) { results.push_back(r); };
@@ -39,7 +40,8 @@ TEST(FileWriter, BatchesLandInOrderAndAFailureStopsItsBatchAndIsToldOnPolling) {
   EXPECT_EQ(contents("a"), "a49");  // the last of the batches for it
   EXPECT_FALSE(Harness::fileExists("c"));
   EXPECT_FALSE(Harness::fileExists("b"));  // removed by the last batch
-  EXPECT_FALSE(Harness::fileExists("blocked"));
+  EXPECT_TRUE(testing::stillPlanted(testing::Plant::Folder, "blocked"));
+  EXPECT_TRUE(testing::newFilesIn(".").empty());
   EXPECT_EQ(contents("made/on/write/d"), "d");
   EXPECT_TRUE(results.empty());
   writer.deliverFinished();
@@ -61,7 +63,7 @@ TEST(FileWriter, AWriteThatWaitsComesAfterEverythingQueuedAndLeavesNoResultBehin
     writer.write({{"f", bytesOf("queued")}}, [&told](FileWriter::Result) { ++told; });
   EXPECT_EQ(writer.writeNow({{"f", bytesOf("now")}}).failed, -1);
   EXPECT_EQ(contents("f"), "now");
-  ::mkdir("g.new", 0755);
+  ::mkdir("g", 0755);
   EXPECT_EQ(writer.writeNow({{"f", bytesOf("again")}, {"g", bytesOf("g")}}).failed, 1);
   EXPECT_EQ(contents("f"), "again");
   writer.deliverFinished();

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "support/harness.h"
+#include "support/planted_files.h"
 
 namespace tavrin {
 namespace {
@@ -55,7 +56,7 @@ TEST(FileSizeLimitDeathTest, AWritePastItFailsWithEfbigAndLeavesTheOldFileWhole)
   };
   EXPECT_EXIT(writePastTheLimit(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Harness::readFile("save"), old);
-  EXPECT_FALSE(Harness::fileExists("save.new"));
+  EXPECT_TRUE(testing::newFilesIn(".").empty());
 }
 
 }  // namespace

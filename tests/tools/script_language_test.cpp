@@ -11,6 +11,7 @@
 #include "script_compiler.h"
 #include "script_decompiler.h"
 #include "support/harness.h"
+#include "support/planted_files.h"
 
 namespace tavrin {
 namespace {
@@ -242,17 +243,17 @@ TEST(ScriptCompiler, AFailedCompileLeavesNothingHalfWritten) {
   ASSERT_EQ(report.size(), 1u);
   EXPECT_EQ(report[0], "bad.tvs:1:4: error: expected an image path after @bg");
   EXPECT_EQ(testing::Harness::readFile("out.dat"), bytes({1, 2, 3}));
-  EXPECT_FALSE(testing::Harness::fileExists("out.dat.new"));
+  EXPECT_TRUE(testing::newFilesIn(".").empty());
 
   report.clear();
   EXPECT_FALSE(compileScriptFile("good.tvs", "no/such/folder/out.dat", report));
-  EXPECT_FALSE(testing::Harness::fileExists("no/such/folder/out.dat.new"));
+  EXPECT_FALSE(testing::Harness::fileExists("no"));
 
   report.clear();
   EXPECT_TRUE(compileScriptFile("good.tvs", "out.dat", report));
   EXPECT_TRUE(report.empty());
   EXPECT_EQ(testing::Harness::readFile("out.dat"), writeScriptFile(scriptFileForBody(bytes({'h', 'i', 0}))));
-  EXPECT_FALSE(testing::Harness::fileExists("out.dat.new"));
+  EXPECT_TRUE(testing::newFilesIn(".").empty());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "platform/file_replace.h"
 #include "platform/png_writer.h"
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
@@ -71,10 +71,7 @@ uint32_t straight(const Rgba& c) {
 }
 
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFileReplacing(path, bytes.data(), bytes.size());
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {

@@ -1,4 +1,4 @@
-// The synthesiser's building blocks and the system sounds, written through libsndfile.
+// The synthesiser's building blocks and the system sounds, encoded by libsndfile.
 #include "art/sound_synth.h"
 
 #include <sndfile.h>
@@ -7,11 +7,48 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/file_replace.h"
 
 namespace tavrin::art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// The file libsndfile encodes into, in memory; it seeks back to fill in the header's sizes.
+struct MemorySink {
+  std::vector<uint8_t> bytes;
+  sf_count_t position = 0;
+
+  static sf_count_t length(void* self) {
+    return static_cast<sf_count_t>(static_cast<MemorySink*>(self)->bytes.size());
+  }
+  static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+    auto* s = static_cast<MemorySink*>(self);
+    sf_count_t base = whence == SEEK_CUR ? s->position
+                      : whence == SEEK_END ? static_cast<sf_count_t>(s->bytes.size())
+                                           : 0;
+    s->position = std::max<sf_count_t>(0, base + offset);
+    return s->position;
+  }
+  static sf_count_t read(void* out, sf_count_t count, void* self) {
+    auto* s = static_cast<MemorySink*>(self);
+    sf_count_t n = std::clamp<sf_count_t>(static_cast<sf_count_t>(s->bytes.size()) - s->position, 0, count);
+    std::memcpy(out, s->bytes.data() + s->position, static_cast<size_t>(n));
+    s->position += n;
+    return n;
+  }
+  static sf_count_t write(const void* in, sf_count_t count, void* self) {
+    auto* s = static_cast<MemorySink*>(self);
+    size_t end = static_cast<size_t>(s->position + count);
+    if (s->bytes.size() < end) s->bytes.resize(end);
+    std::memcpy(s->bytes.data() + s->position, in, static_cast<size_t>(count));
+    s->position += count;
+    return count;
+  }
+  static sf_count_t tell(void* self) { return static_cast<MemorySink*>(self)->position; }
+};
 
 std::vector<float> saveChime(float rate) {
   std::vector<float> s;
@@ -174,14 +211,21 @@ bool writeSound(const std::string& path, const std::vector<float>& samples, int 
   info.samplerate = rate;
   info.channels = channels;
   info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  MemorySink sink;
+  SF_VIRTUAL_IO io = {&MemorySink::length, &MemorySink::seek, &MemorySink::read, &MemorySink::write,
+                      &MemorySink::tell};
+  SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
   if (!f) {
     std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
     return false;
   }
   sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
   bool ok = sf_writef_float(f, samples.data(), frames) == frames;
-  return sf_close(f) == 0 && ok;
+  if (sf_close(f) != 0 || !ok) return false;
+  int error = 0;
+  if (writeFileReplacing(path, sink.bytes.data(), sink.bytes.size(), &error)) return true;
+  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(error));
+  return false;
 }
 
 std::vector<float> stereo(const std::vector<float>& mono, float spread) {

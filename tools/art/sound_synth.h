@@ -35,7 +35,8 @@ std::vector<float> finished(std::vector<float> s, float rate, float peak);
 // A page turned over: a rustle and a light flap.
 std::vector<float> pageTurn(float rate, uint32_t seed);
 
-// Writes interleaved float samples through libsndfile in the given format (SF_FORMAT_…).
+// Encodes interleaved float samples with libsndfile in the given format (SF_FORMAT_…) and
+// writes the file whole; false, with why on standard error, when either fails.
 bool writeSound(const std::string& path, const std::vector<float>& samples, int rate, int channels, int format);
 // A mono sound as stereo, the right channel a few samples later for width.
 std::vector<float> stereo(const std::vector<float>& mono, float spread);

@@ -2,7 +2,6 @@
 // missing, cut and unwritable files, the quick save and load keys in the game, during a choice
 // and on the title.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -21,6 +20,7 @@
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
 #include "support/log_capture.h"
+#include "support/planted_files.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin {
@@ -219,16 +219,19 @@ TEST_F(SaveTest, AFailedSaveTellsAndKeepsTheOldFile) {
   h.frame();
   game->saveGame("Sav/06.sav");
   std::vector<uint8_t> before = Harness::readFile("Sav/06.sav");
-  ::mkdir("Sav/06.sav.new", 0755);  // the new file cannot be written
   h.platform.dialogs.clear();
   std::remove("Sav/System.sav");
   game->cursor.messageIndex = 3;
-  game->saveGame("Sav/06.sav");
+  {
+    FileSizeLimit limit(4096);  // the new file cannot be written whole
+    game->saveGame("Sav/06.sav");
+  }
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
   EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::Ok);
   EXPECT_EQ(Harness::readFile("Sav/06.sav"), before);
   EXPECT_FALSE(Harness::fileExists("Sav/System.sav"));  // nothing else written
+  EXPECT_TRUE(newFilesIn("Sav").empty());
 }
 
 TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
@@ -295,20 +298,23 @@ TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   h.platform.queueKey(vk::F5);
   h.frame();
   std::vector<uint8_t> before = Harness::readFile("Sav/00.sav");
-  ::mkdir("Sav/00.sav.new", 0755);  // the new file cannot be written
   std::remove("Sav/System.sav");
   h.platform.dialogs.clear();
   game->cursor.messageIndex = 7;
-  h.platform.queueKey(vk::F5);
-  h.frame();
-  EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
-  app->writer.flush();
+  {
+    FileSizeLimit limit(4096);  // the new file cannot be written whole
+    h.platform.queueKey(vk::F5);
+    h.frame();
+    EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
+    app->writer.flush();
+  }
   h.frame();
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
   EXPECT_EQ(h.platform.dialogs[0].icon, DialogIcon::Warning);
   EXPECT_EQ(Harness::readFile("Sav/00.sav"), before);
   EXPECT_FALSE(Harness::fileExists("Sav/System.sav"));  // nothing else written
+  EXPECT_TRUE(newFilesIn("Sav").empty());
   h.frame(3);
   EXPECT_EQ(h.platform.dialogs.size(), 1u);  // told once
 }
