@@ -23,6 +23,7 @@ namespace {
 std::atomic<bool> focused{false};
 std::atomic<bool> messageShown{false};
 std::atomic<bool> choiceShown{false};
+std::atomic<bool> scriptChanged{false};
 std::atomic<bool> finished{false};
 
 void press(SDL_Joystick* joystick, int button) {
@@ -54,7 +55,7 @@ void play() {
       SDL_Delay(300);
       for (int i = 0; i < 3; ++i) press(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       press(joystick, SDL_CONTROLLER_BUTTON_A);
-      SDL_Delay(500);
+      waitFor(scriptChanged);  // the option taken has loaded its script
     }
   }
   if (joystick) {
@@ -77,6 +78,7 @@ void scene(Application* a) {
   }
   if (SDL_GetKeyboardFocus()) focused = true;
   if (script != game->scriptName) {
+    if (!script.empty()) scriptChanged = true;
     script = game->scriptName;
     probe::say("script %s", script.c_str());
   }

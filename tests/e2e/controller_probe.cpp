@@ -35,14 +35,14 @@ void hold(SDL_Joystick* joystick, int button, int ms, bool inGame = true) {
 }
 
 void play() {
-  SDL_Delay(700);
+  waitFrames(30);  // plugged in while the program runs, not before its first frames
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
   SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   SDL_Window* mainWindow = SDL_GetKeyboardFocus();
   probe::say("attached %d", joystick ? 1 : 0);
   if (joystick) {
-    SDL_Delay(300);
+    waitFrames(10);  // the program has taken the device's arrival and opened it
     for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
                        SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP})
