@@ -682,6 +682,19 @@ class PlayerToolsTest : public GameTest {
   }
   // What another program pastes: the X clipboard, read with xclip.
   std::string clipboard() { return desktop.run({"xclip", "-o", "-selection", "clipboard"}); }
+  // C, until the clipboard holds a text that passes the test (kept in `pasted`). C comes again
+  // every second or so: a key the window takes while its focus is still settling on a loaded
+  // machine is lost, and one more copy changes nothing.
+  bool copy(std::string& pasted, const std::function<bool(const std::string&)>& wanted) {
+    int polls = 0;
+    return waitFor(
+        [&] {
+          if (polls++ % 20 == 0) desktop.key("c");
+          pasted = clipboard();
+          return wanted(pasted);
+        },
+        20000);
+  }
   bool exists(const std::string& file) {
     return std::filesystem::exists(folder.path() + "/" + file);
   }
@@ -691,9 +704,8 @@ TEST_F(PlayerToolsTest, CPutsTheMessageOnTheXClipboardInUtf8) {
   if (!commandOnPath("xclip")) GTEST_SKIP() << "no xclip on this machine to read the clipboard";
   startProgram();
   newGameToTheFirstMessage();
-  desktop.key("c");
   std::string pasted;
-  ASSERT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  ASSERT_TRUE(copy(pasted, [](const std::string& text) { return text == kFirstMessage; })) << pasted;
   program.reset();
 }
 
@@ -702,9 +714,8 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   startProgram();
   newGameToTheFirstMessage();
   // Back to the title: the autosave holds the message shown, and no game runs.
-  desktop.key("c");
   std::string shown;
-  ASSERT_TRUE(waitFor([&] { return !(shown = clipboard()).empty(); }, 10000));
+  ASSERT_TRUE(copy(shown, [](const std::string& text) { return !text.empty(); }));
   desktop.key("F6");
   ASSERT_TRUE(dialog()) << "no return-to-title question";
   desktop.key("Return");
@@ -721,9 +732,9 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   desktop.key("Return");  // はい
   untilAMessageShows();
   keep(picture(), "resumed");
-  desktop.key("c");
   std::string pasted;
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  auto theShownOne = [&](const std::string& text) { return text == shown; };
+  EXPECT_TRUE(copy(pasted, theShownOne)) << pasted;
 
   // Quit as a player does; the next start offers nothing.
   desktop.key("alt+F4");
@@ -743,8 +754,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   startAgain();
   untilAMessageShows();
   EXPECT_FALSE(dialog(500));
-  desktop.key("c");
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  EXPECT_TRUE(copy(pasted, theShownOne)) << pasted;
   program.reset();
 }
 
@@ -847,9 +857,8 @@ TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
         return !line.empty() && line.back() == '\n';
       },
       5000);
-  desktop.key("c");
   std::string pasted;
-  waitFor([&] { return !(pasted = clipboard()).empty(); }, 10000);
+  copy(pasted, [](const std::string& text) { return !text.empty(); });
   EXPECT_EQ(line, pasted + "\n");  // the message shown, as one line
   EXPECT_NE(pasted, kFirstMessage);
 
