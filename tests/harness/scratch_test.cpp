@@ -1,5 +1,4 @@
-// The tests' scratch sweep: what a test process that is gone left behind goes, and nothing that a
-// running one may still use, nor anything that is not a test's.
+// The tests' scratch sweep: what an ended test process left goes, and nothing else does.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>

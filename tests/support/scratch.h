@@ -1,6 +1,6 @@
-// Where the tests keep their temporary files: named after the test process, so that what a
-// process that died (a sanitizer report, a crash, a kill at the time limit) left behind can be
-// told from what a running one still uses, and removed.
+// Where the tests keep their temporary files, and the sweep of what dead test processes left.
+// The names carry the test process's id, so that what one that died (a sanitizer report, a
+// crash, a kill at the time limit) left behind is told from what a running one still uses.
 #pragma once
 
 #include <string>
