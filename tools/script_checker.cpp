@@ -725,10 +725,9 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
       checkNamed(path, c.path, FileKind::Wav, 0, 0, "voice");
       break;
     case cmd::Movie:
-      if (c.effect == effect::None)
-        add(false, w, "the movie has effect 0 and is never played");
-      else
-        checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
+      // With effect 0 the game plays no movie, as it does for any movie while skipping: a script
+      // may say so on purpose, and the file it names is never opened.
+      if (c.effect != effect::None) checkNamed(path, c.path, FileKind::Movie, 0, 0, "movie");
       break;
     case cmd::Jump:
       checkScriptPath(path, c.path);

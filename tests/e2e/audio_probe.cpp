@@ -1,4 +1,5 @@
-// Probe: opens the sound device and plays a 440 Hz tone at half scale for half a second.
+// Probe: opens the sound device and plays a 440 Hz tone at half scale until the device has taken
+// half a second of it.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,12 +22,15 @@ class Tone : public AudioSource {
       float v = rate > 0 ? 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * n_++ / rate)) : 0;
       out[2 * i] = out[2 * i + 1] = v;
     }
+    played_.store(n_);
   }
   void setRate(int rate) { rate_.store(rate); }
+  long played() const { return played_.load(); }
 
  private:
   std::atomic<int> rate_;
   long n_ = 0;
+  std::atomic<long> played_{0};
 };
 
 }  // namespace
@@ -42,7 +46,10 @@ int main() {
   tone.setRate(rate);
   std::printf("rate=%d\n", rate);
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The device pulls at its own pace; a loaded machine may take far longer than the tone lasts.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (tone.played() < rate / 2 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   platform.closeAudio();
   return 0;
 }

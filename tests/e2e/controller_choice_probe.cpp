@@ -23,6 +23,8 @@ namespace {
 std::atomic<bool> focused{false};
 std::atomic<bool> messageShown{false};
 std::atomic<bool> choiceShown{false};
+std::atomic<bool> scriptChanged{false};
+std::atomic<int> frame{0};
 std::atomic<bool> finished{false};
 
 void press(SDL_Joystick* joystick, int button) {
@@ -51,10 +53,12 @@ void play() {
       waitFor(choiceShown, 2000);
     }
     if (choiceShown) {
-      SDL_Delay(300);
+      // A few frames of the choice before its first key.
+      for (int until = frame + 10, waited = 0; frame < until && waited < 3000; waited += 5)
+        SDL_Delay(5);
       for (int i = 0; i < 3; ++i) press(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
       press(joystick, SDL_CONTROLLER_BUTTON_A);
-      SDL_Delay(500);
+      waitFor(scriptChanged);  // the option taken has loaded its script
     }
   }
   if (joystick) {
@@ -75,8 +79,10 @@ void scene(Application* a) {
     game = buildGame("Dat/Scr/000.dat");
     player = std::thread(play);
   }
+  ++frame;
   if (SDL_GetKeyboardFocus()) focused = true;
   if (script != game->scriptName) {
+    if (!script.empty()) scriptChanged = true;
     script = game->scriptName;
     probe::say("script %s", script.c_str());
   }

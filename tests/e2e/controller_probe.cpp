@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<bool> finished{false};
 std::atomic<bool> asking{false};
+std::atomic<bool> answered{false};
 std::atomic<int> frame{0};
 
 // Until the program has run that many more frames (a loaded machine runs them late), so that
@@ -35,14 +36,14 @@ void hold(SDL_Joystick* joystick, int button, int ms, bool inGame = true) {
 }
 
 void play() {
-  SDL_Delay(700);
+  waitFrames(30);  // plugged in while the program runs, not before its first frames
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
   SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
   SDL_Window* mainWindow = SDL_GetKeyboardFocus();
   probe::say("attached %d", joystick ? 1 : 0);
   if (joystick) {
-    SDL_Delay(300);
+    waitFrames(10);  // the program has taken the device's arrival and opened it
     for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
                        SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP})
@@ -69,11 +70,11 @@ void play() {
     SDL_Delay(100);
     hold(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 80, false);
     hold(joystick, SDL_CONTROLLER_BUTTON_A, 80, false);
-    SDL_Delay(300);
+    // Unplugged only once the box has taken the press.
+    for (int waited = 0; !answered && waited < 10000; waited += 5) SDL_Delay(5);
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(index);
   }
-  SDL_Delay(200);
   finished = true;
 }
 
@@ -97,6 +98,7 @@ void scene(Application* a) {
     DialogAnswer answer =
         a->messageBox("controller", DialogButtons::YesNo, DialogIcon::Information);
     probe::say("answered %d", static_cast<int>(answer));
+    answered = true;
   }
   if (finished) {
     player.join();

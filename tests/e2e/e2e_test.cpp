@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "core/system_data.h"
 #include "desktop.h"
@@ -52,6 +50,7 @@ class DesktopTest : public ::testing::Test {
       : desktop{width, height} {}
   // The test's folder is a game folder: the program refuses one without the first script.
   void SetUp() override {
+    if (std::string missing = Desktop::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
     testing::writeScript("Dat/Scr/000.dat", "x\n");
   }
@@ -63,15 +62,8 @@ class DesktopTest : public ::testing::Test {
 
   // The main window: 640 wide, the picture plus the bar high (the message boxes are smaller).
   std::string mainWindow(int timeoutMs = 20000) {
-    std::string found;
-    waitFor([&] {
-      for (const auto& id : desktop.windows(kTitle)) {
-        Geometry g = desktop.geometry(id);
-        if (g.width >= 640 && g.height >= 480) found = id;
-      }
-      return !found.empty();
-    }, timeoutMs);
-    return found;
+    return desktop.waitForWindow(
+        kTitle, [](const Geometry& g) { return g.width >= 640 && g.height >= 480; }, timeoutMs);
   }
 
   // A message box: a window of the title smaller than the main window.
@@ -90,7 +82,19 @@ class DesktopTest : public ::testing::Test {
   }
   // Whether the text is printed at or after the offset of the output.
   bool printedAfter(Process& p, size_t offset, const std::string& text, int timeoutMs = 15000) {
-    return waitFor([&] { return p.output().find(text, offset) != std::string::npos; }, timeoutMs);
+    return p.waitForOutput(text, offset, timeoutMs);
+  }
+  // The frame a probe told last: the input and modal probes start every line with it, and tell
+  // it every ten frames besides.
+  static int lastFrame(const std::string& output) {
+    size_t at = output.rfind("frame=");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+  }
+  // Until the probe has run that many frames more than it had told: whatever it would have done
+  // in them (a second click, a repeat), it has done.
+  bool framesPass(Process& p, int count) {
+    int from = lastFrame(p.output());
+    return waitFor([&] { return lastFrame(p.output()) >= from + count; }, 20000);
   }
   static int occurrences(const std::string& output, const std::string& text) {
     int n = 0;
@@ -132,10 +136,11 @@ class DesktopTest : public ::testing::Test {
 
   // Whether the modal probe's button is up now: its last report of the button says up (a click
   // seen only as a press has no report of its own), and it does not repeat as a held one would.
+  // A held button repeats after 16 frames, then every 4: 40 frames show it.
   bool buttonEndsUp(Process& probe) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    framesPass(probe, 10);
     size_t now = probe.output().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    framesPass(probe, 40);
     const std::string& out = probe.output();
     size_t last = out.rfind("button=");
     return last != std::string::npos && out.compare(last, 8, "button=0") == 0 &&
@@ -316,6 +321,7 @@ TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
 }
 
 TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
+  if (!commandOnPath("ffmpeg")) GTEST_SKIP() << "no ffmpeg on this machine to make the movie with";
   writeDefaultSystemFile();
   Process maker({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                  "testsrc=size=640x480:rate=25:duration=1.5", "-f", "lavfi", "-i",
@@ -330,18 +336,24 @@ TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
   ASSERT_TRUE(printed(*probe, "playing"));
   Geometry g = desktop.geometry(window);
   // The movie's picture covers the probe's green; its frames change while nothing repaints.
-  Image a, b;
-  ASSERT_TRUE(waitFor([&] {
-    a = desktop.screenshot();
-    return a.countColor(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x00FF00) < 640 * 48 &&
-           a.countOther(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x000000) > 640 * 240;
-  }, 10000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  b = desktop.screenshot();
+  Image a;
+  ASSERT_TRUE(desktop.waitForScreen(
+      [&](const Image& shot) {
+        return shot.countColor(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x00FF00) < 640 * 48 &&
+               shot.countOther(g.x, g.y + kBar, g.x + 640, g.y + kBar + 480, 0x000000) > 640 * 240;
+      },
+      10000, &a));
+  // A later frame of the movie, or its end.
   int changed = 0;
-  for (int y = g.y + kBar; y < g.y + kBar + 480; y += 4)
-    for (int x = g.x; x < g.x + 640; x += 4)
-      if (a.at(x, y) != b.at(x, y)) ++changed;
+  desktop.waitForScreen(
+      [&](const Image& b) {
+        changed = 0;
+        for (int y = g.y + kBar; y < g.y + kBar + 480; y += 4)
+          for (int x = g.x; x < g.x + 640; x += 4)
+            if (a.at(x, y) != b.at(x, y)) ++changed;
+        return changed > 50 || !probe->running();
+      },
+      10000);
   if (probe->running()) {
     EXPECT_GT(changed, 50);
   }
@@ -363,9 +375,8 @@ TEST_F(DesktopTest, RealKeysAndClicksReachTheInputService) {
   };
   move(100, kBar + 120);
   EXPECT_TRUE(printed(*probe, "mouse=100,120 "));
-  desktop.run({"xdotool", "mousedown", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  desktop.run({"xdotool", "mouseup", "1"});
+  // Held as a hand holds it, over several frames.
+  desktop.run({"xdotool", "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
   EXPECT_TRUE(printed(*probe, "click=1"));
   desktop.key("Down");
   EXPECT_TRUE(printed(*probe, "keyDown=1"));
@@ -408,7 +419,7 @@ TEST_F(DesktopTest, ShortClicksCountOnceEach) {
       desktop.run({"xdotool", "click", "1"});
     waitFor([&] { return clicks() > i; }, 2000);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  framesPass(*probe, 20);  // a tap counted twice would show in the frames after it
   EXPECT_EQ(clicks(), kTaps) << probe->output();
   desktop.key("F8");
   EXPECT_EQ(probe->wait(15000), 0);
@@ -506,8 +517,7 @@ TEST_F(DesktopTest, AWindowCloseDuringABoxAsksTheCloseQuestionAfterIt) {
   desktop.key("shift+F3");
   ASSERT_TRUE(printed(*probe, "asking jump"));
   ASSERT_TRUE(dialogShown());
-  desktop.requestClose(mainId);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  desktop.requestClose(mainId);  // reaches the program before the key that answers the box
   desktop.run({"xdotool", "key", "Escape"});
   ASSERT_TRUE(printed(*probe, "answered jump"));
   ASSERT_TRUE(dialogShown()) << "the close request was lost";
@@ -648,8 +658,15 @@ TEST_F(LargeDesktopTest, NearestKeepsWholePixelsSharpSmoothsOnlyTheLastStepLinea
     // 1500 × 1100: twice the picture whole (1280 × 1000 at 110, 50) or 2.2 times (1408 × 1100
     // at 46, 0); the checkerboard's middle lies within 630–870 × 450–690 either way.
     ASSERT_TRUE(resized(window, 1500, 1100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Image shot = desktop.screenshot();
+    // Drawn at the new size: the four quadrants where either layout has them.
+    Image shot;
+    ASSERT_TRUE(desktop.waitForScreen(
+        [](const Image& s) {
+          return s.at(400, 300) == 0xFF0000 && s.at(1000, 300) == 0x00C000 &&
+                 s.at(400, 800) == 0x0000FF && s.at(1000, 800) == 0xFFFF00;
+        },
+        20000, &shot))
+        << filters[f] << ": the picture was not drawn at the new size";
     keep(shot, std::string("filter-") + filters[f]);
     seen[f] = greysIn(shot, 630, 450, 870, 690);
     desktop.run({"xdotool", "windowfocus", window});
@@ -712,14 +729,15 @@ TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentre
   EXPECT_EQ(g.width, 1280);
   EXPECT_EQ(g.height, 1000);
   ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).size() == 1; }, 10000));
-  // The bar shows once the window paints; the title runs a moment later.
+  // The bar shows once the window paints; the title runs a moment later, and says so: the test's
+  // folder has none of its pictures, and the last it loads is its menu's.
   ASSERT_TRUE(waitFor(
       [&] {
         return desktop.screenshot().countColor(g.x, g.y, g.x + 1280, g.y + 2 * kBar - 2,
                                                kBarColor) > 1280 * 20;
       },
       10000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(program->waitForErrors("Dat/Img/TextHomeS.bmp")) << "the title did not run";
   desktop.run({"xdotool", "windowfocus", window});
   desktop.key("F6");
   ASSERT_TRUE(boxCentre(bx, by, window));
@@ -760,7 +778,7 @@ TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     if (!c.display.empty()) env.push_back("DISPLAY=" + c.display);
     Process program({TAVRIN_E2E_PROGRAM}, env, folder.path());
-    EXPECT_EQ(program.wait(5000), 1) << c.named;
+    EXPECT_EQ(program.wait(20000), 1) << c.named;
     std::string errors = program.errors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(errors.rfind("tavrin ", 0), 0u) << errors;

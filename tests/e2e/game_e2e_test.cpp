@@ -9,12 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <map>
 
 #include "desktop.h"
 #include "platform/png_writer.h"
@@ -51,15 +50,51 @@ struct Picture {
   }
 };
 
+// A 24-bit bottom-up BMP as pixels 0xRRGGBB, rows top-down; empty when it is not one.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Bitmap readBmp(const std::string& path) {
+  std::vector<uint8_t> b = testing::Harness::readFile(path);
+  Bitmap bitmap;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return bitmap;
+  auto le32 = [&](size_t at) {
+    return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) |
+           static_cast<uint32_t>(b[at + 3]) << 24;
+  };
+  const uint32_t data = le32(10), width = le32(18), height = le32(22);
+  const uint32_t stride = (width * 3 + 3) / 4 * 4;
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+      data + static_cast<size_t>(stride) * height > b.size())
+    return bitmap;
+  bitmap.width = static_cast<int>(width);
+  bitmap.height = static_cast<int>(height);
+  bitmap.pixels.resize(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = b.data() + data + static_cast<size_t>(height - 1 - y) * stride;
+    for (uint32_t x = 0; x < width; ++x)
+      bitmap.pixels[y * width + x] = row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+  }
+  return bitmap;
+}
+
+// The game's pictures are keyed with pure green.
+constexpr uint32_t kKeyColor = 0x00FF00;
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (std::string missing = Desktop::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(desktop.ready()) << "Xvfb did not start";
     makeGame();
   }
 
   // The game folder the program plays: the demo's.
   virtual void makeGame() {
+    if (!TAVRIN_E2E_HAVE_DEMO) GTEST_SKIP() << "no demo game in this build (TAVRIN_DEMO is off)";
     ASSERT_TRUE(std::filesystem::exists(TAVRIN_E2E_DEMO "/Dat/Scr/000.dat")) << "no demo game";
     copyDemo(folder.path());
   }
@@ -94,8 +129,8 @@ class GameTest : public ::testing::Test {
   }
 
   // Starts the program. With `brightest`, screenshots are taken back to back from the moment the
-  // first-start box is answered until 1.5 s after the picture first shows, and the brightest is
-  // kept: the screen is black but for the window, so that is when the title was nearest to white.
+  // first-start box is answered until the title has faded in, and the brightest is kept: the
+  // screen is black but for the window, so that is when the title was nearest to white.
   void startProgram(Image* brightest = nullptr) {
     program = std::make_unique<Process>(command, desktop.environment(environment),
                                         workingDirectory.empty() ? folder.path() : workingDirectory);
@@ -103,29 +138,92 @@ class GameTest : public ::testing::Test {
     ASSERT_TRUE(dialog()) << program->output();
     desktop.key("Return");
     if (brightest) {
-      using Clock = std::chrono::steady_clock;
-      auto end = Clock::now() + std::chrono::seconds(20);
       bool shown = false;
-      while (Clock::now() < end) {
-        Image shot = desktop.screenshot();
-        double b = brightness(shot);
-        if (!shown && menuBarShows(shot)) {
-          shown = true;
-          end = Clock::now() + std::chrono::milliseconds(1500);
-        }
-        if (b > brightness(*brightest)) *brightest = std::move(shot);
-      }
+      ASSERT_TRUE(waitFor(
+          [&] {
+            Image shot = desktop.screenshot();
+            if (!shown && menuBarShows(shot)) shown = findWindow(0);
+            bool in = shown && titleIn(pictureOf(shot));
+            if (brightness(shot) > brightness(*brightest)) *brightest = std::move(shot);
+            return in;
+          },
+          30000))
+          << "the title did not fade in";
     }
-    ASSERT_TRUE(waitFor([&] {
-      for (const auto& id : desktop.windows(kTitle)) {
-        Geometry g = desktop.geometry(id);
-        if (g.width == 640 && g.height == 480 + kBar) {
-          window = g;
-          return true;
-        }
+    ASSERT_TRUE(findWindow(20000));
+  }
+  // The main window's place, once it shows.
+  bool findWindow(int timeoutMs) {
+    return waitFor(
+        [&] {
+          for (const auto& id : desktop.windows(kTitle)) {
+            Geometry g = desktop.geometry(id);
+            if (g.width == 640 && g.height == 480 + kBar) {
+              window = g;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs);
+  }
+
+  // A picture of the game folder (cached: the waits look at it in every poll).
+  const Bitmap& gamePicture(const std::string& name) {
+    const std::string path = (gameFolder.empty() ? folder.path() : gameFolder) + "/Dat/Img/" + name;
+    auto found = pictures.find(path);
+    if (found == pictures.end()) found = pictures.emplace(path, readBmp(path)).first;
+    return found->second;
+  }
+  // Whether the title has faded in: above its items the picture is the title's, pixel for pixel.
+  bool titleIn(const Picture& p) {
+    const Bitmap& title = gamePicture("Title.bmp");
+    if (title.width != 640 || title.height != 480) return false;
+    for (int y = 0; y < 230; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (p.at(x, y) != title.at(x, y)) return false;
+    return true;
+  }
+  // The title at rest with no item lit: its picture with the four items' keyed over it.
+  Picture titleUnlit() {
+    const Bitmap& title = gamePicture("Title.bmp");
+    Picture p;
+    if (title.width != 640 || title.height != 480) return p;
+    p.pixels = title.pixels;
+    const char* items[] = {"TextStart.bmp", "TextLoad.bmp", "TextExit.bmp", "TextHome.bmp"};
+    for (int i = 0; i < 4; ++i) {
+      const Bitmap& item = gamePicture(items[i]);
+      for (int y = 0; y < item.height; ++y)
+        for (int x = 0; x < item.width; ++x)
+          if (item.at(x, y) != kKeyColor && 220 + x < 640 && 240 + 50 * i + y < 480)
+            p.pixels[static_cast<size_t>(240 + 50 * i + y) * 640 + 220 + x] = item.at(x, y);
+    }
+    return p;
+  }
+  // Whether the message is shown whole: the text window's click-wait mark is there, in one of its
+  // four steps (row 0, or row 1 in auto mode, of Next.bmp), pixel for pixel.
+  bool messageWhole(const Picture& p) {
+    const Bitmap& marks = gamePicture("Next.bmp");
+    if (marks.width < 64 || marks.height < 32) return false;
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column) {
+        bool same = true;
+        for (int y = 0; y < 16 && same; ++y)
+          for (int x = 0; x < 16 && same; ++x) {
+            uint32_t mark = marks.at(16 * column + x, 16 * row + y);
+            same = mark == kKeyColor || p.at(610 + x, 450 + y) == mark;
+          }
+        if (same) return true;
       }
-      return false;
-    }, 20000));
+    return false;
+  }
+  bool messageWhole() { return messageWhole(picture()); }
+  // The window's picture once it has come to rest: a screen that fades in, a slot redrawn.
+  Picture atRest() {
+    Image shot;
+    desktop.waitForRest(window.x, window.y + kBar, window.x + 640, window.y + kBar + 480, 20000,
+                        &shot);
+    return pictureOf(shot);
   }
 
   bool dialog(int timeoutMs = 15000) {
@@ -158,9 +256,7 @@ class GameTest : public ::testing::Test {
   // A click as a hand makes it: the button stays down for a few frames.
   void clickAt(int x, int y) {
     pointAt(x, y);
-    desktop.run({"xdotool", "mousedown", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    desktop.run({"xdotool", "mouseup", "1"});
+    desktop.run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"});
   }
 
   // White pixels in the text window's area: a message's text.
@@ -181,14 +277,14 @@ class GameTest : public ::testing::Test {
     return n;
   }
 
-  // From the title, a new game until `shown`. The title takes no click while it fades in, which
-  // on a loaded machine may outlast the wait: the start item is clicked again until the program's
-  // debug log says the first script is loaded, and never after (a click then would skip typing).
-  // The program runs with -vv for it.
+  // From the title, a new game until `shown`. The title takes no click while it fades in: the
+  // start item is clicked once it has, and again until the program's debug log says the first
+  // script is loaded, and never after (a click then would skip typing). The program runs with
+  // -vv for it.
   void newGameUntil(const std::function<bool()>& shown) {
+    ASSERT_TRUE(waitFor([&] { return titleIn(picture()); }, 30000)) << "the title did not fade in";
     bool started = false;
     for (int attempt = 0; attempt < 6 && !started; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
       clickAt(300, 260);
       started = waitFor([&] { return logSays("script Dat/Scr/000.dat"); }, 5000);
     }
@@ -221,6 +317,9 @@ class GameTest : public ::testing::Test {
   std::string workingDirectory;
   std::unique_ptr<Process> program;
   Geometry window;
+  // The game folder when it is not the test's folder.
+  std::string gameFolder;
+  std::map<std::string, Bitmap> pictures;
 };
 
 TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothing) {
@@ -233,7 +332,11 @@ TEST_F(GameTest, TheTitleFadesInFromWhiteItemsHighlightAndQuitWithNoWritesNothin
   EXPECT_GT(pictureOf(brightest).brightness(), pictureOf(shown).brightness() + 40)
       << "no fade from white was seen";
   pointAt(600, 20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Away from the items, none is lit.
+  const Picture unlit = titleUnlit();
+  ASSERT_FALSE(unlit.pixels.empty());
+  ASSERT_TRUE(waitFor([&] { return picture().differences(unlit, 0, 0, 640, 480) == 0; }, 20000))
+      << "the title is not at rest with no item lit";
   Picture plain = picture();
   pointAt(300, 260);
   ASSERT_TRUE(waitFor([&] { return picture().differences(plain, 220, 240, 420, 280) > 500; }, 5000))
@@ -262,7 +365,7 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
     return first > 0 && first < 20000;
   });
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000)) << "the message was not shown whole";
   Picture typed = picture();
   keep(typed, "first-message");
   EXPECT_GT(textPixels(typed), first + 100) << "the message did not type out";
@@ -272,7 +375,13 @@ TEST_F(GameTest, ANewGameTypesItsFirstMessageAndClicksAdvanceThroughTheOpening) 
   int shots = 0, changes = 0;
   for (int click = 0; click < 12; ++click) {
     clickAt(320, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The next message, shown whole (a click that was lost leaves the last one).
+    waitFor(
+        [&] {
+          Picture p = picture();
+          return textDifferences(p, last) > 200 && messageWhole(p);
+        },
+        15000);
     Picture now = picture();
     keep(now, "game-" + std::to_string(shots++));
     if (now.differences(last, 0, 0, 640, 480) > 1000) ++changes;
@@ -309,25 +418,33 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
   // Return through the opening until a label with its black shadow shows where the choice's first
   // option stands; then Down lights it in the panel's hover colour. (Down before that would put
   // the pointer on the option, and the next Return would choose it.)
-  auto pixelsOf = [&](int option, auto&& test) {
-    Picture p = picture();
+  auto pixelsIn = [&](const Picture& p, int option, auto&& test) {
     int n = 0;
     for (int y = 82 + 28 * option; y < 106 + 28 * option; ++y)
       for (int x = 23; x < 618; ++x) n += test(p, x, y);
     return n;
   };
   auto lit = [&](int option) {
-    return pixelsOf(option, [](const Picture& p, int x, int y) { return p.at(x, y) == 0xCCFF33; });
+    return pixelsIn(picture(), option,
+                    [](const Picture& p, int x, int y) { return p.at(x, y) == 0xCCFF33; });
   };
-  auto labelled = [&] {
-    return pixelsOf(0, [](const Picture& p, int x, int y) {
+  auto labelledIn = [&](const Picture& picture) {
+    return pixelsIn(picture, 0, [](const Picture& p, int x, int y) {
              return p.at(x, y) == 0xFFFFFF && p.at(x + 2, y + 1) == 0;
            }) > 30;
   };
+  auto labelled = [&] { return labelledIn(picture()); };
   bool choice = false;
   for (int i = 0; i < 200 && !choice; ++i) {
+    Picture before = picture();
     desktop.key("Return Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The next message shown whole, or the choice.
+    waitFor(
+        [&] {
+          Picture p = picture();
+          return labelledIn(p) || (textDifferences(p, before) > 200 && messageWhole(p));
+        },
+        15000);
     if (!labelled()) continue;
     desktop.key("Down");
     choice = waitFor([&] { return lit(0) > 30; }, 15000);
@@ -339,7 +456,8 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
   desktop.key("Return");
   ASSERT_TRUE(waitFor([&] { return lit(1) == 0 && textPixels(picture()) > 500; }, 60000))
       << "the option was not taken";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000))
+      << "the message after the choice was not shown whole";
 
   // Each step waits for what the last one showed: a loaded machine may run few frames a second.
   auto after = [&](const std::string& keys, const Picture& before, int left, int top, int right,
@@ -356,21 +474,18 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
   };
   Picture game = picture();
   ASSERT_TRUE(after("shift+F5", game, 0, 0, 640, 480, 100000)) << "no save screen";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Picture saveScreen = picture();
+  Picture saveScreen = atRest();
   ASSERT_TRUE(toSlot3(saveScreen)) << "Right did not go to slot 3";
   keep(picture(), "keys-save-slot-3");
   desktop.key("Return");
   ASSERT_TRUE(
       waitFor([&] { return std::filesystem::exists(folder.path() + "/Sav/03.sav"); }, 30000))
       << "nothing was saved into slot 3";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Picture saveScreenSaved = picture();
+  Picture saveScreenSaved = atRest();  // the slot shows what it holds now
   ASSERT_TRUE(after("Escape", saveScreenSaved, 0, 0, 640, 480, 100000)) << "the save screen stays";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Picture optionScreen = picture();
+  Picture optionScreen = atRest();
   ASSERT_TRUE(after("Escape", optionScreen, 0, 0, 640, 480, 100000)) << "the option screen stays";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000)) << "the game did not come back";
   Picture saved = picture();
   keep(saved, "keys-saved-message");
   const int savedText = textPixels(saved);  // white: read for the first time
@@ -381,8 +496,7 @@ TEST_F(GameTest, KeysAlonePlayFromTheTitleThroughAChoiceASaveIntoSlot3AndItsLoad
 
   Picture later = picture();
   ASSERT_TRUE(after("shift+F7", later, 0, 0, 640, 480, 100000)) << "no load screen";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Picture loadScreen = picture();
+  Picture loadScreen = atRest();
   ASSERT_TRUE(toSlot3(loadScreen)) << "Right did not go to slot 3";
   desktop.key("Return");
   ASSERT_TRUE(dialog()) << "no load question";
@@ -439,7 +553,7 @@ TEST_F(NewGameTest, TheTitleShowsTheGamesPictureAndANewGameTypesItsFirstMessage)
     Picture now = picture();
     return now.differences(morning, 0, 0, 640, 300) == 0 && textPixels(now) > 500;
   }, 20000)) << "the first message did not appear over the morning";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000)) << "the message was not shown whole";
   Picture typed = picture();
   keep(typed, "new-game-first-message");
   EXPECT_GT(textPixels(typed), 2000);
@@ -467,7 +581,7 @@ TEST_F(NewGameTest, StartedAtAMessageItShowsItsSceneAndAnEditedSourceReloadsTher
     shown = picture();
     return linePixels(shown, 2) > 300 && linePixels(shown, 3) == 0;
   }, 20000)) << "message 2 did not appear";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000)) << "message 2 was not shown whole";
   shown = picture();
   keep(shown, "start-at-message-2");
   EXPECT_EQ(shown.differences(morning, 0, 0, 60, 340), 0) << "not the morning";
@@ -491,7 +605,8 @@ TEST_F(NewGameTest, StartedAtAMessageItShowsItsSceneAndAnEditedSourceReloadsTher
     reloaded = picture();
     return linePixels(reloaded, 3) > 300;
   }, 10000)) << "the edited message did not appear";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000))
+      << "the edited message was not shown whole";
   reloaded = picture();
   keep(reloaded, "watch-reloaded-message-2");
   EXPECT_EQ(reloaded.differences(shown, 0, 0, 640, 340), 0) << "not the same scene";
@@ -517,8 +632,9 @@ TEST_F(GameTest, ThePackagesProgramPlaysAGameFolderItIsGivenAndSavesInTheDataFol
   command = {root + "/usr/games/tavrin", game};
   environment = {"HOME=" + home, "XDG_DATA_HOME="};  // unset: the default under HOME
   workingDirectory = elsewhere;
+  gameFolder = game;
   startProgram();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the title's fade
+  ASSERT_TRUE(waitFor([&] { return titleIn(picture()); }, 30000)) << "the title did not fade in";
   clickAt(300, 260);  // start
   ASSERT_TRUE(waitFor([&] {
     int text = textPixels(picture());
@@ -560,41 +676,47 @@ class PlayerToolsTest : public GameTest {
   // The program once more in the same folder: its system file is there, so it asks nothing first.
   void startAgain() {
     program = std::make_unique<Process>(command, desktop.environment(environment), folder.path());
-    ASSERT_TRUE(waitFor(
-        [&] {
-          for (const auto& id : desktop.windows(kTitle))
-            if (desktop.geometry(id).width == 640) return true;
-          return false;
-        },
-        20000))
-        << program->output();
+    ASSERT_TRUE(findWindow(20000)) << program->output();
   }
   void untilAMessageShows() {
     ASSERT_TRUE(waitFor([&] { return messageShows(); }, 20000)) << "no message appeared";
   }
   // What another program pastes: the X clipboard, read with xclip.
   std::string clipboard() { return desktop.run({"xclip", "-o", "-selection", "clipboard"}); }
+  // C, until the clipboard holds a text that passes the test (kept in `pasted`). C comes again
+  // every second or so: a key the window takes while its focus is still settling on a loaded
+  // machine is lost, and one more copy changes nothing.
+  bool copy(std::string& pasted, const std::function<bool(const std::string&)>& wanted) {
+    int polls = 0;
+    return waitFor(
+        [&] {
+          if (polls++ % 20 == 0) desktop.key("c");
+          pasted = clipboard();
+          return wanted(pasted);
+        },
+        20000);
+  }
   bool exists(const std::string& file) {
     return std::filesystem::exists(folder.path() + "/" + file);
   }
 };
 
 TEST_F(PlayerToolsTest, CPutsTheMessageOnTheXClipboardInUtf8) {
+  if (!commandOnPath("xclip")) GTEST_SKIP() << "no xclip on this machine to read the clipboard";
   startProgram();
   newGameToTheFirstMessage();
-  desktop.key("c");
   std::string pasted;
-  ASSERT_TRUE(waitFor([&] { return (pasted = clipboard()) == kFirstMessage; }, 10000)) << pasted;
+  ASSERT_TRUE(copy(pasted, [](const std::string& text) { return text == kFirstMessage; })) << pasted;
   program.reset();
 }
 
 TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneIsNot) {
+  if (!commandOnPath("xclip")) GTEST_SKIP() << "no xclip on this machine to read the clipboard";
   startProgram();
   newGameToTheFirstMessage();
   // Back to the title: the autosave holds the message shown, and no game runs.
-  desktop.key("c");
   std::string shown;
-  ASSERT_TRUE(waitFor([&] { return !(shown = clipboard()).empty(); }, 10000));
+  ASSERT_TRUE(copy(shown, [](const std::string& text) { return !text.empty(); }));
   desktop.key("F6");
   ASSERT_TRUE(dialog()) << "no return-to-title question";
   desktop.key("Return");
@@ -611,9 +733,9 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   desktop.key("Return");  // はい
   untilAMessageShows();
   keep(picture(), "resumed");
-  desktop.key("c");
   std::string pasted;
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  auto theShownOne = [&](const std::string& text) { return text == shown; };
+  EXPECT_TRUE(copy(pasted, theShownOne)) << pasted;
 
   // Quit as a player does; the next start offers nothing.
   desktop.key("alt+F4");
@@ -623,7 +745,8 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   EXPECT_FALSE(exists("Sav/auto.run"));
   EXPECT_TRUE(exists("Sav/auto.sav"));
   startAgain();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the title has appeared
+  // The offer would come once the title has faded in.
+  ASSERT_TRUE(waitFor([&] { return titleIn(picture()); }, 30000)) << "the title did not fade in";
   EXPECT_FALSE(dialog(3000)) << "an offer after a quit";
   program.reset();
 
@@ -632,8 +755,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   startAgain();
   untilAMessageShows();
   EXPECT_FALSE(dialog(500));
-  desktop.key("c");
-  EXPECT_TRUE(waitFor([&] { return (pasted = clipboard()) == shown; }, 10000)) << pasted;
+  EXPECT_TRUE(copy(pasted, theShownOne)) << pasted;
   program.reset();
 }
 
@@ -645,7 +767,7 @@ TEST_F(PlayerToolsTest, SigtermInAGameSavesTheSystemFileAndTheAutosaveAndEndsWit
   startProgram();
   newGameToTheFirstMessage();
   if (HasFatalFailure()) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // typed out
+  ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000)) << "the message was not shown whole";
   Picture first = picture();
   clickAt(320, 200);  // the first message is read now, in memory
   ASSERT_TRUE(waitFor([&] { return textDifferences(picture(), first) > 200; }, 10000))
@@ -695,6 +817,7 @@ TEST_F(PlayerToolsTest, AQuickSavePastTheFileSizeLimitFailsWithItsBoxAndKeepsThe
 // --text-out into a named pipe: nobody reads it at first (the game goes on, one warning), then a
 // reader gets each new message as a line, then the reader goes away and the game still goes on.
 TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
+  if (!commandOnPath("xclip")) GTEST_SKIP() << "no xclip on this machine to read the clipboard";
   const std::string pipe = folder.path() + "/messages", log = folder.path() + "/run.log";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   command = {TAVRIN_E2E_PROGRAM, "-vv", "--text-out", pipe, "--log", log};
@@ -715,7 +838,8 @@ TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
     ASSERT_TRUE(
         waitFor([&] { return picture().differences(before, 0, 324, 640, 480) > 200; }, 10000))
         << "the game did not go on";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // typed out
+    ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000))
+        << "the message was not shown whole";
   };
   advance();
   ASSERT_TRUE(program->running());
@@ -733,9 +857,8 @@ TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
         return !line.empty() && line.back() == '\n';
       },
       5000);
-  desktop.key("c");
   std::string pasted;
-  waitFor([&] { return !(pasted = clipboard()).empty(); }, 10000);
+  copy(pasted, [](const std::string& text) { return !text.empty(); });
   EXPECT_EQ(line, pasted + "\n");  // the message shown, as one line
   EXPECT_NE(pasted, kFirstMessage);
 

@@ -1,4 +1,5 @@
-// Probe: prints the input service's flags in every frame where any is set; F8 ends it.
+// Probe: prints the input service's flags in every frame where any is set, and every tenth
+// frame's number; F8 ends it.
 #include "input/input_service.h"
 #include "probe.h"
 
@@ -26,6 +27,7 @@ void scene(Application* a) {
                frame, in.mouseX, in.mouseY, in.click, in.cancel, in.keyUp, in.keyDown, in.wheelUp,
                in.wheelDown, in.pageDown, in.backlogRequest, in.optionRequest,
                a->platform->isKeyDown(ModifierKey::Shift) ? 1 : 0);
+  if (frame % 10 == 0) probe::say("frame=%d", frame);  // the test counts frames by these
   lastX = in.mouseX;
   lastY = in.mouseY;
   if (in.optionRequest) probe::quit();

@@ -1,5 +1,6 @@
 // Probe: question boxes from the running frames. Shift+F3 and a click in the left half ask one,
-// F2 asks several in a row; every frame where a flag is set or the key state changed is printed.
+// F2 asks several in a row; every frame where a flag is set or the key state changed is printed,
+// and every tenth frame's number.
 #include <SDL.h>
 
 #include <atomic>
@@ -56,6 +57,7 @@ void scene(Application* a) {
                frame, in.click, in.repeatClick, in.skipRequest, in.jumpRequest, state & 1,
                (state >> 1) & 1, (state >> 2) & 1, (state >> 3) & 1);
   lastState = state;
+  if (frame % 10 == 0) probe::say("frame=%d", frame);  // the test counts frames by these
   if (in.jumpRequest) ask("jump");
   if (in.click && in.mouseX < 320) ask("click");
   if (in.autoRequest) {

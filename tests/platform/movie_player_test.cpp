@@ -8,6 +8,7 @@
 
 #include "support/harness.h"
 #include "support/movie_fixtures.h"
+#include "support/scratch.h"
 
 namespace tavrin {
 namespace {
@@ -19,6 +20,8 @@ bool playerLoaded() {
 }
 
 TEST(MoviePlayerTest, TheLibraryIsMappedOnlyWhileAMovieOrAProbeNeedsIt) {
+  if (!testing::commandOnPath("ffmpeg"))
+    GTEST_SKIP() << "no ffmpeg on this machine to make the movie with";
   testing::TempFolder folder;
   const std::vector<uint8_t>& movie = testing::mpegMovie();
   ASSERT_FALSE(movie.empty()) << "ffmpeg made no movie";

@@ -6,17 +6,18 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_platform.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
+#include "support/harness.h"
+#include "support/scratch.h"
+#include "support/waiting.h"
 
 namespace tavrin {
 namespace {
@@ -289,10 +290,13 @@ TEST_F(SdlBackendTest, TheDummySoundDeviceOpensAndSilenceFollowsInactivity) {
   int rate = 0;
   ASSERT_TRUE(platform.openAudio(&source, rate));
   EXPECT_GT(rate, 0);
-  SDL_Delay(200);
+  testing::waitFor([&] { return source.calls.load() > 0; }, 20000);
   EXPECT_GT(source.calls.load(), 0);
   platform.closeAudio();
   int after = source.calls.load();
+  // Nothing tells that a call did not come: a device left running would pull again within a
+  // few of its periods (tens of milliseconds on the dummy driver), so a while of that many
+  // periods stands for "never".
   SDL_Delay(100);
   EXPECT_EQ(source.calls.load(), after);
 }
@@ -309,24 +313,23 @@ TEST(NoDisplayTest, BoxesAreNotShownAndNoWindowOpens) {
 }
 
 TEST(OpenUrlTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
-  char name[] = "/tmp/tavrin-url-XXXXXX";
-  ASSERT_NE(::mkdtemp(name), nullptr);
-  std::string dir = name;
-  // An opener of our own on the search path writes down what it was given.
+  std::string name = testing::scratchPath("url-XXXXXX");
+  ASSERT_NE(::mkdtemp(name.data()), nullptr);
+  const std::string dir = name;
+  // An opener of our own on the search path writes down what it was given, whole or not at all.
   std::string opener = dir + "/xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << dir << "/args\"\n";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << dir
+                        << "/args.new\" && mv \"" << dir << "/args.new\" \"" << dir << "/args\"\n";
   ::chmod(opener.c_str(), 0755);
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (dir + ":" + path).c_str(), 1);
   std::string url = "https://example.invalid/?a=1;touch pwned&b=$(id)";
   SdlPlatform platform;
   platform.openUrl(url);
+  testing::waitFor([&] { return testing::Harness::fileExists(dir + "/args"); }, 20000);
   std::string args;
-  for (int i = 0; i < 100 && args.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(dir + "/args");
-    std::getline(in, args);
-  }
+  std::ifstream in(dir + "/args");
+  std::getline(in, args);
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(args, "1|" + url);
   struct stat st;

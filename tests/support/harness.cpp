@@ -13,13 +13,17 @@
 #include "core/task.h"
 #include "game/scenes.h"
 #include "resources/texts.h"
+#include "support/scratch.h"
 
 namespace tavrin::testing {
 
 TempFolder::TempFolder() {
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd)) previous_ = cwd;
-  std::string base = std::filesystem::temp_directory_path().string() + "/tavrin-test-XXXXXX";
+  // What a test program that died left behind goes before its successors make their own.
+  static const bool swept = (sweepStaleScratch(), true);
+  (void)swept;
+  std::string base = scratchPath("XXXXXX");
   std::vector<char> name(base.begin(), base.end());
   name.push_back(0);
   if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");

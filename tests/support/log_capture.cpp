@@ -7,10 +7,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/scratch.h"
+
 namespace tavrin::testing {
 
 LogCapture::LogCapture(LogLevel level) : previous_(logLevel()) {
-  std::string name = std::filesystem::temp_directory_path().string() + "/tavrin-log-XXXXXX";
+  std::string name = scratchPath("log-XXXXXX");
   int fd = ::mkstemp(name.data());
   if (fd < 0) throw std::runtime_error("mkstemp failed");
   ::close(fd);

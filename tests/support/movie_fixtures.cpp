@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/harness.h"
+#include "support/scratch.h"
 
 extern char** environ;
 
@@ -17,7 +18,7 @@ namespace tavrin::testing {
 
 const std::vector<uint8_t>& mpegMovie() {
   static const std::vector<uint8_t> bytes = [] {
-    std::string folder = (std::filesystem::temp_directory_path() / ("tavrin-movie-" + std::to_string(::getpid()))).string();
+    std::string folder = scratchPath("movie");
     std::filesystem::create_directories(folder);
     std::string out = folder + "/movie.mpg";
     const char* argv[] = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",

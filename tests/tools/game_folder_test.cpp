@@ -14,6 +14,7 @@
 #include "script_checker.h"
 #include "support/harness.h"
 #include "support/movie_fixtures.h"
+#include "support/scratch.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin {
@@ -183,6 +184,8 @@ TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
 }
 
 TEST_F(GameFolderTest, MusicMoviesAndSoundsThatWouldNotPlayAreCaughtWhereTheyAreNamed) {
+  if (!testing::commandOnPath("ffmpeg"))
+    GTEST_SKIP() << "no ffmpeg on this machine to make the movie with";
   fs::create_directories(game() + "/Bgm");
   fs::create_directories(game() + "/Mov");
   const std::vector<float> tone = testing::sineWave(22050, 1, 22050, 440, 0.5);

@@ -110,8 +110,10 @@ std::string dump(const std::vector<Finding>& findings) {
   return out;
 }
 
+// A movie without an effect plays nothing: neither it nor the file it names (missing here) is a
+// finding.
 TEST_F(CheckerTest, ACompleteFolderHasNoFindings) {
-  writeStart("@movie Mov/op.mpg skippable\n@date 12 24 wait\n");
+  writeStart("@movie Mov/op.mpg skippable\n@movie Mov/unplayed.mpg\n@date 12 24 wait\n");
   std::vector<Finding> findings = check();
   EXPECT_TRUE(findings.empty()) << dump(findings);
   CheckReport report = checkGameFolder(folder_.path());
@@ -177,7 +179,6 @@ TEST_F(CheckerTest, EachBrokenRecordIsReportedOnceWhereItIs) {
       {"unknown layout", "@raw 00 03 00 01 FF\n", "do not match its operands"},
       {"split character", "@raw 61 82 00\n", "lead byte"},
       {"too wide", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひ\n", "runs past the right edge", false},
-      {"movie never played", "@movie Mov/op.mpg\n", "never played", false},
       {"date out of range", "@raw 00 12 00 0D 01 FF\n", "out of range", false},
       {"missing voice", "@voice Voice/none.wav\n", "missing voice"},
   };
@@ -246,9 +247,7 @@ TEST(DemoGame, PassesTheCheck) {
   ASSERT_TRUE(std::filesystem::exists(TAVRIN_DEMO_GAME "/Dat/Scr/000.dat")) << "build the demo_game target first";
   CheckReport report = checkGameFolder(TAVRIN_DEMO_GAME);
   EXPECT_EQ(report.errors(), 0) << dump(report.findings);
-  // The one warning is wanted: the demo shows that a movie with effect 0 plays nothing.
-  for (const Finding& f : report.findings)
-    EXPECT_NE(f.text.find("never played"), std::string::npos) << formatFinding(f);
+  EXPECT_TRUE(report.findings.empty()) << dump(report.findings);
   EXPECT_GE(report.scripts, 9);
 }
 
