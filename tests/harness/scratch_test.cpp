@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/scoped_environment.h"
 #include "support/scratch.h"
 
 extern char** environ;
@@ -26,7 +27,13 @@ TEST(ScratchTest, TheSweepRemovesWhatEndedProcessesLeftAndNothingElse) {
   int status = 0;
   ASSERT_EQ(::waitpid(ended, &status, 0), ended);
   const std::string gone = std::to_string(ended), alive = std::to_string(::getppid());
+  // A folder of its own for the planted names: test programs started beside this one sweep the
+  // shared one at their start, and would take the planted leftovers before this sweep could.
+  char own[] = "/tmp/tavrin-sweep-XXXXXX";
+  ASSERT_NE(::mkdtemp(own), nullptr);
+  ScopedEnvironment tmpdir({{"TMPDIR", std::string(own)}});
   const fs::path temp = fs::temp_directory_path();
+  ASSERT_EQ(temp, fs::path(own));
 
   struct Case {
     std::string name;
@@ -59,6 +66,7 @@ TEST(ScratchTest, TheSweepRemovesWhatEndedProcessesLeftAndNothingElse) {
         << c.name;
     fs::remove_all(path);
   }
+  fs::remove_all(own);
 }
 
 }  // namespace
