@@ -21,7 +21,8 @@ constexpr char kDescription[] =
 constexpr char kFooter[] =
     "Saves go to the game's own Sav/ folder when it is there and writable, else to\n"
     "$XDG_DATA_HOME/tavrin/<game>-<hash>/ (~/.local/share/tavrin/<game>-<hash>/, <hash> a short\n"
-    "hash of the game folder's path), or to --save-dir.\n"
+    "hash of the game folder's path), or to --save-dir. One copy runs on a save folder at a\n"
+    "time: a start on the folder of a running copy ends at once, saying so.\n"
     "F12 writes a screenshot into $XDG_PICTURES_DIR/tavrin/.\n"
     "The game saves itself into auto.sav there at every choice, on the return to the title and\n"
     "on quitting; after a run that ended inside a game the next start offers to resume from it\n"

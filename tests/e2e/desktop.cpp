@@ -11,9 +11,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -44,25 +41,6 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     if (nowMs() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-}
-
-std::map<std::string, std::vector<uint8_t>> folderContents(const std::string& folder) {
-  std::map<std::string, std::vector<uint8_t>> contents;
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    std::string name = std::filesystem::relative(it->path(), folder).string();
-    if (it->is_symlink()) {
-      name += " -> " + std::filesystem::read_symlink(it->path()).string();
-      contents[name];
-    } else if (it->is_regular_file()) {
-      std::ifstream in(it->path(), std::ios::binary);
-      contents[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-      contents[name + "/"];
-    }
-  }
-  return contents;
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -88,10 +87,5 @@ class Desktop {
 
 // Polls the condition every 50 ms until it holds or the time is up.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs);
-
-// Every file and folder under the folder, by its path relative to it, with the bytes of each file
-// (a folder's are empty; a link is named with its target): what a run that writes nothing leaves
-// as it was.
-std::map<std::string, std::vector<uint8_t>> folderContents(const std::string& folder);
 
 }  // namespace tavrin::e2e

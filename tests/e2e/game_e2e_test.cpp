@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -603,7 +603,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
   program.reset();  // SIGKILL
   ASSERT_TRUE(exists("Sav/auto.run"));
-  const auto leftBehind = folderContents(folder.path() + "/Sav");
+  const auto leftBehind = testing::folderContents(folder.path() + "/Sav");
 
   // The question comes before the title fades in: the window is still white around the box, and
   // no item of the title is there to be clicked. Until it is answered the last run's files stay
@@ -616,7 +616,7 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   EXPECT_EQ(asked.at(320, 100), 0xFFFFFFu);
   EXPECT_EQ(asked.at(300, 380), 0xFFFFFFu);  // where the quit and home page items will be
   program.reset();
-  EXPECT_EQ(folderContents(folder.path() + "/Sav"), leftBehind) << "changed by a crash";
+  EXPECT_EQ(testing::folderContents(folder.path() + "/Sav"), leftBehind) << "changed by a crash";
   startAgain();
   ASSERT_TRUE(dialog()) << "no offer to resume";
   desktop.key("Escape");
@@ -625,7 +625,8 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
       << "the title did not fade in";
   EXPECT_FALSE(dialog(0));
   program.reset();
-  EXPECT_EQ(folderContents(folder.path() + "/Sav"), leftBehind) << "changed by a closed box";
+  EXPECT_EQ(testing::folderContents(folder.path() + "/Sav"), leftBehind)
+      << "changed by a closed box";
 
   startAgain();
   ASSERT_TRUE(dialog()) << "no offer to resume";

@@ -96,8 +96,12 @@ TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
     int32_t autoDelay;  // when the message waits
     bool advances;      // within 600 frames of auto mode
   };
-  const Case cases[] = {{INT32_MIN, 18, true}, {-5, 18, true},       {-2, 18, true},
-                        {-1, 18, true},        {0, 48, true},        {2, 108, true},
+  const Case cases[] = {{INT32_MIN, 18, true},
+                        {-5, 18, true},
+                        {-2, 18, true},
+                        {-1, 18, true},
+                        {0, 48, true},
+                        {2, 108, true},
                         {INT32_MAX, INT32_MAX, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.autoWait);
