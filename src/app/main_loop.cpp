@@ -18,6 +18,7 @@
 #include "core/save_folder.h"
 #include "core/task.h"
 #include "platform/file_path.h"
+#include "platform/folder_lock.h"
 #include "platform/platform_log.h"
 #include "platform/sjis.h"
 #include "platform/user_dirs.h"
@@ -157,6 +158,18 @@ int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options
   }
   SaveFolder saves = chooseSaveFolder(folder, absolutePath(options.saveFolder));
   logInfo("game folder %s, saves in %s", folder.c_str(), absolutePath(saves.path()).c_str());
+  // One running copy per save folder, on whatever display and by whatever path it is reached:
+  // two would write their system files and autosaves over each other's. Taken before the folder
+  // is read, so that a second copy shows no box and writes nothing; held until the end.
+  FolderLock saveLock;
+  const std::string realSaves = realFolderPath(absolutePath(saves.path()));
+  if (saveLock.take(realSaves) == FolderLock::Outcome::HeldElsewhere) {
+    // The copy on this display, when there is one, shows itself as a second start has it do.
+    platform.activateOtherInstance();
+    std::fprintf(stderr, "tavrin: %s\n",
+                 fillIn(sjisToUtf8(tr(text::kSaveFolderInUse)).c_str(), realSaves).c_str());
+    return 0;
+  }
   return runApplication(platform, game, std::move(saves), options.fullScreen, std::move(run));
 }
 

@@ -24,7 +24,8 @@ int runProgram(Platform& platform, GameHooks game);
 
 // The same as the command line asks: the log, the language of the program's texts, the game
 // folder (refused with a box, a line on standard error and exit code 1 when it holds no game),
-// the save folder and the display mode of this run.
+// the save folder (a running copy's is not shared: a line on standard error, nothing read or
+// written, exit code 0) and the display mode of this run.
 int runProgram(Platform& platform, GameHooks game, const ProgramOptions& options);
 
 }  // namespace tavrin

@@ -45,7 +45,8 @@ struct RunOptions {
   bool watch = false;
 };
 
-// Whether the title offers to carry on from the autosave once it has appeared.
+// Whether the program carries on from the autosave: asked before the title fades in, or taken
+// without asking once the title has appeared (--continue).
 enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;

@@ -52,9 +52,9 @@ T* liveTask() {
   return nullptr;
 }
 
-// Once the title has appeared after a run that ended inside a game (or when the command line
-// asks): the autosave, when there is one that loads; otherwise the title stays, as it would.
-void offerResume(Application* application) {
+// After a run that ended inside a game, or when the command line asks: the autosave, when there
+// is one that loads. True when its game runs now; otherwise the title comes, or stays, as it would.
+bool offerResume(Application* application) {
   bool ask = application->resume == ResumeOffer::Ask;
   application->resume = ResumeOffer::None;
   // The last run is dealt with once the offer is: the mark goes, unless a game starts, which
@@ -68,17 +68,21 @@ void offerResume(Application* application) {
   if (checkSavedGame(path.c_str(), *saved, detail) != SaveProblem::None) {
     logWarning("the autosave %s is not taken up: %s", path.c_str(), detail.c_str());
     dealtWith();
-    return;
+    return false;
   }
   if (ask) {
     DialogAnswer a =
         application->messageBox(text::kAskResume, DialogButtons::YesNo, DialogIcon::None);
+    // A box closed without an answer has not turned the offer down: the mark and the autosave
+    // stay for the next start.
+    if (a == DialogAnswer::Closed) return false;
     if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) {
       dealtWith();
-      return;
+      return false;
     }
   }
   playGame(kFirstScript, saved.get());
+  return true;
 }
 
 }  // namespace
@@ -207,6 +211,9 @@ void bootScene(Application* application) {
   application->audio->init();
   if (application->run.watch)
     TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);
+  // The question comes before the title fades in: once its items show, a click meant for one of
+  // them would land on the box's buttons.
+  if (application->resume == ResumeOffer::Ask && offerResume(application)) return;
   application->switchScene(application->run.startScript.empty() ? titleScene : startAtMessageScene);
 }
 
@@ -220,7 +227,8 @@ void titleScene(Application* application) {
 }
 
 void titleWaitScene(Application* application) {
-  if (application->resume != ResumeOffer::None) {
+  // --continue: the autosave once the title has appeared.
+  if (application->resume == ResumeOffer::Load) {
     TitleScreen* title = liveTask<TitleScreen>();
     if (title && title->fade == 0 && title->choice == 0) {
       offerResume(application);

@@ -8,7 +8,10 @@ namespace tavrin {
 
 enum class DialogButtons : uint8_t { Ok, YesNo, YesNoCancel };
 enum class DialogIcon : uint8_t { None, Information, Warning, Stop };
-enum class DialogAnswer : uint8_t { Ok, Yes, No, Cancel, NotShown };
+// A box closed without a button (Esc, its close box, an end asked of the program) answers as its
+// Cancel or OK button would; a Yes/No box, which has neither, answers Closed, which its callers
+// take as No unless an unanswered question must leave things as they are.
+enum class DialogAnswer : uint8_t { Ok, Yes, No, Cancel, NotShown, Closed };
 
 class DialogSeam {
  public:

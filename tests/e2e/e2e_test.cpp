@@ -284,6 +284,52 @@ TEST_F(DesktopTest, SecondStartRaisesTheFirstAndEnds) {
   EXPECT_EQ(desktop.windows(kTitle).size(), 1u);
 }
 
+// Two displays, one save folder: the copy on the second display, started on the game folder or
+// through a link to its save folder, ends at once with exit code 0 and the reason on standard
+// error in the program's language, having opened no window and changed nothing in either folder.
+// Once the first copy is killed, the folder is free: the kernel let its lock go.
+TEST_F(DesktopTest, ASecondCopyOnAnotherDisplayOnTheSameSaveFolderEndsHavingWrittenNothing) {
+  writeDefaultSystemFile();
+  Desktop other{800, 600};
+  ASSERT_TRUE(other.ready()) << "the second Xvfb did not start";
+  testing::TempFolder links;  // (the working directory while it lives)
+  const std::string link = links.path() + "/saves";
+  std::filesystem::create_directory_symlink(folder.path() + "/Sav", link);
+  auto first = start({TAVRIN_E2E_PROGRAM});
+  ASSERT_FALSE(mainWindow().empty());
+  const auto game = testing::folderContents(folder.path());
+  const auto linked = testing::folderContents(links.path());
+  const std::string real = std::filesystem::canonical(folder.path() + "/Sav").string();
+
+  struct Case {
+    std::vector<std::string> argv;
+    std::string says;
+  } cases[] = {
+      {{TAVRIN_E2E_PROGRAM, "--lang", "en", folder.path()},
+       "tavrin: The save folder " + real +
+           " is in use by another copy of the program that is running.\n"},
+      {{TAVRIN_E2E_PROGRAM, "--lang", "ja", "--save-dir", link, folder.path()},
+       "tavrin: 保存先 " + real + " は、起動中の別のプログラムが使っています。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Process second(c.argv, other.environment(), links.path());
+    EXPECT_EQ(second.wait(20000), 0) << second.errors();
+    EXPECT_EQ(second.errors(), c.says);
+    EXPECT_TRUE(other.windows(kTitle).empty());
+    EXPECT_EQ(testing::folderContents(folder.path()), game);
+    EXPECT_EQ(testing::folderContents(links.path()), linked);
+  }
+  EXPECT_TRUE(first->running());
+
+  first.reset();  // SIGKILL
+  Process again({TAVRIN_E2E_PROGRAM, "--save-dir", link, folder.path()}, other.environment(),
+                links.path());
+  EXPECT_TRUE(waitFor([&] { return !other.windows(kTitle).empty(); }, 20000))
+      << "the folder stayed locked\n"
+      << again.errors();
+}
+
 TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
   writeDefaultSystemFile();
   auto probe = start({TAVRIN_E2E_FULLSCREEN_PROBE});

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -726,10 +726,33 @@ TEST_F(PlayerToolsTest, AKilledRunIsOfferedItsAutosaveAtTheNextStartAndAQuitOneI
   ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
   program.reset();  // SIGKILL
   ASSERT_TRUE(exists("Sav/auto.run"));
+  const auto leftBehind = testing::folderContents(folder.path() + "/Sav");
+
+  // The question comes before the title fades in: the window is still white around the box, and
+  // no item of the title is there to be clicked. Until it is answered the last run's files stay
+  // as they are: through a crash while it is asked, and through a box closed without an answer,
+  // after which the title comes as it always does.
+  startAgain();
+  ASSERT_TRUE(dialog()) << "no offer to resume";
+  Picture asked = picture();
+  keep(asked, "resume-offer");
+  EXPECT_EQ(asked.at(320, 100), 0xFFFFFFu);
+  EXPECT_EQ(asked.at(300, 380), 0xFFFFFFu);  // where the quit and home page items will be
+  program.reset();
+  EXPECT_EQ(testing::folderContents(folder.path() + "/Sav"), leftBehind) << "changed by a crash";
+  startAgain();
+  ASSERT_TRUE(dialog()) << "no offer to resume";
+  desktop.key("Escape");
+  const Picture title = bmpPicture(folder.path() + "/Dat/Img/Title.bmp");
+  ASSERT_TRUE(waitFor([&] { return picture().differences(title, 0, 0, 640, 230) == 0; }, 30000))
+      << "the title did not fade in";
+  EXPECT_FALSE(dialog(0));
+  program.reset();
+  EXPECT_EQ(testing::folderContents(folder.path() + "/Sav"), leftBehind)
+      << "changed by a closed box";
 
   startAgain();
   ASSERT_TRUE(dialog()) << "no offer to resume";
-  keep(picture(), "resume-offer");
   desktop.key("Return");  // はい
   untilAMessageShows();
   keep(picture(), "resumed");

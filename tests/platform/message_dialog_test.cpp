@@ -35,7 +35,7 @@ TEST(MessageDialogTest, KeysAnswerByTheButtonSet) {
       {DialogButtons::YesNoCancel, {vk::Escape}, DialogAnswer::Cancel},
       {DialogButtons::YesNoCancel, {vk::Right, vk::Return}, DialogAnswer::No},
       {DialogButtons::YesNoCancel, {vk::Left, vk::Space}, DialogAnswer::Cancel},
-      {DialogButtons::YesNo, {vk::Escape}, DialogAnswer::No},
+      {DialogButtons::YesNo, {vk::Escape}, DialogAnswer::Closed},  // neither yes nor no
       {DialogButtons::YesNo, {vk::Down, vk::Down, vk::Return}, DialogAnswer::Yes},
       {DialogButtons::Ok, {vk::Escape}, DialogAnswer::Ok},
       {DialogButtons::Ok, {'A', vk::Return}, DialogAnswer::Ok},

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/main_loop.h"
@@ -36,6 +38,25 @@ TempFolder::~TempFolder() {
   }
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::map<std::string, std::vector<uint8_t>> folderContents(const std::string& folder) {
+  std::map<std::string, std::vector<uint8_t>> contents;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::string name = std::filesystem::relative(it->path(), folder).string();
+    if (it->is_symlink()) {
+      name += " -> " + std::filesystem::read_symlink(it->path()).string();
+      contents[name];
+    } else if (it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      contents[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+      contents[name + "/"];
+    }
+  }
+  return contents;
 }
 
 Harness::Harness(HarnessOptions options) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class TempFolder {
   std::string path_;
   std::string previous_;
 };
+
+// Every file and folder under the folder, by its path relative to it, with the bytes of each file
+// (a folder's are empty; a link is named with its target): what a run that writes nothing leaves
+// as it was.
+std::map<std::string, std::vector<uint8_t>> folderContents(const std::string& folder);
 
 struct HarnessOptions {
   bool savFolder = true;       // make Sav/ in the game folder

@@ -1,6 +1,7 @@
 // The text window: typing out, the auto delay, the click-wait mark, the icon bar and the text.
 #include "game/presentation/text_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -120,7 +121,10 @@ void TextWindow::revealNext() {
     column = 0;
     line = 0;
     g.state = ClickWait;
-    g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, (int64_t{app->system.autoWait} + 1) * 30);
+    // A negative wait is none: the count of the message's own text stands, as with −1. Taken
+    // off it, auto mode would wait for a countdown that only runs down to zero from above.
+    int64_t wait = std::max<int64_t>(0, (int64_t{app->system.autoWait} + 1) * 30);
+    g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, wait);
     return;
   }
 }

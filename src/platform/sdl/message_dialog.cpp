@@ -149,7 +149,7 @@ bool MessageDialog::finish(DialogAnswer answer) {
 bool MessageDialog::dismiss() {
   switch (answers_.size()) {
     case 1: return finish(DialogAnswer::Ok);
-    case 2: return finish(DialogAnswer::No);
+    case 2: return finish(DialogAnswer::Closed);
     default: return finish(DialogAnswer::Cancel);
   }
 }

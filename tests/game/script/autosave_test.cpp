@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "core/application.h"
 #include "core/task.h"
@@ -178,33 +180,67 @@ class ResumeTest : public ::testing::Test {
   }
 };
 
-TEST_F(ResumeTest, AfterARunThatEndedInsideAGameTheTitleOffersTheAutosave) {
+// The question comes in the first frame, before the title is made: no click meant for one of
+// the title's items can answer it. The title that follows is the one of a start without an offer,
+// picture for picture. Only a real no lets the mark go; a box closed without an answer leaves
+// the mark and the autosave as they were, for the next start.
+TEST_F(ResumeTest, AfterARunThatEndedInsideAGameTheQuestionComesBeforeTheTitle) {
   std::vector<uint8_t> autoSave = firstRun();
   ASSERT_FALSE(autoSave.empty());
-  for (DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+  // The pictures presented in the frames after the boot, one hash each: the title's fade.
+  auto pictures = [](Harness& h) {
+    std::vector<size_t> seen;
+    for (int i = 0; i < 45; ++i) {
+      h.frame();
+      seen.push_back(std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(h.platform.frame.data()),
+                           h.platform.frame.size() * sizeof(uint32_t))));
+    }
+    return seen;
+  };
+  std::vector<size_t> plainTitle;
+  {
+    Harness h(boot());
+    leftBehind(autoSave, false);
+    h.frame();  // the boot
+    plainTitle = pictures(h);
+    ASSERT_TRUE(h.platform.dialogs.empty());
+  }
+
+  struct Case {
+    DialogAnswer answer;
+    bool resumed;
+    bool markStays;
+  };
+  for (const Case& c : {Case{DialogAnswer::Yes, true, true}, Case{DialogAnswer::No, false, false},
+                        Case{DialogAnswer::Closed, false, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
     Harness h(boot());
     leftBehind(autoSave, true);
-    h.platform.dialogAnswers = {answer};
-    h.frame(3);
-    EXPECT_TRUE(h.platform.dialogs.empty());  // not before the title has appeared
-    untilTheTitleShows(h);
+    h.platform.dialogAnswers = {c.answer};
+    h.frame();
     ASSERT_EQ(h.platform.dialogs.size(), 1u);
     EXPECT_EQ(h.platform.dialogs[0].text, text::kAskResume);
     EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
-    h.frame(2);
-    if (answer == DialogAnswer::No) {
-      EXPECT_EQ(runningGame(), nullptr);
-      EXPECT_NE(title(), nullptr);
-      EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));  // not asked again
+    EXPECT_EQ(title(), nullptr);
+    if (c.resumed) {
+      ASSERT_NE(runningGame(), nullptr);
+      playTo(h, 1);  // the message above the choice, then the choice again
+      EXPECT_STREQ(runningGame()->textWindow->lines[0], "above");
+      EXPECT_EQ(title(), nullptr);  // it never showed
+      h.clickAt(320, 200);
+      h.frame(2);
+      EXPECT_EQ(runningGame()->command, 20);
+      EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));  // a game runs again
       continue;
     }
-    ASSERT_NE(runningGame(), nullptr);
-    playTo(h, 1);  // the message above the choice, then the choice again
-    EXPECT_STREQ(runningGame()->textWindow->lines[0], "above");
-    h.clickAt(320, 200);
-    h.frame(2);
-    EXPECT_EQ(runningGame()->command, 20);
-    EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));  // a game runs again
+    EXPECT_EQ(pictures(h), plainTitle);
+    EXPECT_EQ(runningGame(), nullptr);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(title()->fade, 0);
+    EXPECT_EQ(h.platform.dialogs.size(), 1u);  // not asked again in this run
+    EXPECT_EQ(Harness::fileExists(runningMarkFileName()), c.markStays);
+    EXPECT_EQ(Harness::readFile(autoSaveFileName()), autoSave);
   }
 }
 

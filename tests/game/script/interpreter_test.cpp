@@ -2,10 +2,12 @@
 // read marks, script numbers, the history, seeking and the end of a game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "core/application.h"
+#include "core/system_data.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
@@ -82,6 +84,50 @@ TEST_F(GameTest, AutoDelayAndAutoAdvance) {
   h.frame();
   EXPECT_EQ(game->state, Step);
   EXPECT_EQ(game->cursor.messageIndex, 1);
+}
+
+// The auto wait as the system file holds it, through the game: a message of four characters and
+// a line break counts 18 frames of its own, and the wait adds (autoWait + 1) × 30 to them. A
+// negative wait adds nothing, as −1 does; auto mode then advances once the text's own count is
+// down, instead of never.
+TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
+  struct Case {
+    int32_t autoWait;
+    int32_t autoDelay;  // when the message waits
+    bool advances;      // within 600 frames of auto mode
+  };
+  const Case cases[] = {{INT32_MIN, 18, true},
+                        {-5, 18, true},
+                        {-2, 18, true},
+                        {-1, 18, true},
+                        {0, 48, true},
+                        {2, 108, true},
+                        {INT32_MAX, INT32_MAX, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoWait);
+    SystemData settings;
+    settings.textSpeed = 0;
+    settings.autoWait = c.autoWait;
+    std::vector<uint8_t> bytes(SystemData::kFileSize);
+    settings.toBytes(bytes.data());
+    Harness::writeFile("Sav/System.sav", bytes);
+    app->loadSystemData();
+    ASSERT_EQ(app->system.autoWait, c.autoWait);
+    start("ab\ncd\n\nnext\n");
+    h.frame();
+    ASSERT_EQ(game->state, ClickWait);
+    EXPECT_EQ(game->modes.autoDelay, c.autoDelay);
+    game->modes.autoMode = 1;
+    int waited = 0;
+    while (game->cursor.messageIndex == 0 && waited < 600) {
+      h.frame();
+      ++waited;
+    }
+    if (c.advances)
+      EXPECT_EQ(waited, c.autoDelay);
+    else
+      EXPECT_EQ(game->cursor.messageIndex, 0);
+  }
 }
 
 TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {

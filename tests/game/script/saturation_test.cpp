@@ -58,7 +58,7 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
       {"auto wait 71,582,786 still fits", 0, 71582786, 2, 2147483620, false},
       {"auto wait 71,582,787 stops at 2^31-1", 0, 71582787, 2, INT_MAX, false},
       {"auto wait 2^31-1 stops at 2^31-1", 0, INT_MAX, 2, INT_MAX, false},
-      {"auto wait -2^31 stops at -2^31", 0, INT_MIN, 2, INT_MIN, false},
+      {"auto wait -2^31 is no wait", 0, INT_MIN, 2, chars, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +73,7 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
     EXPECT_STREQ(game->textWindow->lines[0], "first");
     EXPECT_EQ(game->modes.autoDelay, c.autoDelay);
     game->modes.autoMode = 1;
-    h.frame(200);
+    for (int f = 0; f < 200 && game->cursor.messageIndex == 0; ++f) h.frame();
     EXPECT_EQ(game->cursor.messageIndex > 0, c.autoAdvances);
     game->modes.autoMode = 0;
     if (game->cursor.messageIndex == 0) {
