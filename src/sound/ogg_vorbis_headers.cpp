@@ -10,35 +10,37 @@
 namespace tavrin {
 namespace {
 
-// Where libsndfile reads the twelve bytes it tells a file's kind by, and where it takes the file
-// to begin, after the ID3v2 tags it skips. It goes past a tag by reading on from where it read
-// the tag's first bytes, to the tag's end or past those twelve bytes if the tag is shorter; a
-// tag too long for its header buffer it seeks past instead, from where the file began.
-struct KindBytes {
-  uint64_t at = 0;
-  uint64_t start = 0;
-};
-
-KindBytes kindBytes(const MemoryFile& file) {
+// Where libsndfile reads the twelve bytes it tells a file's kind by: past the ID3v2 tags it
+// skips, each as long as the file goes on after it. It goes past a tag by reading on from where
+// it read the tag's first bytes, to the tag's end or past those twelve bytes if the tag is
+// shorter; a tag too long for its header buffer it seeks past instead, to the tag's length as an
+// offset into the file.
+uint64_t kindBytesAt(const MemoryFile& file) {
   constexpr uint64_t kLongestTagRead = 51200;
-  KindBytes k;
+  uint64_t at = 0, tags = 0;
   uint8_t bytes[12];
-  while (file.copy(k.at, bytes, sizeof bytes) == sizeof bytes &&
-         std::memcmp(bytes, "ID3", 3) == 0 && bytes[3] >= 2 && bytes[3] <= 4) {
+  while (file.copy(at, bytes, sizeof bytes) == sizeof bytes && std::memcmp(bytes, "ID3", 3) == 0 &&
+         bytes[3] >= 2 && bytes[3] <= 4) {
     const uint64_t length = 10 + (uint64_t{bytes[6] & 0x7Fu} << 21 |
                                   uint64_t{bytes[7] & 0x7Fu} << 14 |
                                   uint64_t{bytes[8] & 0x7Fu} << 7 | uint64_t{bytes[9] & 0x7Fu});
-    if (k.start + length >= file.size()) break;
-    k.at = length > kLongestTagRead ? k.start + length : k.at + std::max<uint64_t>(length, 12);
-    k.start += length;
+    if (tags + length >= file.size()) break;
+    at = length > kLongestTagRead ? length : at + std::max<uint64_t>(length, 12);
+    tags += length;
   }
-  return k;
+  return at;
 }
 
-// The pages of the file from an offset on, found as libsndfile's reader finds them.
+// The pages libsndfile's Ogg reader finds: it hands the page library the twelve bytes it told the
+// kind by, then reads the file on from its thirteenth byte, tags or none (for a file without tags
+// that is the file as it lies).
 class Pages {
  public:
-  Pages(const MemoryFile& file, uint64_t from) : file_(file), read_(from) { ogg_sync_init(&sync_); }
+  Pages(const MemoryFile& file, uint64_t kindAt) : file_(file) {
+    ogg_sync_init(&sync_);
+    char* buffer = ogg_sync_buffer(&sync_, kKindBytes);
+    if (buffer) ogg_sync_wrote(&sync_, static_cast<long>(file.copy(kindAt, buffer, kKindBytes)));
+  }
   ~Pages() { ogg_sync_clear(&sync_); }
   Pages(const Pages&) = delete;
   Pages& operator=(const Pages&) = delete;
@@ -59,9 +61,10 @@ class Pages {
   }
 
  private:
+  static constexpr size_t kKindBytes = 12;
   const MemoryFile& file_;
   ogg_sync_state sync_;
-  uint64_t read_;
+  uint64_t read_ = kKindBytes;
 };
 
 // A logical stream set up as libsndfile sets it up: reset to the serial number, so that its first
@@ -102,15 +105,16 @@ bool identificationAccepted(const ogg_packet& packet) {
 }  // namespace
 
 bool vorbisHeadersBroken(const MemoryFile& file) {
-  const KindBytes kind = kindBytes(file);
-  char magic[4];
-  if (file.copy(kind.at, magic, 4) != 4 || std::memcmp(magic, "OggS", 4) != 0) return false;
-  Pages pages(file, kind.start);
+  const uint64_t kindAt = kindBytesAt(file);
+  char kind[12];
+  if (file.copy(kindAt, kind, sizeof kind) != sizeof kind || std::memcmp(kind, "OggS", 4) != 0)
+    return false;
+  Pages pages(file, kindAt);
   ogg_page page;
-  // Behind ID3 tags libsndfile reads an Ogg file's headers and then refuses it as embedded. The
-  // bytes it reads them from are not quite those of the file after short tags, so a Vorbis
-  // stream's first page anywhere after the tags counts.
-  if (kind.start > 0) {
+  // Behind ID3 tags libsndfile reads an Ogg stream's headers and then refuses the file as
+  // embedded. Which of the pages it meets it takes for the first matters little then: any that
+  // begins a Vorbis stream counts.
+  if (kindAt > 0) {
     while (pages.next(page))
       if (beginsVorbisStream(page)) return true;
     return false;
