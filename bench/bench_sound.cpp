@@ -171,7 +171,8 @@ void BM_FiveHundredFailedMusicLoads(benchmark::State& state) {
   scene.audio->loadAndPlayMusic("broken.ogg");
   const double resident = residentKb(), heap = heapInUseKb();
   for (auto _ : state)
-    for (int i = 0; i < 500; ++i) benchmark::DoNotOptimize(scene.audio->loadAndPlayMusic("broken.ogg"));
+    for (int i = 0; i < 500; ++i)
+      benchmark::DoNotOptimize(scene.audio->loadAndPlayMusic("broken.ogg"));
   const double runs = static_cast<double>(state.iterations());
   state.counters["resident_kB"] = (residentKb() - resident) / runs;
   state.counters["heap_kB"] = (heapInUseKb() - heap) / runs;

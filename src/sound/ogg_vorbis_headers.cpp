@@ -21,9 +21,9 @@ uint64_t kindBytesAt(const MemoryFile& file) {
   uint8_t bytes[12];
   while (file.copy(at, bytes, sizeof bytes) == sizeof bytes && std::memcmp(bytes, "ID3", 3) == 0 &&
          bytes[3] >= 2 && bytes[3] <= 4) {
-    const uint64_t length = 10 + (uint64_t{bytes[6] & 0x7Fu} << 21 |
-                                  uint64_t{bytes[7] & 0x7Fu} << 14 |
-                                  uint64_t{bytes[8] & 0x7Fu} << 7 | uint64_t{bytes[9] & 0x7Fu});
+    const uint64_t length =
+        10 + (uint64_t{bytes[6] & 0x7Fu} << 21 | uint64_t{bytes[7] & 0x7Fu} << 14 |
+              uint64_t{bytes[8] & 0x7Fu} << 7 | uint64_t{bytes[9] & 0x7Fu});
     if (tags + length >= file.size()) break;
     at = length > kLongestTagRead ? length : at + std::max<uint64_t>(length, 12);
     tags += length;
@@ -83,8 +83,7 @@ class Stream {
 
 // How libsndfile tells a Vorbis stream's first page: the flag, and the body's first bytes.
 bool beginsVorbisStream(ogg_page& page) {
-  return ogg_page_bos(&page) && page.body_len >= 7 &&
-         std::memcmp(page.body, "\x01vorbis", 7) == 0;
+  return ogg_page_bos(&page) && page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
 }
 
 // The checks libvorbis makes of an identification header, on its fields as the format lays

@@ -1,4 +1,4 @@
-// Ogg Vorbis files that libsndfile would give up on inside their headers, told before it opens them.
+// Ogg Vorbis files libsndfile would give up on inside their headers, told before it opens them.
 #pragma once
 
 #include "sound/sndfile_memory.h"

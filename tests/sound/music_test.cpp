@@ -259,8 +259,7 @@ TEST_F(MusicTest, OggVorbisBrokenInItsHeadersLoadsNothing) {
   const std::vector<Case> cases = {
       {"cut after its first page", {v.file.begin(), v.file.begin() + firstPage}},
       {"cut after its first page, numbered 7", oggFile({v.numberedFrom(7)[0]})},
-      {"cut in its setup header",
-       {v.file.begin(), v.file.begin() + firstPage + secondPage / 2}},
+      {"cut in its setup header", {v.file.begin(), v.file.begin() + firstPage + secondPage / 2}},
       {"cut after its comment header",
        oggFile({v.page({v.identification}, 0, v.kFirst), v.page({v.comment}, 1)})},
       {"a page missing after its comment header",
@@ -271,8 +270,7 @@ TEST_F(MusicTest, OggVorbisBrokenInItsHeadersLoadsNothing) {
       {"an identification header of another version",
        v.withAudio({v.page({otherVersion}, 0, v.kFirst), v.page({v.comment, v.setup}, 1)})},
       {"behind an ID3 tag", joined(id3Tag(100), v.file)},
-      {"cut, behind an ID3 tag",
-       joined(id3Tag(100), {v.file.begin(), v.file.begin() + firstPage})},
+      {"cut, behind an ID3 tag", joined(id3Tag(100), {v.file.begin(), v.file.begin() + firstPage})},
   };
   writePcm16("good.wav", ramp(4800));
   for (const Case& c : cases) {

@@ -150,7 +150,8 @@ std::vector<std::vector<uint8_t>> oggPackets(const OggPage& page) {
   size_t segment = 27, at = 0;
   // A page that goes on with the packet of the one before begins with that packet's end.
   if (page.header[5] & 1) {
-    while (segment < page.header.size() && page.header[segment] == 255) at += page.header[segment++];
+    while (segment < page.header.size() && page.header[segment] == 255)
+      at += page.header[segment++];
     if (segment < page.header.size()) at += page.header[segment++];
   }
   std::vector<uint8_t> packet;
@@ -190,8 +191,9 @@ OggPage oggPage(const std::vector<std::vector<uint8_t>>& packets, uint8_t flags,
 }
 
 uint32_t oggSerial(const OggPage& page) {
-  return static_cast<uint32_t>(page.header[14]) | static_cast<uint32_t>(page.header[15]) << 8 |
-         static_cast<uint32_t>(page.header[16]) << 16 | static_cast<uint32_t>(page.header[17]) << 24;
+  uint32_t serial = 0;
+  for (int i = 3; i >= 0; --i) serial = serial << 8 | page.header[14 + i];
+  return serial;
 }
 
 void setOggSequence(OggPage& page, uint32_t sequence) {
