@@ -1,11 +1,15 @@
 // The mixer's cost with six sound channels playing and music (MIDI or Ogg) or none, pulled in
 // device-sized blocks: an iteration renders one second of output, so its time over one second is
-// the share of a core the mixing takes. Also the cost of loading a voice.
+// the share of a core the mixing takes. Also the cost of loading a voice, and what failed music
+// loads cost and leave behind.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sndfile.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "core/log.h"
 #include "core/task.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
@@ -112,6 +116,71 @@ void BM_LoadVoice(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(scene.channels[1]->load("adpcm.wav"));
 }
 BENCHMARK(BM_LoadVoice)->Unit(benchmark::kMillisecond);
+
+// Resident memory in kilobytes, as the system counts it.
+double residentKb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return static_cast<double>(kb);
+}
+
+// What the program holds from the allocator, in kilobytes.
+double heapInUseKb() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// Music files that libsndfile takes up but cannot open: an iteration loads one 500 times, each
+// load failing, as a game that asks again and again for a damaged piece. The counters are what
+// the 500 loads leave behind, in resident memory and in the heap.
+enum class Broken { OggCutAfterItsFirstPage, OggCutInItsHeaders, FlacCutInItsHeaders, Text };
+
+void BM_FiveHundredFailedMusicLoads(benchmark::State& state) {
+  SoundScene scene(Music::None);
+  const std::vector<float> tone = testing::sineWave(44100, 2, 44100, 440.0, 0.3);
+  std::vector<uint8_t> bytes;
+  switch (static_cast<Broken>(state.range(0))) {
+    case Broken::OggCutAfterItsFirstPage:
+      bytes = testing::encodeSound(tone, 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+      bytes.resize(58);  // the page of its identification header alone
+      state.SetLabel("Ogg Vorbis cut after its first page");
+      break;
+    case Broken::OggCutInItsHeaders:
+      bytes = testing::encodeSound(tone, 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+      bytes.resize(2000);
+      state.SetLabel("Ogg Vorbis cut in its setup header");
+      break;
+    case Broken::FlacCutInItsHeaders:
+      bytes = testing::encodeSound(tone, 2, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+      bytes.resize(30);
+      state.SetLabel("FLAC cut in its stream info");
+      break;
+    case Broken::Text:
+      bytes.assign(2000, 'a');
+      state.SetLabel("text");
+      break;
+  }
+  Harness::writeFile("broken.ogg", bytes);
+  setLogLevel(LogLevel::Error);  // each load's warning would flood the output
+  // The first load brings in what any load needs for good: libraries' tables, the log's buffers.
+  scene.audio->loadAndPlayMusic("broken.ogg");
+  const double resident = residentKb(), heap = heapInUseKb();
+  for (auto _ : state)
+    for (int i = 0; i < 500; ++i)
+      benchmark::DoNotOptimize(scene.audio->loadAndPlayMusic("broken.ogg"));
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["resident_kB"] = (residentKb() - resident) / runs;
+  state.counters["heap_kB"] = (heapInUseKb() - heap) / runs;
+  setLogLevel(LogLevel::Warning);
+}
+BENCHMARK(BM_FiveHundredFailedMusicLoads)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrin

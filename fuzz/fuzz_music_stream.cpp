@@ -10,10 +10,6 @@
 #include "sound/music_player.h"
 #include "core/log.h"
 
-// libsndfile 1.2 leaks its Vorbis decoder state when an Ogg file fails to open; the leak is the
-// library's, and mutated Ogg files fail to open all the time.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 namespace {
 
 struct Device {

@@ -1,8 +1,11 @@
 // Virtual I/O callbacks over byte ranges, and the fold of decoded frames to stereo.
 #include "sound/sndfile_memory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "sound/ogg_vorbis_headers.h"
 
 namespace tavrin {
 
@@ -17,6 +20,8 @@ SNDFILE* MemoryFile::open(SF_INFO& info) {
                              &MemoryFile::write, &MemoryFile::tell};
   position_ = 0;
   info = SF_INFO{};
+  // libsndfile would refuse it too, but keep the Vorbis decoder state it had begun.
+  if (vorbisHeadersBroken(*this)) return nullptr;
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, this);
   if (file && (info.channels <= 0 || info.samplerate <= 0)) {
     sf_close(file);
@@ -39,23 +44,28 @@ sf_count_t MemoryFile::seek(sf_count_t offset, int whence, void* self) {
 sf_count_t MemoryFile::read(void* out, sf_count_t count, void* self) {
   auto* f = static_cast<MemoryFile*>(self);
   if (count <= 0 || f->position_ >= f->size_) return 0;
-  if (count > f->size_ - f->position_) count = f->size_ - f->position_;
+  const size_t done =
+      f->copy(static_cast<uint64_t>(f->position_), out,
+              static_cast<size_t>(std::min<sf_count_t>(count, f->size_ - f->position_)));
+  f->position_ += static_cast<sf_count_t>(done);
+  return static_cast<sf_count_t>(done);
+}
+
+size_t MemoryFile::copy(uint64_t at, void* out, size_t count) const {
   auto* dst = static_cast<uint8_t*>(out);
-  sf_count_t done = 0;
-  sf_count_t partStart = 0;
-  for (const auto& part : f->parts_) {
-    const sf_count_t partSize = static_cast<sf_count_t>(part.size());
-    const sf_count_t at = f->position_ + done;
-    if (done < count && at < partStart + partSize) {
-      const sf_count_t offset = at - partStart;
-      sf_count_t n = partSize - offset;
-      if (n > count - done) n = count - done;
-      std::memcpy(dst + done, part.data() + offset, static_cast<size_t>(n));
+  size_t done = 0;
+  uint64_t partStart = 0;
+  for (const auto& part : parts_) {
+    if (done == count) break;
+    const uint64_t from = at + done;
+    if (from < partStart + part.size()) {
+      const size_t offset = static_cast<size_t>(from - partStart);
+      const size_t n = std::min(part.size() - offset, count - done);
+      std::memcpy(dst + done, part.data() + offset, n);
       done += n;
     }
-    partStart += partSize;
+    partStart += part.size();
   }
-  f->position_ += done;
   return done;
 }
 

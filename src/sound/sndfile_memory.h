@@ -22,6 +22,10 @@ class MemoryFile {
   // Null when libsndfile cannot read the bytes as any format it knows.
   SNDFILE* open(SF_INFO& info);
 
+  uint64_t size() const { return static_cast<uint64_t>(size_); }
+  // Copies up to count bytes from offset at; the number copied, 0 at or past the end.
+  size_t copy(uint64_t at, void* out, size_t count) const;
+
  private:
   static sf_count_t length(void* self);
   static sf_count_t seek(sf_count_t offset, int whence, void* self);

@@ -6,10 +6,6 @@
 
 #include "sound_test_fixture.h"
 
-// libsndfile 1.2 leaks its Vorbis decoder state when an Ogg file fails to open; the leak is the
-// library's, and these tests open such files on purpose.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 namespace tavrin::testing {
 namespace {
 
@@ -190,6 +186,133 @@ TEST_F(MusicTest, FilesThatAreNotMusicLoadNothing) {
     EXPECT_TRUE(silent(render(2000)));
   }
 
+}
+
+// An Ogg Vorbis piece as libsndfile writes it, in its parts: the identification header alone on
+// the first page, the comment and setup headers on the second, then the pages of audio.
+struct VorbisPieces {
+  VorbisPieces() {
+    file = encodeSound(sineWave(24000, 2, 48000, 440.0, 0.5), 2, 48000,
+                       SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    pages = oggPages(file);
+    const auto first = oggPackets(pages.at(0)), second = oggPackets(pages.at(1));
+    if (first.size() != 1 || second.size() != 2) throw std::runtime_error("unexpected paging");
+    identification = first[0];
+    comment = second[0];
+    setup = second[1];
+    serial = oggSerial(pages[0]);
+  }
+  // The header pages given, then the audio pages numbered on from the stream's among them.
+  std::vector<uint8_t> withAudio(std::vector<OggPage> front) const {
+    uint32_t next = 0;
+    for (const OggPage& p : front) next += oggSerial(p) == serial;
+    for (size_t i = 2; i < pages.size(); ++i) {
+      front.push_back(pages[i]);
+      setOggSequence(front.back(), next++);
+    }
+    return oggFile(std::move(front));
+  }
+  // The file's pages, numbered from first on.
+  std::vector<OggPage> numberedFrom(uint32_t first) const {
+    std::vector<OggPage> out = pages;
+    for (OggPage& p : out) setOggSequence(p, first++);
+    return out;
+  }
+  OggPage page(const std::vector<std::vector<uint8_t>>& packets, uint32_t sequence,
+               uint8_t flags = 0) const {
+    return oggPage(packets, flags, 0, serial, sequence);
+  }
+  static constexpr uint8_t kFirst = 2;
+
+  std::vector<uint8_t> file;
+  std::vector<OggPage> pages;
+  std::vector<uint8_t> identification, comment, setup;
+  uint32_t serial = 0;
+};
+
+// An ID3v2.3 tag of that many bytes after its ten-byte header.
+std::vector<uint8_t> id3Tag(uint32_t size) {
+  std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0};
+  for (int shift = 21; shift >= 0; shift -= 7) tag.push_back((size >> shift) & 0x7F);
+  tag.resize(10 + size, 0);
+  return tag;
+}
+
+std::vector<uint8_t> joined(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// libsndfile gives up on each of these inside the Vorbis headers. The load fails, and leaves
+// nothing behind: the leak check at the end of the test under the sanitizers sees to that.
+TEST_F(MusicTest, OggVorbisBrokenInItsHeadersLoadsNothing) {
+  const VorbisPieces v;
+  const size_t firstPage = v.pages[0].header.size() + v.pages[0].body.size();
+  const size_t secondPage = v.pages[1].header.size() + v.pages[1].body.size();
+  std::vector<uint8_t> otherVersion = v.identification;
+  otherVersion[7] = 1;
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"cut after its first page", {v.file.begin(), v.file.begin() + firstPage}},
+      {"cut after its first page, numbered 7", oggFile({v.numberedFrom(7)[0]})},
+      {"cut in its setup header", {v.file.begin(), v.file.begin() + firstPage + secondPage / 2}},
+      {"cut after its comment header",
+       oggFile({v.page({v.identification}, 0, v.kFirst), v.page({v.comment}, 1)})},
+      {"a page missing after its comment header",
+       oggFile({v.page({v.identification}, 0, v.kFirst), v.page({v.comment}, 1),
+                v.page({v.setup}, 3)})},
+      {"two headers on its first page",
+       v.withAudio({v.page({v.identification, v.comment}, 0, v.kFirst), v.page({v.setup}, 1)})},
+      {"an identification header of another version",
+       v.withAudio({v.page({otherVersion}, 0, v.kFirst), v.page({v.comment, v.setup}, 1)})},
+      {"behind an ID3 tag", joined(id3Tag(100), v.file)},
+      {"cut, behind an ID3 tag", joined(id3Tag(100), {v.file.begin(), v.file.begin() + firstPage})},
+  };
+  writePcm16("good.wav", ramp(4800));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("bad.ogg", c.bytes);
+    ASSERT_TRUE(audio->loadAndPlayMusic("good.wav"));
+    EXPECT_FALSE(audio->loadAndPlayMusic("bad.ogg"));
+    EXPECT_EQ(audio->segment, nullptr);
+    EXPECT_TRUE(silent(render(2000)));
+  }
+}
+
+// The same headers and audio laid out over the pages otherwise, as other encoders and muxers
+// write them, play sample for sample as the file libsndfile wrote.
+TEST_F(MusicTest, OggVorbisHeadersOverOtherPagesPlayTheSame) {
+  const VorbisPieces v;
+  const int frames = kRate;  // past the loop point
+  write("plain.ogg", v.file);
+  ASSERT_TRUE(audio->loadAndPlayMusic("plain.ogg"));
+  const std::vector<float> expected = renderInPieces(frames, 1024);
+  ASSERT_FALSE(silent(expected));
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"each header on a page of its own",
+       v.withAudio({v.page({v.identification}, 0, v.kFirst), v.page({v.comment}, 1),
+                    v.page({v.setup}, 2)})},
+      {"a page of another stream between the headers",
+       v.withAudio({v.page({v.identification}, 0, v.kFirst),
+                    oggPage({{'d', 'a', 't', 'a'}}, v.kFirst, 0, v.serial + 1, 0),
+                    v.page({v.comment, v.setup}, 1)})},
+      {"its pages numbered from 7", oggFile(v.numberedFrom(7))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("paged.ogg", c.bytes);
+    ASSERT_TRUE(audio->loadAndPlayMusic("paged.ogg"));
+    EXPECT_EQ(renderInPieces(frames, 1024), expected);
+  }
 }
 
 // Music takes the rates sounds take: a file claiming a rate past any device's would make the

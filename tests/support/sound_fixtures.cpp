@@ -1,6 +1,7 @@
 // Sound fixture writers and audio measurements for the tests.
 #include "support/sound_fixtures.h"
 
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -122,6 +123,93 @@ std::vector<uint8_t> mpegLayer3Wave(const std::vector<float>& interleaved, int c
   put16(fmt, 1);      // frames a block
   put16(fmt, 1393);   // codec delay
   return riffFile("WAVE", {{"fmt ", fmt}, {"data", stream}});
+}
+
+std::vector<OggPage> oggPages(const std::vector<uint8_t>& file) {
+  std::vector<OggPage> pages;
+  for (size_t at = 0; at < file.size();) {
+    if (file.size() - at < 27 || std::memcmp(file.data() + at, "OggS", 4) != 0 ||
+        file.size() - at < 27u + file[at + 26])
+      throw std::runtime_error("not an Ogg page at " + std::to_string(at));
+    const size_t headerSize = 27u + file[at + 26];
+    size_t bodySize = 0;
+    for (size_t i = at + 27; i < at + headerSize; ++i) bodySize += file[i];
+    if (file.size() - at - headerSize < bodySize)
+      throw std::runtime_error("an Ogg page cut short at " + std::to_string(at));
+    const auto begin = file.begin() + static_cast<ptrdiff_t>(at);
+    pages.push_back({std::vector<uint8_t>(begin, begin + static_cast<ptrdiff_t>(headerSize)),
+                     std::vector<uint8_t>(begin + static_cast<ptrdiff_t>(headerSize),
+                                          begin + static_cast<ptrdiff_t>(headerSize + bodySize))});
+    at += headerSize + bodySize;
+  }
+  return pages;
+}
+
+std::vector<std::vector<uint8_t>> oggPackets(const OggPage& page) {
+  std::vector<std::vector<uint8_t>> packets;
+  size_t segment = 27, at = 0;
+  // A page that goes on with the packet of the one before begins with that packet's end.
+  if (page.header[5] & 1) {
+    while (segment < page.header.size() && page.header[segment] == 255)
+      at += page.header[segment++];
+    if (segment < page.header.size()) at += page.header[segment++];
+  }
+  std::vector<uint8_t> packet;
+  for (; segment < page.header.size(); ++segment) {
+    const uint8_t lace = page.header[segment];
+    packet.insert(packet.end(), page.body.begin() + static_cast<ptrdiff_t>(at),
+                  page.body.begin() + static_cast<ptrdiff_t>(at + lace));
+    at += lace;
+    if (lace < 255) {
+      packets.push_back(std::move(packet));
+      packet.clear();
+    }
+  }
+  return packets;
+}
+
+OggPage oggPage(const std::vector<std::vector<uint8_t>>& packets, uint8_t flags, int64_t granule,
+                uint32_t serial, uint32_t sequence) {
+  OggPage page;
+  page.header = {'O', 'g', 'g', 'S', 0, flags};
+  for (int i = 0; i < 8; ++i)
+    page.header.push_back(static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i)));
+  put32(page.header, serial);
+  put32(page.header, sequence);
+  put32(page.header, 0);  // the checksum, made by oggFile
+  page.header.push_back(0);
+  for (const std::vector<uint8_t>& packet : packets) {
+    for (size_t left = packet.size();; left -= 255) {
+      page.header.push_back(static_cast<uint8_t>(std::min<size_t>(left, 255)));
+      if (left < 255) break;
+    }
+    page.body.insert(page.body.end(), packet.begin(), packet.end());
+  }
+  if (page.header.size() - 27 > 255) throw std::runtime_error("too many segments for one page");
+  page.header[26] = static_cast<uint8_t>(page.header.size() - 27);
+  return page;
+}
+
+uint32_t oggSerial(const OggPage& page) {
+  uint32_t serial = 0;
+  for (int i = 3; i >= 0; --i) serial = serial << 8 | page.header[14 + i];
+  return serial;
+}
+
+void setOggSequence(OggPage& page, uint32_t sequence) {
+  for (int i = 0; i < 4; ++i) page.header[18 + i] = static_cast<uint8_t>(sequence >> (8 * i));
+}
+
+std::vector<uint8_t> oggFile(std::vector<OggPage> pages) {
+  std::vector<uint8_t> out;
+  for (OggPage& p : pages) {
+    ogg_page page{p.header.data(), static_cast<long>(p.header.size()), p.body.data(),
+                  static_cast<long>(p.body.size())};
+    ogg_page_checksum_set(&page);
+    out.insert(out.end(), p.header.begin(), p.header.end());
+    out.insert(out.end(), p.body.begin(), p.body.end());
+  }
+  return out;
 }
 
 std::vector<uint8_t> riffFile(const std::string& form, const std::vector<RiffChunk>& chunks,

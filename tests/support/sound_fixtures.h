@@ -30,6 +30,24 @@ std::vector<uint8_t> encodeSound(const std::vector<float>& interleaved, int chan
 std::vector<uint8_t> mpegLayer3Wave(const std::vector<float>& interleaved, int channels,
                                     int sampleRate);
 
+// One page of an Ogg file as it lies: the header with its lacing values, and the body.
+struct OggPage {
+  std::vector<uint8_t> header;
+  std::vector<uint8_t> body;
+};
+// The pages of an Ogg file, in order; throws when the bytes are not whole pages end to end.
+std::vector<OggPage> oggPages(const std::vector<uint8_t>& file);
+// The packets that end on the page, from its first that begins there.
+std::vector<std::vector<uint8_t>> oggPackets(const OggPage& page);
+// A page of whole packets of the stream: flags 2 first page, 4 last page.
+OggPage oggPage(const std::vector<std::vector<uint8_t>>& packets, uint8_t flags, int64_t granule,
+                uint32_t serial, uint32_t sequence);
+// The page's serial number; its page number, set.
+uint32_t oggSerial(const OggPage& page);
+void setOggSequence(OggPage& page, uint32_t sequence);
+// The pages end to end, each with its checksum made anew.
+std::vector<uint8_t> oggFile(std::vector<OggPage> pages);
+
 // One chunk of a hand-made RIFF file. A declared size of -1 is the body's true size.
 struct RiffChunk {
   std::string id;
