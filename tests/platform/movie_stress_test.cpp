@@ -76,8 +76,9 @@ class Jukebox {
     piece_ = std::make_unique<MusicPiece>();
     piece_->kind = MusicPiece::Kind::StandardMidiFile;
     const uint8_t key = static_cast<uint8_t>(60 + count_++ % 12);
+    const uint8_t third = static_cast<uint8_t>(key + 4);
     piece_->bytes = std::make_shared<const std::vector<uint8_t>>(
-        testing::midiFile({{0, 240, key, 100}, {240, 480, static_cast<uint8_t>(key + 4), 100}}, 960));
+        testing::midiFile({{0, 240, key, 100}, {240, 480, third, 100}}, 960));
     ASSERT_TRUE(player_.download(*piece_));
     ASSERT_TRUE(player_.play(*piece_));
   }
