@@ -403,8 +403,8 @@ TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
   if (probe->running()) {
     EXPECT_GT(changed, 50);
   }
-  EXPECT_EQ(probe->wait(30000), 0);
-  EXPECT_NE(probe->output().find("finished"), std::string::npos);
+  EXPECT_EQ(probe->wait(30000), 0) << probe->output() << probe->errors();
+  EXPECT_NE(probe->output().find("finished"), std::string::npos) << probe->errors();
 }
 
 TEST_F(DesktopTest, RealKeysAndClicksReachTheInputService) {

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "platform/thread_list.h"
 #include "support/harness.h"
 #include "support/movie_fixtures.h"
 #include "support/scratch.h"
@@ -32,11 +33,17 @@ TEST(MoviePlayerTest, TheLibraryIsMappedOnlyWhileAMovieOrAProbeNeedsIt) {
     MoviePlayer player;
     ASSERT_TRUE(player.open(folder.path() + "/op.mpg", [] {}));
     EXPECT_TRUE(playerLoaded());
+    // Its threads go by the player's name, which is how its closing knows they are gone; none
+    // runs a script, whose thread the player would not wait for.
+    EXPECT_GT(ThreadList::countNamed("mpv/"), 0);
+    EXPECT_EQ(ThreadList::countNamed("mpv/lua"), 0);
     player.close();
+    EXPECT_EQ(ThreadList::countNamed("mpv/"), 0);
     EXPECT_FALSE(playerLoaded());
     MoviePlayer::Probe probe = MoviePlayer::probe(folder.path() + "/op.mpg", 15000);
     EXPECT_TRUE(probe.opened) << probe.problem;
     EXPECT_NEAR(probe.lengthMs, 1000, 100);
+    EXPECT_EQ(ThreadList::countNamed("mpv/"), 0);
     EXPECT_FALSE(playerLoaded());
   }
 }

@@ -15,13 +15,21 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/platform_log.h"
 #include "platform/shared_library.h"
+#include "platform/thread_list.h"
 
 namespace tavrin {
 
 namespace {
 
 constexpr char kPlayerLibrary[] = "libmpv.so.2";
+// The player names each of its threads so, and a thread takes the name of the one that starts it:
+// what its decoders and outputs start is named so too.
+constexpr char kPlayerThreadPrefix[] = "mpv/";
+// A thread still listed after its player was destroyed is one on its way out (a detached one that
+// returns from its last call into the library); this is far longer than that takes.
+constexpr int kPlayerThreadsEndMs = 2000;
 
 // clang-format off
 #define TAVRIN_MOVIE_FUNCTIONS(X)                                                        \
@@ -44,7 +52,7 @@ struct MovieLibrary {
 namespace {
 
 // The library while a player or a probe uses it. The first user opens it; when the last one lets
-// it go, every thread of its players has ended, and it is closed with the libraries it brought:
+// it go and every thread of its players has ended, it is closed with the libraries it brought:
 // after a movie only those that cannot be unloaded (their makers mark them so) and the ones kept
 // below stay mapped. What its threads took from the allocator goes back to the system with it.
 struct LoadedPlayer {
@@ -94,6 +102,14 @@ void releaseMovieLibrary() {
   LoadedPlayer& loaded = loadedPlayer();
   std::lock_guard lock(loaded.mutex);
   if (--loaded.users > 0) return;
+  // The player's destruction waits for the threads it joins, not for those it lets run on by
+  // themselves, which may still be inside the library: it is unmapped only once the kernel lists
+  // none. Should one not end, the library stays for the rest of the run instead.
+  if (!ThreadList::awaitNoneNamed(kPlayerThreadPrefix, kPlayerThreadsEndMs)) {
+    SharedLibrary::keepLoaded(kPlayerLibrary);
+    PlatformLog::write(PlatformLog::Level::Warning,
+                       "a thread of the movie player outlived it; its library stays loaded");
+  }
   loaded.library.reset();
   loaded.functions = {};
   // What the player's threads freed stays with the allocator, in their arenas, until it is
@@ -117,7 +133,9 @@ class MovieLibraryUse {
   const MovieLibrary* api_;
 };
 
-// A player that plays the one file it is given: no user configuration, no keys, no scripts.
+// A player that plays the one file it is given: no user configuration, no keys, no scripts. The
+// built-in scripts (statistics, console, conditional profiles) would each run on a thread the
+// player detaches and does not wait for, that goes on in the library after the player is gone.
 void setPlayerOptions(const MovieLibrary* api, mpv_handle* mpv) {
   const char* options[][2] = {
       {"config", "no"},          {"terminal", "no"},     {"msg-level", "all=no"},
@@ -126,6 +144,7 @@ void setPlayerOptions(const MovieLibrary* api, mpv_handle* mpv) {
       {"input-vo-keyboard", "no"}, {"osc", "no"},         {"load-scripts", "no"},
       {"ytdl", "no"},            {"sub-auto", "no"},     {"hwdec", "no"},
       {"idle", "yes"},           {"audio-display", "no"},
+      {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
   };
   for (auto& option : options) api->mpv_set_option_string(mpv, option[0], option[1]);
 }
@@ -263,7 +282,7 @@ void MoviePlayer::close() {
   }
   if (mpv_) {
     api->mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    api->mpv_terminate_destroy(mpv_);  // returns once the player's threads have ended
+    api->mpv_terminate_destroy(mpv_);  // returns once the threads it joins have ended
     mpv_ = nullptr;
   }
   if (api_) releaseMovieLibrary();
