@@ -512,8 +512,12 @@ void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
                      "' has no script number (the three characters before its first '.' must be "
                      "0–255), so its messages are never marked as read");
   checkNamed(w, sjisPath, FileKind::Other, 0, 0, "script");
-  if (outsideGameFolder(sjisPath)) return;  // the game never enters it
   std::string host = resolvePath(sjisPath);
+  // Told above: the game never enters it, so neither does the check.
+  if (outsideGameFolder(sjisPath)) {
+    queued_.insert(host);
+    return;
+  }
   bool present = isFile(host) || (options_.fromSource && sourceFor(host));
   if (present && queued_.insert(host).second) queue_.push_back(sjisPath);
 }
