@@ -22,6 +22,7 @@
 #include "graphics/surface.h"
 #include "new_game.h"
 #include "platform/file_path.h"
+#include "platform/game_folder.h"
 #include "platform/sdl/movie_player.h"
 #include "platform/sjis.h"
 #include "platform/text_rasteriser.h"
@@ -117,6 +118,14 @@ bool isDirectory(const std::string& path) {
 bool isFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// How a path the game leaves unread leaves the game folder: as it is written, or through a link.
+std::string outsideWhy(const std::string& sjisPath) {
+  std::string host = toHostPath(sjisPath);
+  if (!host.empty() && host[0] == '/') return "is absolute: it names a file outside the game folder";
+  if (leavesGameFolder(host)) return "climbs out of the game folder with '..'";
+  return "leads through a link to a file outside the game folder";
 }
 
 std::string lowered(std::string s) {
@@ -312,6 +321,13 @@ CheckReport Checker::run(const std::string& folder) {
 
 void Checker::checkFixedFiles() {
   for (const FixedFile& f : fixedGameFiles()) {
+    // The home page is the browser's to open, not the game's to read.
+    if (f.kind != FileKind::Page && outsideGameFolder(f.path)) {
+      add(true, {f.path}, std::string("leads through a link to a file outside the game folder; "
+                                      "the game reads no file outside it and takes ") +
+                              f.what + " as missing");
+      continue;
+    }
     std::string host = resolvePath(f.path);
     if (!isFile(host)) {
       add(f.required, {f.path}, std::string("missing: ") + f.what);
@@ -466,16 +482,18 @@ void Checker::checkNamed(const Where& w, const std::string& sjisPath, FileKind k
     add(true, w, "the path '" + shown + "' is longer than 255 bytes");
     return;
   }
+  const char* fallback = kind == FileKind::Bmp ? " (the game shows Dat/Img/Error.bmp in its place)"
+                       : kind == FileKind::Tga ? " (the game shows Dat/Img/Error.tga in its place)"
+                                               : "";
+  if (outsideGameFolder(sjisPath)) {
+    add(true, w, "'" + shown + "' " + outsideWhy(sjisPath) + "; the game reads no file outside " +
+                     "it and takes this " + what + " as missing" + fallback);
+    return;
+  }
   std::string host = toHostPath(sjisPath);
-  if (host[0] == '/' || host == ".." || host.starts_with("../") || host.find("/../") != std::string::npos ||
-      host.ends_with("/.."))
-    add(false, w, "'" + shown + "' reaches outside the game folder");
   std::string found = resolvePath(sjisPath);
   bool scriptFromSource = kind == FileKind::Other && options_.fromSource && sourceFor(found);
   if (!isFile(found) && !scriptFromSource) {
-    const char* fallback = kind == FileKind::Bmp ? " (the game shows Dat/Img/Error.bmp in its place)"
-                         : kind == FileKind::Tga ? " (the game shows Dat/Img/Error.tga in its place)"
-                                                 : "";
     add(true, w, std::string("missing ") + what + ": " + shown + fallback);
     return;
   }
@@ -495,6 +513,11 @@ void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
                      "0–255), so its messages are never marked as read");
   checkNamed(w, sjisPath, FileKind::Other, 0, 0, "script");
   std::string host = resolvePath(sjisPath);
+  // Told above: the game never enters it, so neither does the check.
+  if (outsideGameFolder(sjisPath)) {
+    queued_.insert(host);
+    return;
+  }
   bool present = isFile(host) || (options_.fromSource && sourceFor(host));
   if (present && queued_.insert(host).second) queue_.push_back(sjisPath);
 }
@@ -509,7 +532,7 @@ void Checker::checkScript(const std::string& sjisPath) {
     // What a build would write, and the source's own errors at their lines.
     fileWhere.source = source->source;
     std::vector<uint8_t> text;
-    if (!readWholeFile(utf8ToSjis(source->source), text)) {
+    if (!readWholeHostFile(source->source, text)) {
       add(true, fileWhere, "the source cannot be read");
       return;
     }
@@ -528,6 +551,12 @@ void Checker::checkScript(const std::string& sjisPath) {
     tables_.push_back(std::move(compiled.lines));
     fileWhere.lines = &tables_.back();
   } else {
+    // A file of Dat/Scr that is a link out of the game folder.
+    if (outsideGameFolder(sjisPath)) {
+      add(true, fileWhere, "leads through a link to a file outside the game folder; the game reads "
+                           "no file outside it and takes this script as missing");
+      return;
+    }
     if (!readWholeFile(sjisPath, bytes)) {
       add(true, fileWhere, "cannot be read");
       return;
@@ -536,7 +565,11 @@ void Checker::checkScript(const std::string& sjisPath) {
     std::string why;
     std::string tablePath = LineTable::pathFor(host);
     if (isFile(tablePath)) {
-      if (!table.load(tablePath, why)) {
+      std::vector<uint8_t> tableFile;
+      const bool readable = readWholeGameFile(tablePath, tableFile);
+      if (!readable) why = "cannot be read";
+      if (!readable ||
+          !table.parse({reinterpret_cast<const char*>(tableFile.data()), tableFile.size()}, why)) {
         add(false, fileWhere, "its line table " + tablePath + " is unreadable (" + why +
                                   "); findings name offsets instead of source lines");
       } else if (!table.matches(bytes)) {
@@ -550,7 +583,7 @@ void Checker::checkScript(const std::string& sjisPath) {
         fileWhere.source = named.generic_string();
         // A source edited since its script was built: what the game plays is the older text.
         std::vector<uint8_t> sourceText;
-        if (table.sourceHash != 0 && readWholeFile(utf8ToSjis(fileWhere.source), sourceText) &&
+        if (table.sourceHash != 0 && readWholeHostFile(fileWhere.source, sourceText) &&
             contentHash(sourceText) != table.sourceHash)
           add(false, {shown, -1, -1, -1, nullptr, fileWhere.source},
               "changed after its script was built; build again to play what it says now");

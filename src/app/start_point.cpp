@@ -115,7 +115,10 @@ bool fromSourceLine(const ProgramOptions& options, const std::string& shellFolde
   for (const fs::path& tablePath : lineTables()) {
     LineTable table;
     std::string why;
-    if (!table.load(tablePath.string(), why)) continue;
+    std::vector<uint8_t> tableFile;
+    if (!readWholeGameFile(tablePath.string(), tableFile) ||
+        !table.parse({reinterpret_cast<const char*>(tableFile.data()), tableFile.size()}, why))
+      continue;
     if (canonical((tablePath.parent_path() / table.source).string()) != source) continue;
 
     fs::path scriptPath = tablePath;
@@ -123,7 +126,7 @@ bool fromSourceLine(const ProgramOptions& options, const std::string& shellFolde
     const std::string script = findIgnoringCase(scriptPath.string());
     const std::string tableName = tablePath.lexically_normal().string();
     std::vector<uint8_t> scriptFile, sourceFile;
-    if (!readWholeHostFile(script, scriptFile) || !table.matches(scriptFile)) {
+    if (!readWholeGameFile(script, scriptFile) || !table.matches(scriptFile)) {
       error = tableName + " was not made with " + script +
               " as it is now; build the game again (tavrin-script build)";
       return false;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/file_path.h"
+#include "platform/game_folder.h"
 #include "platform/sjis.h"
 #include "platform/user_dirs.h"
 
@@ -214,10 +215,12 @@ void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenT
   std::string name = forLog(sjisName);
   std::string found = absolutePath(resolvePath(sjisName ? sjisName : ""));
   struct stat st;
-  const bool there =
-      sjisName && *sjisName && ::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool named = sjisName && *sjisName;
+  const bool there = named && ::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const char* why = there ? whyWhenThere : "missing";
+  if (named && outsideGameFolder(sjisName)) why = "outside the game folder; treated as missing";
   logWarning("%s%s%s %s (%s): %s; %s", currentPlace.c_str(), currentPlace.empty() ? "" : ": ", kind,
-             name.c_str(), found.c_str(), there ? whyWhenThere : "missing", instead);
+             name.c_str(), found.c_str(), why, instead);
 }
 
 LogPlace::LogPlace(std::string place) : previous_(std::move(currentPlace)) {

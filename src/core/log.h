@@ -26,8 +26,9 @@ void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A file the game named that could not be used, as a warning: the name as the game gave it, the
-// path it was looked for at, why (missing when nothing is there, else whyWhenThere), and what is
-// done instead. The place in the script's source that named it comes first when one is known.
+// path it was looked for at, why (missing when nothing is there, outside the game folder when it
+// lies there, else whyWhenThere), and what is done instead. The place in the script's source that
+// named it comes first when one is known.
 void logFileProblem(const char* kind, const char* sjisName, const char* whyWhenThere,
                     const char* instead);
 

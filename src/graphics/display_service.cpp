@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
+#include "platform/game_folder.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
 
@@ -99,7 +100,9 @@ bool DisplayService::modifyWindowStyle(bool frame) {
 void DisplayService::playMovie(const char* path) {
   closeMovie();
   if (!path) return;
-  movieWindow = app->platform->openMovie(resolvePath(path));
+  // A movie outside the game folder is one that does not open; the player, for its part, opens
+  // only a file inside it.
+  movieWindow = !outsideGameFolder(path) && app->platform->openMovie(resolvePath(path));
   if (!movieWindow) logFileProblem("movie", path, "cannot be played", "not shown");
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/game_folder.h"
 #include "platform/sjis.h"
 
 namespace tavrin {
@@ -119,13 +120,20 @@ std::FILE* openHostFileForReading(const std::string& hostPath) {
   return std::fopen(path.c_str(), "rb");
 }
 
-std::FILE* openForReading(std::string_view sjisPath) {
-  return openHostFileForReading(toHostPath(sjisPath));
+namespace {
+
+// A game file as found, or null.
+std::FILE* openGameFile(const std::string& hostPath) {
+  if (leavesGameFolder(hostPath)) return nullptr;
+  int fd = openInsideGameFolder(findIgnoringCase(hostPath));
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
-bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+bool readWholeStream(std::FILE* f, std::vector<uint8_t>& out) {
   out.clear();
-  std::FILE* f = openHostFileForReading(hostPath);
   if (!f) return false;
   // Read straight into room for the size the file has, then on in case it has grown.
   struct stat st;
@@ -142,8 +150,20 @@ bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out) {
   return ok;
 }
 
+}  // namespace
+
+std::FILE* openForReading(std::string_view sjisPath) { return openGameFile(toHostPath(sjisPath)); }
+
+bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+  return readWholeStream(openHostFileForReading(hostPath), out);
+}
+
 bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
-  return readWholeHostFile(toHostPath(sjisPath), out);
+  return readWholeStream(openForReading(sjisPath), out);
+}
+
+bool readWholeGameFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+  return readWholeStream(openGameFile(hostPath), out);
 }
 
 }  // namespace tavrin

@@ -20,13 +20,20 @@ std::string resolvePath(std::string_view sjisPath);
 // The same lookup for a path that is already the file system's (UTF-8): the save folder's files.
 std::string findIgnoringCase(const std::string& hostPath);
 
-// Opens a file for reading in binary mode through resolvePath; null when it cannot be opened.
+// Game files, the ones scripts and saves name, are read only from inside the game folder
+// (game_folder.h): one outside it is treated as missing.
+
+// Opens a game file for reading in binary mode through resolvePath; null when it cannot be opened.
 std::FILE* openForReading(std::string_view sjisPath);
 
-// Reads a whole file through resolvePath; false when it cannot be opened or read.
+// Reads a whole game file through resolvePath; false when it cannot be opened or read.
 bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out);
 
-// The same two for a file system path, looked up with findIgnoringCase.
+// The same for a game file named by its file system path (as a listing of a game folder has it),
+// looked up with findIgnoringCase.
+bool readWholeGameFile(const std::string& hostPath, std::vector<uint8_t>& out);
+
+// Any file by its file system path, looked up with findIgnoringCase: the save folder's files.
 std::FILE* openHostFileForReading(const std::string& hostPath);
 bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
 

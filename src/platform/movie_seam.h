@@ -10,7 +10,8 @@ class MovieSeam {
  public:
   virtual ~MovieSeam() = default;
 
-  // Starts playing a movie (UTF-8 path) over the picture; false when it cannot be opened.
+  // Starts playing a movie (UTF-8 path) over the picture; false when it cannot be opened. Only a
+  // file inside the game folder opens (game_folder.h).
   virtual bool openMovie(const std::string& utf8Path) = 0;
   // Current and end positions in milliseconds; equal once the movie has ended.
   virtual bool moviePositions(int64_t& position, int64_t& end) = 0;

@@ -12,6 +12,8 @@
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
+#include "support/log_capture.h"
+#include "support/outside_folder.h"
 
 namespace tavrin {
 namespace {
@@ -251,6 +253,27 @@ TEST(DisplayService, MoviesPlayToTheirEndAndClose) {
   EXPECT_TRUE(d.movieFinished());
   d.playMovie(nullptr);
   EXPECT_TRUE(d.movieFinished());
+}
+
+TEST(DisplayService, AMovieOutsideTheGameFolderDoesNotOpenAndTheLogSaysWhy) {
+  Harness h;
+  DisplayService& d = *addDisplay(h);
+  testing::OutsideFolder outside;
+  outside.writeFile("op.mpg", {1, 2, 3});
+  testing::makeLink(outside.path() + "/op.mpg", "Mov/op.mpg");
+  for (const std::string& path :
+       {outside.path() + "/op.mpg", outside.fromGame() + "/op.mpg", std::string("Mov\\op.mpg")}) {
+    SCOPED_TRACE(path);
+    testing::LogCapture log;
+    d.playMovie(path.c_str());
+    EXPECT_FALSE(d.movieWindow);
+    EXPECT_FALSE(h.platform.movieOpen());
+    EXPECT_TRUE(d.movieFinished());
+    EXPECT_TRUE(log.has({"movie " + path, "outside the game folder; treated as missing; not shown"}));
+  }
+  // The backend's own open holds to the folder too, whatever it is handed.
+  EXPECT_FALSE(h.platform.openMovie(outside.path() + "/op.mpg"));
+  EXPECT_FALSE(h.platform.openMovie("Mov/op.mpg"));
 }
 
 TEST(DisplayService, TeardownInFullScreenGivesTheDesktopBackAndClosesTheMovie) {

@@ -10,6 +10,7 @@
 #include "support/harness.h"
 #include "support/image_fixtures.h"
 #include "support/log_capture.h"
+#include "support/outside_folder.h"
 
 namespace tavrin {
 namespace {
@@ -17,7 +18,9 @@ namespace {
 using testing::bmpFile;
 using testing::Harness;
 using testing::LogCapture;
+using testing::makeLink;
 using testing::numberedPixels;
+using testing::OutsideFolder;
 using testing::TempFolder;
 using testing::tgaFile;
 
@@ -277,6 +280,44 @@ TEST(Surface, EveryFileThatDoesNotServeIsLoggedWithTheNameAndWhereItWasLookedFor
                                                    "warning: error image Dat/Img/Error.tga (" + at +
                                                        "Error.tga): missing; nothing "
                                                        "shown"}));
+}
+
+TEST(Surface, APictureOutsideTheGameFolderIsTheErrorImageAndTheLogSaysWhy) {
+  TempFolder folder;
+  OutsideFolder outside;
+  Harness::writeFile("Dat/Img/Error.bmp", bmpFile(2, 2, numberedPixels(2, 2, 0x77)));
+  Harness::writeFile("Dat/Img/bg.bmp", bmpFile(2, 2, numberedPixels(2, 2, 0x11)));
+  outside.writeFile("bg.bmp", bmpFile(2, 2, numberedPixels(2, 2, 0x55)));
+  makeLink(outside.path() + "/bg.bmp", "Dat/Img/linked.bmp");
+  makeLink("bg.bmp", "Dat/Img/same.bmp");
+  Surface error(2, 2), inside(2, 2);
+  error.LoadBmp("Dat/Img/Error.bmp");
+  inside.LoadBmp("Dat/Img/bg.bmp");
+
+  struct Case {
+    std::string path;
+    bool shown;  // else the error image
+  };
+  const Case cases[] = {
+      {outside.path() + "/bg.bmp", false},
+      {outside.fromGame() + "/bg.bmp", false},
+      {"Dat\\..\\" + outside.fromGame() + "\\bg.bmp", false},
+      {"Dat/Img/linked.bmp", false},
+      {"Dat\\Img\\..\\IMG\\same.bmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    Surface s(2, 2);
+    s.LoadBmp(c.path.c_str());
+    EXPECT_EQ(pixelsOf(s), pixelsOf(c.shown ? inside : error));
+    if (c.shown)
+      EXPECT_TRUE(log.lines().empty());
+    else
+      EXPECT_TRUE(log.has({"warning: image " + c.path + " (",
+                           "): outside the game folder; treated as missing; shown as "
+                           "Dat/Img/Error.bmp"}));
+  }
 }
 
 }  // namespace

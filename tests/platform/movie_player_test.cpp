@@ -9,6 +9,7 @@
 #include "platform/thread_list.h"
 #include "support/harness.h"
 #include "support/movie_fixtures.h"
+#include "support/outside_folder.h"
 #include "support/scratch.h"
 
 namespace tavrin {
@@ -46,6 +47,20 @@ TEST(MoviePlayerTest, TheLibraryIsMappedOnlyWhileAMovieOrAProbeNeedsIt) {
     EXPECT_EQ(ThreadList::countNamed("mpv/"), 0);
     EXPECT_FALSE(playerLoaded());
   }
+}
+
+// The player reads only a file inside the game folder, whatever path it is handed.
+TEST(MoviePlayerTest, AMovieOutsideTheGameFolderDoesNotOpen) {
+  testing::TempFolder folder;
+  testing::OutsideFolder outside;
+  outside.writeFile("op.mpg", {1, 2, 3});  // refused before a byte of it is read
+  testing::makeLink(outside.path() + "/op.mpg", "op.mpg");
+  MoviePlayer player;
+  EXPECT_FALSE(player.open(outside.path() + "/op.mpg", [] {}));
+  EXPECT_FALSE(player.open("op.mpg", [] {}));
+  MoviePlayer::Probe probe = MoviePlayer::probe("op.mpg", 15000);
+  EXPECT_FALSE(probe.opened);
+  EXPECT_EQ(probe.problem, "no such file");
 }
 
 }  // namespace

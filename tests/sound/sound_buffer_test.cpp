@@ -7,6 +7,7 @@
 #include "sound/wave_file.h"
 
 #include "sound_test_fixture.h"
+#include "support/outside_folder.h"
 
 namespace tavrin::testing {
 namespace {
@@ -144,6 +145,38 @@ TEST_F(SoundBufferTest, FailedLoadEmptiesTheChannel) {
   }
   EXPECT_FALSE(se->load("missing.wav"));
   EXPECT_FALSE(se->loadAndPlay(nullptr, 0));
+}
+
+// Sounds and music outside the game folder are missing: silence, and a log line that says why.
+TEST_F(SoundBufferTest, SoundsAndMusicOutsideTheGameFolderAreSilent) {
+  OutsideFolder outside;
+  const std::vector<uint8_t> tone = pcm16Wave(sineWave(kRate / 2, 2, kRate, 1000.0, 1.0), 2, kRate);
+  outside.writeFile("tone.wav", tone);
+  write("Dat/Sud/tone.wav", tone);
+  makeLink(outside.path() + "/tone.wav", "Dat/Sud/linked.wav");
+  makeLink("tone.wav", "Dat/Sud/same.wav");
+  struct Case {
+    std::string path;
+    bool plays;
+  };
+  // The one that plays comes last: a failed load leaves its channel silent.
+  const Case cases[] = {
+      {outside.path() + "/tone.wav", false},
+      {"Dat\\..\\" + outside.fromGame() + "\\tone.wav", false},
+      {"Dat/Sud/linked.wav", false},
+      {"dat/sud/../SUD/same.wav", true},
+  };
+  SoundBuffer* se = channel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_EQ(se->loadAndPlay(c.path.c_str(), 0), c.plays);
+    EXPECT_EQ(audio->loadAndPlayMusic(c.path.c_str()), c.plays);
+    EXPECT_EQ(silent(render(1000)), !c.plays);
+    const int told = c.plays ? 0 : 1;
+    EXPECT_EQ(log.count("outside the game folder; treated as missing; nothing played"), told);
+    EXPECT_EQ(log.count("outside the game folder; treated as missing; no music"), told);
+  }
 }
 
 TEST_F(SoundBufferTest, ChunkWalkFindsTheSoundAmongOtherChunks) {

@@ -14,6 +14,7 @@
 #include "script_checker.h"
 #include "support/harness.h"
 #include "support/movie_fixtures.h"
+#include "support/outside_folder.h"
 #include "support/scratch.h"
 #include "support/sound_fixtures.h"
 
@@ -179,6 +180,51 @@ TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
       for (const Finding& f : compiled.findings) same = same || formatFinding(f) == line;
       EXPECT_TRUE(same || report.findings[0].text.find("differs in case") != std::string::npos)
           << c.what << ": " << line << "\n" << dump(compiled);
+    }
+  }
+}
+
+// A path the game would not read, because it leads out of the game folder, is an error where
+// the source names it; one that climbs and comes back down inside is fine.
+TEST_F(GameFolderTest, PathsOutOfTheGameFolderAreErrorsAtTheirSourceLine) {
+  const std::string outside = folder_.path() + "/outside";
+  fs::copy_file(game() + "/Dat/Img/guide.bmp", outside + ".bmp");
+  testing::makeLink(outside + ".bmp", game() + "/Dat/Img/linked.bmp");
+  struct Case {
+    const char* what;
+    std::string command;  // line 3
+    std::string expected;  // empty: no finding
+  };
+  const Case cases[] = {
+      {"climbing and coming back", "@show 0 Dat/Scr/../Img/guide.bmp 320", ""},
+      {"climbing out", "@show 0 Dat\\..\\..\\outside.bmp 320",
+       "src/000.tvs:3:9: error: 'Dat\\..\\..\\outside.bmp' climbs out of the game folder with "
+       "'..'; the game reads no file outside it and takes this character picture as missing (the "
+       "game shows Dat/Img/Error.bmp in its place)"},
+      {"an absolute path", "@show 0 " + outside + ".bmp 320",
+       "src/000.tvs:3:9: error: '" + outside + ".bmp' is absolute: it names a file outside the "
+       "game folder; the game reads no file outside it and takes this character picture as missing"},
+      {"a link out", "@show 0 dat/img/LINKED.bmp 320",
+       "src/000.tvs:3:9: error: 'dat/img/LINKED.bmp' leads through a link to a file outside the "
+       "game folder; the game reads no file outside it and takes this character picture as missing"},
+  };
+  for (const Case& c : cases) {
+    writeSource("000.tvs", "# paths\n@scene Dat/Img/bg_morning.bmp clear\n" + c.command +
+                               "\nhello\n\n@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" "
+                               "Dat/Scr/002.dat\n@end\n");
+    for (bool fromSource : {true, false}) {
+      std::vector<std::string> built;
+      if (!fromSource) {
+        ASSERT_TRUE(buildGame(game(), built)) << c.what;  // then at the line through its table
+      }
+      CheckReport report = check(fromSource);
+      if (c.expected.empty()) {
+        EXPECT_EQ(report.findings.size(), 0u) << c.what << "\n" << dump(report);
+        continue;
+      }
+      ASSERT_EQ(report.findings.size(), 1u) << c.what << "\n" << dump(report);
+      const std::string line = formatFinding(report.findings[0]);
+      EXPECT_EQ(line.substr(0, c.expected.size()), c.expected) << c.what;
     }
   }
 }

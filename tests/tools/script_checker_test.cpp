@@ -20,6 +20,7 @@
 #include "support/harness.h"
 #include "support/image_fixtures.h"
 #include "support/movie_fixtures.h"
+#include "support/outside_folder.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin {
@@ -181,6 +182,13 @@ TEST_F(CheckerTest, EachBrokenRecordIsReportedOnceWhereItIs) {
       {"too wide", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひ\n", "runs past the right edge", false},
       {"date out of range", "@raw 00 12 00 0D 01 FF\n", "out of range", false},
       {"missing voice", "@voice Voice/none.wav\n", "missing voice"},
+      // The second path climbs and comes back down: it stays inside and is no finding.
+      {"a path that climbs out", "@bg ../Dat/Img/room.bmp\n@bg Dat/Scr/../Img/room.bmp\n",
+       "'../Dat/Img/room.bmp' climbs out of the game folder with '..'; the game reads no file "
+       "outside it and takes this background as missing (the game shows Dat/Img/Error.bmp in its "
+       "place)"},
+      {"an absolute path", "@se /usr/share/sounds/bell.wav\n",
+       "'/usr/share/sounds/bell.wav' is absolute: it names a file outside the game folder"},
   };
   const int64_t at = middleOffset();
   for (const Case& c : cases) {
@@ -205,6 +213,13 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
     bool error = true;
   };
   auto raw = [](std::vector<uint8_t> file) { Harness::writeFile("Dat/Scr/001.dat", file); };
+  testing::OutsideFolder outside;
+  writeImage(outside.path() + "/Title.bmp", 640, 480, false);
+  writeScript(outside.path() + "/001.dat", "the end\n\n@title black crossfade\n");
+  auto linkOut = [&](const char* name, const char* path) {
+    std::remove(path);
+    testing::makeLink(outside.path() + "/" + name, path);
+  };
   const Case cases[] = {
       {"missing title", [] { std::remove("Dat/Img/Title.bmp"); }, "Dat/Img/Title.bmp",
        "missing: the title picture"},
@@ -228,6 +243,14 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
        "Dat/Scr/001.dat", "ends without a jump", false},
       {"unreached script", [] { writeScript("Dat/Scr/005.dat", "lost\n\n@title white\n"); },
        "Dat/Scr/005.dat", "no jump or choice", false},
+      {"title linked outside", [&] { linkOut("Title.bmp", "Dat/Img/Title.bmp"); },
+       "Dat/Img/Title.bmp",
+       "leads through a link to a file outside the game folder; the game reads no file outside "
+       "it and takes the title picture as missing"},
+      {"chosen script linked outside", [&] { linkOut("001.dat", "Dat/Scr/001.dat"); },
+       "Dat/Scr/000.dat",
+       "'Dat/Scr/001.dat' leads through a link to a file outside the game folder; the game reads "
+       "no file outside it and takes this script as missing"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -239,6 +262,9 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
     EXPECT_EQ(findings[0].error, c.error) << c.what;
     EXPECT_NE(findings[0].text.find(c.message), std::string::npos) << c.what << ": " << findings[0].text;
     std::remove("Dat/Scr/005.dat");
+    // The next case writes its files into the folder, not through a link made here.
+    for (const char* linked : {"Dat/Img/Title.bmp", "Dat/Scr/001.dat"})
+      if (std::filesystem::is_symlink(linked)) std::remove(linked);
   }
 }
 

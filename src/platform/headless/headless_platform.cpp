@@ -1,11 +1,12 @@
 // The test backend's queue, dialogs, clock, picture, sound and movie stand-ins.
 #include "platform/headless/headless_platform.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/game_folder.h"
 #include "platform/png_writer.h"
 
 namespace tavrin {
@@ -121,9 +122,10 @@ std::vector<float> HeadlessPlatform::renderAudio(int frames) {
 }
 
 bool HeadlessPlatform::openMovie(const std::string& utf8Path) {
-  struct stat st;
   movieOpen_ = false;
-  if (::stat(utf8Path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  int fd = openInsideGameFolder(utf8Path);
+  if (fd < 0) return false;
+  ::close(fd);
   movieOpen_ = true;
   moviePath = utf8Path;
   moviePolls_ = 0;

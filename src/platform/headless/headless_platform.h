@@ -120,7 +120,8 @@ class HeadlessPlatform : public Platform {
   // Renders frames of the mix (interleaved stereo), silent while the program is inactive.
   std::vector<float> renderAudio(int frames);
 
-  // Movies last movieFrames polls of their positions; a missing file does not open.
+  // Movies last movieFrames polls of their positions; a missing file, or one outside the game
+  // folder, does not open.
   int movieFrames = 30;
   bool movieOpen() const { return movieOpen_; }
   std::string moviePath;

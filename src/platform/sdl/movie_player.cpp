@@ -6,7 +6,7 @@
 #include <malloc.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/game_folder.h"
 #include "platform/platform_log.h"
 #include "platform/shared_library.h"
 #include "platform/thread_list.h"
@@ -149,10 +150,24 @@ void setPlayerOptions(const MovieLibrary* api, mpv_handle* mpv) {
   for (auto& option : options) api->mpv_set_option_string(mpv, option[0], option[1]);
 }
 
-bool isFile(const std::string& utf8Path) {
-  struct stat st;
-  return ::stat(utf8Path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+// The player reads the file opened here, whose place in the game folder was checked, not what
+// the name leads to by the time the player gets to it.
+std::string fileUrl(int fd) { return "fd://" + std::to_string(fd); }
+
+// A file held open while a probe's player reads it.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& utf8Path) : fd_(openInsideGameFolder(utf8Path)) {}
+  ~HeldFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -160,7 +175,9 @@ MoviePlayer::~MoviePlayer() { close(); }
 
 MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs) {
   Probe result;
-  if (!isFile(utf8Path)) {
+  // Declared before the player, so that it is closed after the player is destroyed.
+  HeldFile file(utf8Path);
+  if (file.fd() < 0) {
     result.problem = "no such file";
     return result;
   }
@@ -187,7 +204,8 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
     result.problem = "the movie player cannot start";
     return result;
   }
-  const char* command[] = {"loadfile", utf8Path.c_str(), nullptr};
+  const std::string url = fileUrl(file.fd());
+  const char* command[] = {"loadfile", url.c_str(), nullptr};
   if (api->mpv_command(mpv.get(), command) < 0) {
     result.problem = "the movie player does not take the file";
     return result;
@@ -223,7 +241,8 @@ MoviePlayer::Probe MoviePlayer::probe(const std::string& utf8Path, int timeoutMs
 
 bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) {
   close();
-  if (!isFile(utf8Path)) return false;
+  file_ = openInsideGameFolder(utf8Path);
+  if (file_ < 0) return false;
   api_ = acquireMovieLibrary();
   if (!api_) return false;
   const MovieLibrary* api = api_;
@@ -265,7 +284,8 @@ bool MoviePlayer::open(const std::string& utf8Path, std::function<void()> wake) 
   // The software renderer wants 64-byte aligned rows.
   pixels_ = static_cast<uint32_t*>(std::aligned_alloc(64, sizeof(uint32_t) * kWidth * kHeight));
   std::memset(pixels_, 0, sizeof(uint32_t) * kWidth * kHeight);
-  const char* command[] = {"loadfile", utf8Path.c_str(), nullptr};
+  const std::string url = fileUrl(file_);
+  const char* command[] = {"loadfile", url.c_str(), nullptr};
   if (api->mpv_command(mpv_, command) < 0) {
     close();
     return false;
@@ -287,6 +307,8 @@ void MoviePlayer::close() {
   }
   if (api_) releaseMovieLibrary();
   api_ = nullptr;
+  if (file_ >= 0) ::close(file_);  // once nothing of the player reads it any more
+  file_ = -1;
   std::free(pixels_);
   pixels_ = nullptr;
   wake_ = nullptr;

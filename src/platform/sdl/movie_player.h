@@ -37,9 +37,9 @@ class MoviePlayer {
   // timeoutMs for its first frame to be decoded.
   static Probe probe(const std::string& utf8Path, int timeoutMs);
 
-  // Starts playing the file; false when it does not exist or the player cannot start, its
-  // library (opened at the first movie) missing included. wake is called from the player's
-  // threads whenever a frame or an event is ready.
+  // Starts playing the file; false when it does not exist, lies outside the game folder
+  // (game_folder.h) or the player cannot start, its library (opened at the first movie) missing
+  // included. wake is called from the player's threads whenever a frame or an event is ready.
   bool open(const std::string& utf8Path, std::function<void()> wake);
   void close();
   bool isOpen() const { return mpv_ != nullptr; }
@@ -61,6 +61,7 @@ class MoviePlayer {
   mpv_render_context* render_ = nullptr;
   std::function<void()> wake_;
   std::atomic<bool> frameDue_{false};
+  int file_ = -1;  // the movie's file, which the player reads
   uint32_t* pixels_ = nullptr;
   bool hasFrame_ = false;
   bool failed_ = false;  // the file did not play: it counts as finished

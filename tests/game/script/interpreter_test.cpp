@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/application.h"
@@ -16,6 +17,8 @@
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"
+#include "support/log_capture.h"
+#include "support/outside_folder.h"
 #include "support/sound_fixtures.h"
 
 namespace tavrin {
@@ -321,6 +324,45 @@ INSTANTIATE_TEST_SUITE_P(
                       // A command cut before its terminator runs into the end of the body.
                       BrokenScript{"cut command", {3, 0, 0, 0, 0, 0, 0, 0, 0 ^ 3, 12 ^ 3, 0 ^ 3}}),
     [](const auto& info) { return testName(info.param.what); });
+
+// A jump to a script outside the game folder fails as one to a missing script does: the game
+// ends at the title. One that stays inside plays on.
+TEST_F(GameTest, AJumpOutOfTheGameFolderEndsTheGameAsAMissingScriptDoes) {
+  OutsideFolder outside;
+  writeScript(outside.path() + "/001.dat", "elsewhere\n");
+  writeScript("Dat/Scr/001.dat", "inside\n");
+  makeLink(outside.path() + "/001.dat", "Dat/Scr/002.dat");
+  struct Case {
+    std::string target;
+    bool plays;
+  };
+  const Case cases[] = {
+      {outside.path() + "/001.dat", false},
+      {"Dat\\..\\" + outside.fromGame() + "\\001.dat", false},
+      {"Dat/Scr/002.dat", false},
+      {"Dat/Img/../Scr/001.dat", true},
+  };
+  std::filesystem::create_directories("Dat/Img");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    LogCapture log;
+    start("@jump " + c.target + "\n");
+    app->scene = idleScene;
+    app->sceneFlags = 0;
+    app->nextScene = nullptr;
+    app->system.textSpeed = 0;
+    // Until the scene change that would take the game away.
+    for (int frame = 0; frame < 4 && app->nextScene != titleScene; ++frame) h.frame();
+    EXPECT_EQ(app->nextScene == titleScene, !c.plays);
+    if (c.plays) {
+      EXPECT_STREQ(game->scriptName, c.target.c_str());
+      EXPECT_EQ(line(0), "inside");
+    }
+    EXPECT_EQ(log.has({"script " + c.target, "outside the game folder; treated as missing; the game "
+                                             "ends here"}),
+              !c.plays);
+  }
+}
 
 struct MovieCase {
   const char* what;

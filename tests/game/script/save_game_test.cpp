@@ -20,6 +20,7 @@
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
 #include "support/log_capture.h"
+#include "support/outside_folder.h"
 #include "support/planted_files.h"
 #include "support/sound_fixtures.h"
 
@@ -337,23 +338,29 @@ TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
   start("one\n\ntwo\n\nthree\n\nfour\n");
   playTo(2);
 
+  // The script the save stands in, where it is gone: nowhere, or outside the game folder.
+  OutsideFolder outside;
+  Harness::writeFile(outside.path() + "/001.dat", Harness::readFile("Dat/Scr/001.dat"));
+  enum Gone { Kept, Removed, LinkedOutside };
   struct Case {
     const char* what;
     std::vector<uint8_t> file;
-    bool scriptGone;
+    Gone script;
     const char* why;
   };
   const Case cases[] = {
-      {"empty", {}, false, "empty"},
-      {"cut in the header", {whole.begin(), whole.begin() + 10}, false, "cut short"},
-      {"cut in the script name", {whole.begin(), whole.begin() + 77078 + 5}, false, "cut short"},
-      {"cut in the history", {whole.begin(), whole.end() - 5}, false, "cut short"},
-      {"message past the end", pastEnd, false, "past the end"},
-      {"missing script", otherScript, true, "cannot be read"},
+      {"empty", {}, Kept, "empty"},
+      {"cut in the header", {whole.begin(), whole.begin() + 10}, Kept, "cut short"},
+      {"cut in the script name", {whole.begin(), whole.begin() + 77078 + 5}, Kept, "cut short"},
+      {"cut in the history", {whole.begin(), whole.end() - 5}, Kept, "cut short"},
+      {"message past the end", pastEnd, Kept, "past the end"},
+      {"missing script", otherScript, Removed, "cannot be read"},
+      {"script outside the game folder", otherScript, LinkedOutside, "cannot be read"},
   };
   for (const Case& c : cases) {
     Harness::writeFile("Sav/00.sav", c.file);
-    if (c.scriptGone) std::remove("Dat/Scr/001.dat");
+    if (c.script != Kept) std::remove("Dat/Scr/001.dat");
+    if (c.script == LinkedOutside) makeLink(outside.path() + "/001.dat", "Dat/Scr/001.dat");
     h.platform.dialogs.clear();
     ::testing::internal::CaptureStderr();
     h.platform.queueKey(vk::F7);
