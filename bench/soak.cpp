@@ -2,8 +2,10 @@
 // title through every ending and back, a quick save and a quick load every few hundred frames,
 // the sound mixed as a device would pull it. Resident memory is printed at intervals and must
 // stay flat once the demo has been played through: a frame that keeps a little each time shows
-// here long before a player notices. Under the sanitizers the leak check at the end does that
-// job instead (their quarantine of freed blocks grows the resident memory on its own).
+// here long before a player notices. Under the address sanitizer the leak check at the end does
+// that job instead (its quarantine of freed blocks grows the resident memory on its own); under
+// the thread sanitizer the heap is its allocator's, which the figures do not see, and the
+// resident memory holds its shadow of every page touched.
 //
 //   soak [--frames N] [--game FOLDER] [--bound MB] [--title-bound MB]
 //
@@ -28,7 +30,7 @@
 #include "support/game_fixtures.h"
 #include "support/harness.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TAVRIN_SOAK_SANITIZED 1
 #else
 #define TAVRIN_SOAK_SANITIZED 0
