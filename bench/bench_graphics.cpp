@@ -31,8 +31,8 @@ constexpr size_t kSurfaceBytes = size_t{kW} * kH * 4;
 void randomise(Surface& s, uint32_t seed, int keyEvery) {
   std::mt19937 rng(seed);
   for (int i = 0; i < s.width * s.height; ++i) {
-    uint32_t p = rng();
-    if (keyEvery && rng() % keyEvery == 0) p = (p & 0xFF000000u) | colorKey;
+    uint32_t p = static_cast<uint32_t>(rng());
+    if (keyEvery && rng() % static_cast<unsigned>(keyEvery) == 0) p = (p & 0xFF000000u) | colorKey;
     s.bits[i] = p;
   }
 }
@@ -100,7 +100,7 @@ void runPrimitive(benchmark::State& state, const Primitive* p) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(
-      static_cast<int64_t>(state.iterations() * p->surfacesMoved * kSurfaceBytes));
+      static_cast<int64_t>(static_cast<double>(state.iterations()) * p->surfacesMoved * kSurfaceBytes));
 }
 
 void runMemcpy(benchmark::State& state, double surfacesMoved) {
@@ -111,7 +111,7 @@ void runMemcpy(benchmark::State& state, double surfacesMoved) {
     std::memcpy(to.data(), from.data(), n);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * n));
+  state.SetBytesProcessed(static_cast<int64_t>(static_cast<size_t>(state.iterations()) * 2 * n));
 }
 
 // --- a busy paint

@@ -53,7 +53,7 @@ void writeAssets() {
   testing::writeSolidBmp("Dat/Img/bg.bmp", 8, 8, 0x304060);
   std::vector<uint32_t> character(16 * 16, 0x00FF00);
   for (int y = 4; y < 12; ++y)
-    for (int x = 4; x < 12; ++x) character[static_cast<size_t>(y) * 16 + x] = 0xC08060;
+    for (int x = 4; x < 12; ++x) character[static_cast<size_t>(y) * 16 + static_cast<size_t>(x)] = 0xC08060;
   testing::Harness::writeFile("Dat/Img/chara.bmp", testing::bmpFile(16, 16, character));
   const std::vector<uint8_t> tone =
       testing::pcm16Wave(testing::sineWave(64, 1, 22050, 440.0, 0.3), 1, 22050);
@@ -180,7 +180,7 @@ void FuzzGame::play(int frames) {
   for (int f = 0; f < frames && !harness.quit; ++f) {
     if (ended()) return;
     if (f % 5 == 0) {
-      const auto& at = kClicks[(f / 5) % (sizeof kClicks / sizeof kClicks[0])];
+      const auto& at = kClicks[static_cast<size_t>(f / 5) % (sizeof kClicks / sizeof kClicks[0])];
       p.queueMouseMove(at[0], at[1]);
       p.queueLeftButton(true);
     } else if (f % 5 == 1) {

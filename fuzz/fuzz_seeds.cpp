@@ -48,9 +48,9 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
 }
 
 std::vector<uint32_t> pattern(int w, int h) {
-  std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+  std::vector<uint32_t> p(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (size_t i = 0; i < p.size(); ++i)
-    p[i] = (i % 3 == 0 ? colorKey : 0x80000000u | (i * 0x10101u));
+    p[i] = (i % 3 == 0 ? colorKey : 0x80000000u | static_cast<uint32_t>(i * 0x10101u));
   return p;
 }
 

@@ -235,7 +235,7 @@ void Checker::add(bool error, const Where& w, std::string text) {
   f.source = w.source;
   if (w.lines && w.offset >= 0) {
     if (const LineTableRecord* r = w.lines->recordAt(static_cast<size_t>(w.offset))) {
-      SourcePosition at = w.part >= 0 && static_cast<size_t>(w.part) < r->parts.size() ? r->parts[w.part] : r->start;
+      SourcePosition at = w.part >= 0 && static_cast<size_t>(w.part) < r->parts.size() ? r->parts[static_cast<size_t>(w.part)] : r->start;
       f.line = at.line;
       f.column = at.column;
     }

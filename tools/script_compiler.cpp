@@ -37,7 +37,8 @@ std::string_view trimmed(std::string_view s) {
 }
 
 std::string describe(const Token& t) {
-  return t.quoted ? "\"" + std::string(t.text) + "\"" : "'" + std::string(t.text) + "'";
+  const char* quote = t.quoted ? "\"" : "'";
+  return std::string(quote).append(t.text).append(quote);
 }
 
 class Compiler {
@@ -703,8 +704,8 @@ void Compiler::endChoice() {
 
 std::string formatDiagnostic(const std::string& sourceName, const Diagnostic& d) {
   std::string where = sourceName;
-  if (d.line > 0) where += ":" + std::to_string(d.line);
-  if (d.line > 0 && d.column > 0) where += ":" + std::to_string(d.column);
+  if (d.line > 0) where.append(":").append(std::to_string(d.line));
+  if (d.line > 0 && d.column > 0) where.append(":").append(std::to_string(d.column));
   return where + (d.error ? ": error: " : ": warning: ") + d.message;
 }
 

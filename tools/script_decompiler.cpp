@@ -145,7 +145,7 @@ std::optional<std::string> Decompiler::bareWord(std::string_view sjis) {
 }
 
 std::string Decompiler::quoted(std::string_view sjis) {
-  return "\"" + escapeSjis(codec_, sjis, EscapeContext::QuotedString) + "\"";
+  return std::string("\"").append(escapeSjis(codec_, sjis, EscapeContext::QuotedString)).append("\"");
 }
 
 std::string Decompiler::word(std::string_view sjis) {

@@ -127,7 +127,7 @@ bool encodeRun(SjisCodec& codec, std::string_view text, size_t from, size_t to, 
       uint8_t first = static_cast<uint8_t>(c[0]);
       // A control character is named by its number alone: printed, it would act on the terminal.
       bool printable = !(first < 0x20 || first == 0x7F || (first == 0xC2 && c.size() == 2 && static_cast<uint8_t>(c[1]) < 0xA0));
-      error = "the character " + (printable ? "'" + std::string(c) + "' " : std::string()) + "(" +
+      error = "the character " + (printable ? std::string("'").append(c).append("' ") : std::string()) + "(" +
               codePointName(c) + ") has no Shift-JIS form, so the game cannot show it";
       return false;
     }

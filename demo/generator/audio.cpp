@@ -25,9 +25,9 @@ std::vector<float> snowSteps(float rate) {
   std::vector<float> s(static_cast<size_t>(2.2f * rate), 0);
   Biquad lp = Biquad::lowpass(rate, 3500), hp = Biquad::highpass(rate, 300);
   for (int step = 0; step < 4; ++step) {
-    size_t start = static_cast<size_t>((0.1f + step * 0.5f) * rate), n = static_cast<size_t>(0.22f * rate);
+    size_t start = static_cast<size_t>((0.1f + static_cast<float>(step) * 0.5f) * rate), n = static_cast<size_t>(0.22f * rate);
     for (size_t i = 0; i < n; ++i) {
-      float t = i / static_cast<float>(n);
+      float t = static_cast<float>(i) / static_cast<float>(n);
       float crackle = r.uniform() < 0.08f + 0.2f * (1 - t) ? noise(r) * 2 : noise(r) * 0.3f;
       s[start + i] += hp(lp(crackle)) * std::pow(1 - t, 1.5f) * std::min(1.0f, t * 30) * (step % 2 ? 0.85f : 1);
     }
@@ -39,7 +39,7 @@ std::vector<float> snowSteps(float rate) {
 std::vector<float> doorBell(float rate) {
   std::vector<float> s;
   Random r(13);
-  for (int k = 0; k < 7; ++k) bell(s, rate, k * 0.055f + r.uniform(0, 0.02f), 2637 * r.uniform(0.98f, 1.02f), 0.7f, 0.25f);
+  for (int k = 0; k < 7; ++k) bell(s, rate, static_cast<float>(k) * 0.055f + r.uniform(0, 0.02f), 2637 * r.uniform(0.98f, 1.02f), 0.7f, 0.25f);
   return reverb(s, rate, 0.3f);
 }
 
@@ -58,7 +58,7 @@ std::vector<float> wind(float rate) {
   std::vector<float> s(n);
   Biquad f;
   for (size_t i = 0; i < n; ++i) {
-    float t = i / rate;
+    float t = static_cast<float>(i) / rate;
     if (i % 64 == 0) f.retune(Biquad::bandpass(rate, 500 + 350 * std::sin(t * 1.3f) + 200 * std::sin(t * 3.1f), 2.5f));
     s[i] = f(noise(r)) * (0.5f + 0.5f * std::sin(t * 1.1f)) * std::min(1.0f, t) * std::min(1.0f, (4 - t));
   }
@@ -68,7 +68,7 @@ std::vector<float> wind(float rate) {
 std::vector<float> sparkle(float rate) {
   std::vector<float> s;
   const float notes[] = {2093, 2637, 3136, 3951, 4186};
-  for (int k = 0; k < 5; ++k) bell(s, rate, k * 0.07f, notes[k], 0.6f, 0.25f);
+  for (int k = 0; k < 5; ++k) bell(s, rate, static_cast<float>(k) * 0.07f, notes[k], 0.6f, 0.25f);
   return reverb(s, rate, 0.45f);
 }
 
@@ -78,7 +78,7 @@ std::vector<float> bookClose(float rate) {
   std::vector<float> s(n);
   Biquad lp = Biquad::lowpass(rate, 900);
   for (size_t i = 0; i < n; ++i) {
-    float t = i / rate;
+    float t = static_cast<float>(i) / rate;
     s[i] = lp(noise(r)) * std::exp(-t * 30) * 2 + std::sin(2 * kPi * 95 * t) * std::exp(-t * 25) * 0.6f;
   }
   return s;
@@ -177,7 +177,7 @@ std::vector<float> babble(const std::string& line, const Voice& v, float rate, u
     bool breathy = c == "h";
     float consonantEnd = stop ? 0.18f : fricative ? 0.35f : breathy ? 0.3f : nasal ? 0.3f : 0.12f;
     for (size_t i = 0; i < n && index + i < out.size(); ++i) {
-      float u = static_cast<float>(i) / n;
+      float u = static_cast<float>(i) / static_cast<float>(n);
       float time = elapsed + u * mo.length * moraSeconds;
       // The pitch falls across the phrase, with a little vibrato and jitter.
       float progress = time / total;
@@ -324,7 +324,7 @@ void accompany(Track& piano, Track& strings, uint32_t start, const std::vector<C
     if (arpeggio) {
       const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
       for (int k = 0; k < 8; ++k)
-        piano.note(bar + k * kQuarter / 2, noteNumber(n[order[k] % n.size()]), k == 7 ? kQuarter / 2 : kQuarter,
+        piano.note(bar + static_cast<uint32_t>(k) * kQuarter / 2, noteNumber(n[static_cast<size_t>(order[k]) % n.size()]), k == 7 ? kQuarter / 2 : kQuarter,
                    k == 0 ? 70 : 52);
     } else {
       for (size_t k = 0; k < n.size(); ++k) piano.note(bar, noteNumber(n[k]), 4 * kQuarter, k == 0 ? 64 : 50);
@@ -336,7 +336,7 @@ void accompany(Track& piano, Track& strings, uint32_t start, const std::vector<C
 std::vector<uint8_t> midiFile(int bpm, std::vector<Track>& tracks, uint32_t length) {
   std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(tracks.size()),
                               static_cast<uint8_t>(kQuarter >> 8), static_cast<uint8_t>(kQuarter & 0xFF)};
-  uint32_t tempo = 60000000 / bpm;
+  uint32_t tempo = static_cast<uint32_t>(60000000 / bpm);
   std::vector<Event> meta = {{0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
                                   static_cast<uint8_t>(tempo)}},
                              {0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}},
@@ -361,7 +361,7 @@ std::vector<float> musicBox(float rate, float seconds) {
   std::vector<float> s;
   float t = 0.3f, beat = 60.0f / 84;
   for (int i = 0; i < 12 && t < seconds; ++i) {
-    float f = 440 * std::pow(2.0f, (noteNumber(notes[i]) - 69) / 12.0f);
+    float f = 440 * std::pow(2.0f, static_cast<float>(noteNumber(notes[i]) - 69) / 12.0f);
     bell(s, rate, t, f, 1.6f, 0.35f);
     if (i % 3 == 0) bell(s, rate, t, f / 2, 1.8f, 0.18f);
     t += beats[i] * beat;

@@ -79,7 +79,7 @@ void house(Picture& p, Glow& glow, float x, float base, float w, float h, float 
   int cols = std::max(1, static_cast<int>(w / 26)), rows = std::max(1, static_cast<int>(h / 30));
   for (int row = 0; row < rows; ++row) {
     for (int c = 0; c < cols; ++c) {
-      float wx = x + (c + 0.5f) * w / cols - 6, wy = base - h + 10 + row * 28;
+      float wx = x + (static_cast<float>(c) + 0.5f) * w / static_cast<float>(cols) - 6, wy = base - h + 10 + static_cast<float>(row * 28);
       if (wy + 14 > base - 4) continue;
       bool lit = r.uniform() < litChance;
       Rgba colour = lit ? rgb(r.uniform() < 0.7f ? 0xFFD890 : 0xFFF0C8) : mix(wall, rgb(0x000000), 0.35f);
@@ -127,9 +127,9 @@ void bareTree(Picture& p, float x, float base, float height, uint32_t seed, cons
 void pine(Picture& p, float x, float base, float height, float width, const Rgba& green, const Rgba& snow) {
   p.fillShape(rect(x - width * 0.06f, base - height * 0.15f, width * 0.12f, height * 0.15f), solid(rgb(0x3A2A22)));
   for (int tier = 0; tier < 4; ++tier) {
-    float t = tier / 4.0f;
-    float top = base - height * (0.35f + 0.65f * (tier + 1) / 4), bottom = base - height * (0.12f + 0.22f * tier);
-    float half = width * (0.55f - 0.11f * tier);
+    float t = static_cast<float>(tier) / 4.0f;
+    float top = base - height * (0.35f + 0.65f * static_cast<float>(tier + 1) / 4), bottom = base - height * (0.12f + 0.22f * static_cast<float>(tier));
+    float half = width * (0.55f - 0.11f * static_cast<float>(tier));
     Path layer = {{x, top}, {x + half, bottom}, {x - half, bottom}};
     p.fillShape(layer, solid(mix(green, rgb(0x000000), t * 0.15f)));
     Path cap = {{x, top}, {x + half * 0.75f, bottom - (bottom - top) * 0.28f}, {x + half * 0.2f, bottom - (bottom - top) * 0.38f},
@@ -231,7 +231,7 @@ void street(const Output& out) {
   Random r(8);
   Point last{};
   for (int i = 0; i < 4; ++i) {
-    float t = 1 - i * 0.26f;
+    float t = 1 - static_cast<float>(i) * 0.26f;
     float x = 340 + (610 - 340) * t, base = horizon + (H - horizon) * t, h = 230 * t;
     p.fillShape(rect(x - 2.5f * t, base - h, 5 * t, h), solid(rgb(0x2A2438)));
     p.fillShape(rect(x - 14 * t, base - h + 12 * t, 28 * t, 3 * t), solid(rgb(0x2A2438)));
@@ -240,7 +240,7 @@ void street(const Output& out) {
     last = top;
   }
   for (int i = 0; i < 3; ++i) {
-    float t = 1 - i * 0.3f;
+    float t = 1 - static_cast<float>(i) * 0.3f;
     lamp(p, glow, 300 - (300 - 40) * t, horizon + (H - horizon) * t - 2, 150 * t, t * 1.4f);
   }
   airSnow(p, 70, 12, 0.7f);
@@ -256,7 +256,7 @@ void school(const Output& out) {
     return rgb(0xF4F6FA, std::clamp((n - 0.5f) * 1.8f, 0.0f, 0.55f) * std::clamp(1 - y / 300, 0.0f, 1.0f));
   });
   ridge(p, 300, 40, 110, 43, solid(rgb(0xA9B6CF)));
-  for (int i = 0; i < 9; ++i) pine(p, 20 + i * 75.0f, 312, 60, 34, rgb(0x6F8598), rgb(0xE2E9F3));
+  for (int i = 0; i < 9; ++i) pine(p, 20 + static_cast<float>(i) * 75.0f, 312, 60, 34, rgb(0x6F8598), rgb(0xE2E9F3));
   // The building: three floors of windows, a tower with a clock in the middle.
   const Rgba wall = rgb(0xE8E2D6), shade = rgb(0xC9C2B6);
   p.fillShape(rect(60, 160, 520, 170), linear({0, 160}, {0, 330}, {{0, wall}, {1, shade}}));
@@ -266,7 +266,7 @@ void school(const Output& out) {
   p.fillShape(ellipse(320, 124, 22, 22), solid(rgb(0x5A6474)));
   p.fillShape(ellipse(320, 124, 19, 19), solid(rgb(0xFAF8F2)));
   for (int k = 0; k < 12; ++k) {
-    float a = 2 * kPi * k / 12;
+    float a = 2 * kPi * static_cast<float>(k) / 12;
     p.fillShape(ellipse(320 + 15 * std::cos(a), 124 + 15 * std::sin(a), 1.2f, 1.2f, 8), solid(rgb(0x404858)));
   }
   p.strokeLine({{320, 124}, {320, 111}}, 2, solid(rgb(0x303846)));
@@ -275,7 +275,7 @@ void school(const Output& out) {
   p.fillShape(roundRect(48, 144, 544, 9, 4), solid(rgb(0xF6F8FC)));
   for (int floor = 0; floor < 3; ++floor) {
     for (int c = 0; c < 12; ++c) {
-      float x = 78 + c * 42.0f, y = 176 + floor * 50.0f;
+      float x = 78 + static_cast<float>(c) * 42.0f, y = 176 + static_cast<float>(floor) * 50.0f;
       if (x > 286 && x < 350 && floor == 2) continue;
       p.fillShape(rect(x, y, 28, 30), linear({x, y}, {x + 28, y + 30}, {{0, rgb(0x8FA6C6)}, {0.5f, rgb(0x5C7293)}, {1, rgb(0x7890B2)}}));
       p.fillShape(rect(x + 13.4f, y, 1.2f, 30), solid(rgb(0xD8D2C6)));
@@ -289,7 +289,7 @@ void school(const Output& out) {
   snowField(p, 328, 47, rgb(0xF4F7FC), rgb(0xB7C3DA));
   // The fence and the gate in front, with the school's name.
   for (int i = 0; i < 24; ++i) {
-    float x = i * 28.0f + 4;
+    float x = static_cast<float>(i) * 28.0f + 4;
     if (x > 250 && x < 390) continue;
     p.fillShape(rect(x, 372, 4, 46), solid(rgb(0x4B5262)));
     p.fillShape(roundRect(x - 2, 368, 8, 6, 3), solid(rgb(0xF4F7FC)));
@@ -303,7 +303,7 @@ void school(const Output& out) {
   p.fillShape(rect(243, 352, 20, 64), solid(rgb(0x3E3A34)));
   for (int k = 0; k < 5; ++k) {
     const char* chars[] = {"雪", "見", "丘", "高", "校"};
-    p.text(*out.font, chars[k], 245, 354 + k * 12.4f, 12, solid(rgb(0xE8E0D0)));
+    p.text(*out.font, chars[k], 245, 354 + static_cast<float>(k) * 12.4f, 12, solid(rgb(0xE8E0D0)));
   }
   airSnow(p, 90, 44, 0.8f);
   finish(out, "bg_school.bmp", p, glow, 0);
@@ -332,7 +332,7 @@ void park(const Output& out) {
   bareTree(p, 40, 290, 120, 9, rgb(0x55495A));
   // A bench with snow on it, and a lamp.
   const Rgba wood = rgb(0x6A4A3A);
-  for (int k = 0; k < 3; ++k) p.fillShape(rect(420, 330 + k * 9.0f, 130, 5), solid(wood));
+  for (int k = 0; k < 3; ++k) p.fillShape(rect(420, 330 + static_cast<float>(k) * 9.0f, 130, 5), solid(wood));
   p.fillShape(rect(420, 360, 130, 6), solid(wood));
   for (float lx : {428.0f, 536.0f}) p.fillShape(rect(lx, 366, 5, 26), solid(rgb(0x2A2A34)));
   p.fillShape(roundRect(418, 325, 134, 6, 3), solid(rgb(0xF4F7FC)));
@@ -372,10 +372,10 @@ void library(const Output& out) {
   // Shelves of books.
   const uint32_t spines[] = {0x8A2E2E, 0x2E4A8A, 0x2E6A4A, 0xC8A050, 0x6A3A7A, 0xD8D0C0, 0x3A3A4A, 0xA05A30, 0x507080};
   for (int unit = 0; unit < 3; ++unit) {
-    float x0 = 236 + unit * 136.0f;
+    float x0 = 236 + static_cast<float>(unit) * 136.0f;
     p.fillShape(rect(x0, 24, 128, 360), solid(rgb(0x3A2418)));
     for (int shelf = 0; shelf < 6; ++shelf) {
-      float base = 78 + shelf * 58.0f;
+      float base = 78 + static_cast<float>(shelf) * 58.0f;
       for (float x = x0 + 6; x < x0 + 120;) {
         float w = r.uniform(6, 13), h = r.uniform(34, 50);
         if (x + w > x0 + 122) break;
@@ -402,8 +402,8 @@ void library(const Output& out) {
   p.fillShape(Path{{250, 440}, {318, 432}, {320, 452}, {246, 460}}, solid(rgb(0xF4EEDD)));
   p.fillShape(Path{{322, 432}, {392, 440}, {396, 460}, {320, 452}}, solid(rgb(0xEAE2CE)));
   for (int k = 0; k < 5; ++k) {
-    p.strokeLine({{258.0f, 442.0f + k * 3.2f}, {312.0f, 436.0f + k * 3.2f}}, 0.8f, solid(rgb(0x8A8070, 0.6f)));
-    p.strokeLine({{328.0f, 436.0f + k * 3.2f}, {386.0f, 443.0f + k * 3.2f}}, 0.8f, solid(rgb(0x8A8070, 0.6f)));
+    p.strokeLine({{258.0f, 442.0f + static_cast<float>(k) * 3.2f}, {312.0f, 436.0f + static_cast<float>(k) * 3.2f}}, 0.8f, solid(rgb(0x8A8070, 0.6f)));
+    p.strokeLine({{328.0f, 436.0f + static_cast<float>(k) * 3.2f}, {386.0f, 443.0f + static_cast<float>(k) * 3.2f}}, 0.8f, solid(rgb(0x8A8070, 0.6f)));
   }
   p.fillShape(rect(486, 372, 6, 36), solid(rgb(0xC8A050)));
   p.fillShape(roundRect(466, 402, 46, 8, 3), solid(rgb(0xC8A050)));
@@ -439,15 +439,15 @@ void festival(const Output& out) {
   }
   Path star;
   for (int k = 0; k < 10; ++k) {
-    float a = -kPi / 2 + kPi / 5 * k, rr = k % 2 ? 5.0f : 12.0f;
+    float a = -kPi / 2 + kPi / 5 * static_cast<float>(k), rr = k % 2 ? 5.0f : 12.0f;
     star.push_back({320 + rr * std::cos(a), 112 + rr * std::sin(a)});
   }
   p.fillShape(star, solid(rgb(0xFFE89A)));
   glow.halo(320, 112, 60, rgb(0xFFE0A0, 0.5f));
   // Garlands of light across the square.
   for (int g = 0; g < 2; ++g) {
-    Point a{-10, 150.0f + g * 40}, b{650, 170.0f + g * 30};
-    Path line = quadBezier(a, {320, 230.0f + g * 40}, b, 40);
+    Point a{-10, 150.0f + static_cast<float>(g * 40)}, b{650, 170.0f + static_cast<float>(g * 30)};
+    Path line = quadBezier(a, {320, 230.0f + static_cast<float>(g * 40)}, b, 40);
     p.strokeLine(line, 1, solid(rgb(0x101426)));
     for (size_t k = 0; k < line.size(); k += 2) {
       const uint32_t colours[] = {0xFFD070, 0xFFA860, 0xFFF0C8};
@@ -457,7 +457,7 @@ void festival(const Output& out) {
   }
   // Two rows of lanterns running toward the tree.
   for (int i = 0; i < 7; ++i) {
-    float t = 1 - i / 7.0f;
+    float t = 1 - static_cast<float>(i) / 7.0f;
     float base = 320 + 160 * t, size = 6 + 18 * t;
     snowLantern(p, glow, 320 - 60 - 230 * t, base, size);
     snowLantern(p, glow, 320 + 60 + 230 * t, base, size);
@@ -489,7 +489,7 @@ void hill(const Output& out) {
   p.fillShape(hillShape, linear({0, 368}, {0, H}, {{0, rgb(0xAEB9E0)}, {1, rgb(0x5A6494)}}));
   bareTree(p, 470, 392, 220, 86, rgb(0x1A1828));
   for (int i = 0; i < 6; ++i) {
-    float x = 60 + i * 34.0f, y = 396 - i * 4.0f;
+    float x = 60 + static_cast<float>(i) * 34.0f, y = 396 - static_cast<float>(i) * 4.0f;
     p.fillShape(rect(x, y - 30, 4, 34), solid(rgb(0x2A2438)));
     p.fillShape(roundRect(x - 2, y - 33, 8, 5, 2.5f), solid(rgb(0xE4EAF8)));
   }
@@ -508,7 +508,7 @@ void room(const Output& out) {
   p.fillShape(rect(312, 72, 256, 206), linear({0, 72}, {0, 278}, {{0, rgb(0x0C1234)}, {1, rgb(0x3A4680)}}));
   Random r(91);
   for (int i = 0; i < 10; ++i) {
-    float x = 312 + i * 27.0f, h = r.uniform(20, 70);
+    float x = 312 + static_cast<float>(i) * 27.0f, h = r.uniform(20, 70);
     p.fillShape(rect(x, 278 - h, 24, h), solid(rgb(0x1A2048)));
     if (r.uniform() < 0.7f) p.fillShape(rect(x + 6, 278 - h + 8, 4, 5), solid(rgb(0xFFD898)));
   }
@@ -536,7 +536,7 @@ void room(const Output& out) {
   p.fillShape(rect(70, 160, 84, 22), solid(rgb(0xC03040)));
   p.text(*out.font, "12月", 92, 163, 16, solid(rgb(0xFFFFFF)));
   for (int d = 0; d < 31; ++d) {
-    float x = 76 + 11 * ((d + 5) % 7), y = 190 + 11 * ((d + 5) / 7);
+    float x = static_cast<float>(76 + 11 * ((d + 5) % 7)), y = static_cast<float>(190 + 11 * ((d + 5) / 7));
     p.fillShape(rect(x, y, 7, 6), solid(d == 23 ? rgb(0xD83040) : rgb(0xB8B4AC)));
   }
   // The desk with its lamp, and the end of the bed at the left.
@@ -552,7 +552,7 @@ void room(const Output& out) {
   p.fillShape(roundRect(-30, 370, 250, 130, 18), linear({0, 370}, {0, 480}, {{0, rgb(0x7486B8)}, {1, rgb(0x3E4A78)}}));
   p.fillShape(smoothClosed({{-10, 350}, {60, 338}, {120, 346}, {126, 372}, {60, 384}, {-10, 380}}, 8), solid(rgb(0xEEF0F6)));
   for (int k = 0; k < 3; ++k)
-    p.strokeLine(smoothOpen({{20.0f + k * 60, 392}, {40.0f + k * 60, 430}, {30.0f + k * 60, 480}}), 2, solid(rgb(0x2E3866, 0.6f)));
+    p.strokeLine(smoothOpen({{20.0f + static_cast<float>(k * 60), 392}, {40.0f + static_cast<float>(k * 60), 430}, {30.0f + static_cast<float>(k * 60), 480}}), 2, solid(rgb(0x2E3866, 0.6f)));
   finish(out, "bg_room.bmp", p, glow, 4);
 }
 
@@ -597,7 +597,7 @@ Picture nightTown(uint32_t seed, bool illuminations) {
 void drawTitleLogo(Picture& p, TextRasteriser& font, float cx, float top, float opacity) {
   const char* title = "ゆきあかり";
   const int cell = 76;
-  float w = Picture::textWidth(title, cell);
+  float w = static_cast<float>(Picture::textWidth(title, cell));
   Picture glow(W, H, 1);
   glow.text(font, title, cx - w / 2, top, cell, solid(rgb(0x9CC8FF, 0.9f * opacity)));
   glow.blur(6);
@@ -607,8 +607,8 @@ void drawTitleLogo(Picture& p, TextRasteriser& font, float cx, float top, float 
              linear({0, top}, {0, top + cell}, {{0, rgb(0xFFFFFF, opacity)}, {1, rgb(0xCFE2FF, opacity)}}));
   crisp.fillShape(snowCrystal(cx - w / 2 - 20, top + 12, 13, 2.2f, 0.2f), solid(rgb(0xFFFFFF, opacity)));
   const char* sub = "― 雪の灯る夜に ―";
-  crisp.text(font, sub, cx - Picture::textWidth(sub, 20) / 2.0f, top + cell + 14, 20, solid(rgb(0xE8F0FF, 0.95f * opacity)));
-  crisp.text(font, "Y U K I A K A R I", cx - Picture::textWidth("Y U K I A K A R I", 14) / 2.0f, top - 22, 14,
+  crisp.text(font, sub, cx - static_cast<float>(Picture::textWidth(sub, 20)) / 2.0f, top + cell + 14, 20, solid(rgb(0xE8F0FF, 0.95f * opacity)));
+  crisp.text(font, "Y U K I A K A R I", cx - static_cast<float>(Picture::textWidth("Y U K I A K A R I", 14)) / 2.0f, top - 22, 14,
              solid(rgb(0xAFC8F0, 0.9f * opacity)));
   crisp.resolve();
   p.drawOver(crisp);

@@ -77,7 +77,7 @@ void body(Picture& p, const Look& k) {
   p.strokeLine(smoothOpen({{150, 318}, {158, 380}, {150, 520}}), 2, solid(k.coatLine));
   p.strokeLine(smoothOpen({{362, 318}, {354, 380}, {362, 520}}), 2, solid(k.coatLine));
   for (int i = 0; i < 3; ++i) {
-    float y = 352 + i * 46.0f;
+    float y = 352 + static_cast<float>(i) * 46.0f;
     if (k.longHair) {
       p.fillShape(ellipse(238, y, 6, 6), solid(k.trim));
       p.strokeLine(closedOf(ellipse(238, y, 6, 6)), 1.4f, solid(k.coatLine));
@@ -99,7 +99,7 @@ void scarf(Picture& p, const Look& k) {
   inked(p, end, linear({0, 306}, {0, 402}, {{0, k.scarf}, {1, k.scarfShade}}), k.coatLine, 2.4f);
   for (float y : {340.0f, 356.0f})
     p.fillClipped({rect(280, y, 50, 5)}, {end}, solid(k.scarfStripe));
-  for (int t = 0; t < 5; ++t) p.strokeLine({{297.0f + t * 6, 401.0f - t}, {296.0f + t * 6, 412.0f - t}}, 2.2f, solid(k.scarfShade));
+  for (int t = 0; t < 5; ++t) p.strokeLine({{297.0f + static_cast<float>(t * 6), 401.0f - static_cast<float>(t)}, {296.0f + static_cast<float>(t * 6), 412.0f - static_cast<float>(t)}}, 2.2f, solid(k.scarfShade));
   p.strokeLine(smoothOpen({{204, 298}, {256, 306}, {308, 298}}), 1.6f, solid(scaled(k.coatLine, 0.6f)));
 }
 
@@ -192,7 +192,7 @@ void cheeks(Picture& p, const Expression& e) {
     p.fillShape(ellipse(x, 224, 17, 7.5f), radial({x, 224}, 17, {{0, rgb(0xFF7A8A, a)}, {1, rgb(0xFF7A8A, 0)}}));
     if (e.blush)
       for (int t = 0; t < 3; ++t)
-        p.strokeLine({{x - 8 + t * 6.0f, 226}, {x - 4 + t * 6.0f, 220}}, 1.4f, solid(rgb(0xE85A6A, 0.8f)));
+        p.strokeLine({{x - 8 + static_cast<float>(t) * 6.0f, 226}, {x - 4 + static_cast<float>(t) * 6.0f, 220}}, 1.4f, solid(rgb(0xE85A6A, 0.8f)));
   }
 }
 
@@ -204,9 +204,9 @@ void frontHair(Picture& p, const Look& k) {
     append(cap, smoothOpen({{170, 250}, {166, 170}, {178, 110}, {216, 74}, {256, 64}, {296, 74}, {334, 110}, {346, 170}, {342, 250}}, 10));
     append(cap, {{318, 252}, {318, 178}, {312, 172}});
     for (int i = 0; i <= 8; ++i) {
-      float x = 312 - i * 14.0f;
-      cap.push_back({x, 168 + (i % 2) * 4.0f});
-      cap.push_back({x - 7, 172 - (i % 2) * 2.0f});
+      float x = 312 - static_cast<float>(i) * 14.0f;
+      cap.push_back({x, 168 + static_cast<float>(i % 2) * 4.0f});
+      cap.push_back({x - 7, 172 - static_cast<float>(i % 2) * 2.0f});
     }
     append(cap, {{200, 172}, {194, 178}, {194, 252}});
   } else {

@@ -93,10 +93,10 @@ bool makeMovie(const std::string& game, const std::string& ffmpeg, TextRasterise
     float name = std::clamp((t - 1.8f) / 1.5f, 0.0f, 1.0f);
     for (size_t k = 0; k < frame.size(); ++k) {
       uint32_t b = base[k], l = logoPixels[k];
-      float la = ((l >> 24) / 255.0f) * name;
+      float la = (static_cast<float>(l >> 24) / 255.0f) * name;
       uint32_t out = 0xFF000000;
       for (int s = 0; s < 24; s += 8) {
-        float c = ((b >> s) & 0xFF) * (1 - la) + ((l >> s) & 0xFF) * la;
+        float c = static_cast<float>((b >> s) & 0xFF) * (1 - la) + static_cast<float>((l >> s) & 0xFF) * la;
         out |= static_cast<uint32_t>(c * light) << s;
       }
       frame[k] = out;
@@ -109,12 +109,12 @@ bool makeMovie(const std::string& game, const std::string& ffmpeg, TextRasterise
       for (int y = cy - rad; y <= cy + rad; ++y) {
         for (int x = cx - rad; x <= cx + rad; ++x) {
           if (x < 0 || y < 0 || x >= W || y >= H) continue;
-          float d = std::hypot(x - f.x, y - f.y) / f.size;
+          float d = std::hypot(static_cast<float>(x) - f.x, static_cast<float>(y) - f.y) / f.size;
           if (d >= 1) continue;
           float a = (1 - d * d) * 0.85f * light;
-          uint32_t& p = frame[static_cast<size_t>(y) * W + x];
+          uint32_t& p = frame[static_cast<size_t>(y) * W + static_cast<size_t>(x)];
           uint32_t out = 0xFF000000;
-          for (int s = 0; s < 24; s += 8) out |= static_cast<uint32_t>(((p >> s) & 0xFF) * (1 - a) + 255 * a) << s;
+          for (int s = 0; s < 24; s += 8) out |= static_cast<uint32_t>(static_cast<float>((p >> s) & 0xFF) * (1 - a) + 255 * a) << s;
           p = out;
         }
       }

@@ -111,7 +111,7 @@ std::string gameId(const std::string& absoluteGameFolder) {
   if (name.empty() || name == "." || name == "..") name = "game";
   // FNV-1a over the path's bytes: fixed for ever, since saves are found again by it.
   uint32_t hash = 2166136261u;
-  for (unsigned char c : folder) hash = (hash ^ c) * 16777619u;
+  for (char c : folder) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   char tail[16];
   std::snprintf(tail, sizeof tail, "-%08x", hash);
   return name + tail;

@@ -14,13 +14,13 @@ namespace {
 // distance of the centres along the way plus across it; after them, whatever lies that way
 // diagonally, where a step across weighs twice a step along. Ties go to the one less aside.
 int nearestToward(std::span<const NavigationItem> items, int from, int dx, int dy) {
-  const HitArea& a = items[from].area;
+  const HitArea& a = items[static_cast<size_t>(from)].area;
   int best = -1;
   bool bestInLine = false;
   int64_t bestScore = 0, bestAcross = 0;
   for (int j = 0; j < static_cast<int>(items.size()); ++j) {
     if (j == from) continue;
-    const HitArea& b = items[j].area;
+    const HitArea& b = items[static_cast<size_t>(j)].area;
     bool beyond = dx > 0   ? b.left > a.right
                   : dx < 0 ? b.right < a.left
                   : dy > 0 ? b.top > a.bottom
@@ -50,7 +50,7 @@ int nearestToward(std::span<const NavigationItem> items, int from, int dx, int d
 int KeyboardNavigator::current(std::span<const NavigationItem> items) const {
   if (focus_ < 0 || items.empty()) return -1;
   for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (app->input->hitTest(items[i].area)) return i;
+    if (app->input->hitTest(items[static_cast<size_t>(i)].area)) return i;
   return focus_ < static_cast<int>(items.size()) ? focus_ : 0;
 }
 
@@ -76,7 +76,7 @@ int KeyboardNavigator::update(std::span<const NavigationItem> items, Keys keys) 
       to = from;  // nothing that way: the pointer goes back onto the item it is on
   }
   focus_ = to;
-  app->platform->warpPointer(items[to].x, items[to].y);
+  app->platform->warpPointer(items[static_cast<size_t>(to)].x, items[static_cast<size_t>(to)].y);
   return to;
 }
 

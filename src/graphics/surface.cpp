@@ -74,7 +74,7 @@ ImageCopy copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const Pix
   for (int64_t i = 0; i < rows; ++i) {
     uint64_t start = l.dataOffset + static_cast<uint64_t>(i) * l.stride;
     if (start >= size) return ImageCopy::Cut;
-    int64_t n = std::min<int64_t>(cols, static_cast<int64_t>((size - start) / l.bytesPerPixel));
+    int64_t n = std::min<int64_t>(cols, static_cast<int64_t>((size - start) / static_cast<uint64_t>(l.bytesPerPixel)));
     const uint8_t* p = data + start;
     uint32_t* out = s.bits + i * s.width;
     if (l.bytesPerPixel == 4) {
@@ -96,7 +96,7 @@ ImageCopy copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const Pix
 Surface::Surface(int w, int h) {
   if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPixels) {
     storage_.reset(
-        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(uint32_t))));
+        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), sizeof(uint32_t))));
     if (storage_) {
       width = w;
       height = h;
@@ -111,7 +111,7 @@ Surface::~Surface() {
 }
 
 void Surface::Fill(uint32_t value) {
-  std::fill_n(bits, static_cast<size_t>(width) * height, value);
+  std::fill_n(bits, static_cast<size_t>(width) * static_cast<size_t>(height), value);
 }
 
 ImageCopy copyBmpFile(Surface& s, const uint8_t* data, size_t size) {

@@ -63,10 +63,10 @@ class Surface : public Task {
   uint32_t textColor = 0;
 
   uint32_t& at(int column, int topDownRow) {
-    return bits[static_cast<size_t>(height - 1 - topDownRow) * width + column];
+    return bits[static_cast<size_t>(height - 1 - topDownRow) * static_cast<size_t>(width) + static_cast<size_t>(column)];
   }
   uint32_t at(int column, int topDownRow) const {
-    return bits[static_cast<size_t>(height - 1 - topDownRow) * width + column];
+    return bits[static_cast<size_t>(height - 1 - topDownRow) * static_cast<size_t>(width) + static_cast<size_t>(column)];
   }
 
  private:

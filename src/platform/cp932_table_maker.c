@@ -28,7 +28,7 @@ static long decode(iconv_t cd, const unsigned char* in, size_t size) {
   if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == (size_t)-1 || srcLeft != 0 ||
       sizeof out - dstLeft != 4)
     return -1;
-  return (long)(out[0] | out[1] << 8 | out[2] << 16 | (uint32_t)out[3] << 24);
+  return (long)((uint32_t)out[0] | (uint32_t)out[1] << 8 | (uint32_t)out[2] << 16 | (uint32_t)out[3] << 24);
 }
 
 /* The bytes one code point encodes to: their count (0 for a character iconv drops), -1 when it

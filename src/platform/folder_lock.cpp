@@ -78,7 +78,7 @@ FolderLock::~FolderLock() {
 std::string FolderLock::nameFor(const std::string& realPath) {
   // FNV-1a over the path's bytes: every build of the program must find the same name.
   uint64_t hash = 14695981039346656037u;
-  for (unsigned char c : realPath) hash = (hash ^ c) * 1099511628211u;
+  for (char c : realPath) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
   char tail[24];
   std::snprintf(tail, sizeof tail, "%016llx", static_cast<unsigned long long>(hash));
   return "tavrin-saves/" + std::to_string(::getuid()) + "/" + tail;

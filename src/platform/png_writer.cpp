@@ -33,12 +33,12 @@ bool writePng(const std::string& path, const uint32_t* pixels, int width, int he
     return false;
   }
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  raw.reserve(static_cast<size_t>(height) * static_cast<size_t>(width * 3 + 1));
   for (int r = 0; r < height; ++r) {
     int mem = bottomUp ? height - 1 - r : r;
     raw.push_back(0);  // filter: none
     for (int c = 0; c < width; ++c) {
-      uint32_t p = pixels[static_cast<size_t>(mem) * width + c];
+      uint32_t p = pixels[static_cast<size_t>(mem) * static_cast<size_t>(width) + static_cast<size_t>(c)];
       raw.push_back(static_cast<uint8_t>(p >> 16));
       raw.push_back(static_cast<uint8_t>(p >> 8));
       raw.push_back(static_cast<uint8_t>(p));

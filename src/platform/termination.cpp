@@ -22,7 +22,7 @@ void installTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = onTerminationSignal;
   // Back to the default once taken: a second Ctrl+C ends the program whatever it is doing.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
   sigemptyset(&action.sa_mask);
   for (int number : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&action.sa_mask, number);
   for (int number : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(number, &action, nullptr);

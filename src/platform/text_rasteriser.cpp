@@ -127,7 +127,7 @@ int TextRasteriser::draw(const Canvas& canvas, int x, int y, std::string_view sj
       int py = y + g.top + run.row;
       if (py < 0 || py >= canvas.height) continue;
       int memRow = canvas.bottomUp ? canvas.height - 1 - py : py;
-      uint32_t* line = canvas.pixels + static_cast<size_t>(memRow) * canvas.width;
+      uint32_t* line = canvas.pixels + static_cast<size_t>(memRow) * static_cast<size_t>(canvas.width);
       int from = std::max(penX + g.left + run.left, 0);
       int to = std::min(penX + g.left + run.right, canvas.width);
       for (int px = from; px < to; ++px) line[px] = (line[px] & 0xFF000000u) | color;

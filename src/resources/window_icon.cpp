@@ -62,7 +62,7 @@ bool inFlake(double u, double v) {
 }  // namespace
 
 std::vector<uint32_t> makeWindowIcon(int size) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(size, 0)) * std::max(size, 0), 0);
+  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(size, 0)) * static_cast<size_t>(std::max(size, 0)), 0);
   for (int py = 0; py < size; ++py)
     for (int px = 0; px < size; ++px) {
       int tile = 0, flake = 0;
@@ -85,7 +85,7 @@ std::vector<uint32_t> makeWindowIcon(int size) {
       g += (0xFF - g) * f;
       b += (0xFF - b) * f;
       uint32_t alpha = static_cast<uint32_t>(tile * 255 / 16);
-      pixels[static_cast<size_t>(py) * size + px] =
+      pixels[static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)] =
           (alpha << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
           static_cast<uint32_t>(b);
     }

@@ -82,7 +82,7 @@ std::unique_ptr<SampledStream> SampledStream::open(
     return nullptr;
   }
   stream->channels_ = info.channels;
-  stream->decoded_.assign(static_cast<size_t>(Mixer::kChunkFrames) * info.channels, 0.0f);
+  stream->decoded_.assign(static_cast<size_t>(Mixer::kChunkFrames) * static_cast<size_t>(info.channels), 0.0f);
   // A file that opens but yields nothing, such as one cut short, is no music either.
   float first[2];
   if (stream->decode(first, 1) <= 0 || sf_seek(stream->file_, 0, SEEK_SET) < 0) return nullptr;

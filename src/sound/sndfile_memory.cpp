@@ -75,7 +75,7 @@ sf_count_t MemoryFile::tell(void* self) { return static_cast<MemoryFile*>(self)-
 
 void toStereo(const float* in, int channels, int frames, float* out) {
   for (int i = 0; i < frames; ++i) {
-    const float* frame = in + static_cast<size_t>(i) * channels;
+    const float* frame = in + static_cast<size_t>(i) * static_cast<size_t>(channels);
     float left = frame[0];
     float right = channels > 1 ? frame[1] : frame[0];
     out[2 * i] = std::isfinite(left) ? left : 0.0f;

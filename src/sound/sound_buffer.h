@@ -26,7 +26,7 @@ struct PcmFormat {
   int sampleRate = 0;
   int channels = 2;
   int bitsPerSample = 32;
-  size_t blockAlign() const { return static_cast<size_t>(channels) * (bitsPerSample / 8); }
+  size_t blockAlign() const { return static_cast<size_t>(channels) * static_cast<size_t>(bitsPerSample / 8); }
 };
 
 class SoundBuffer : public Task {

@@ -98,7 +98,7 @@ bool readSamples(SNDFILE* file, const SF_INFO& info, std::string* refusal, const
     if (refusal) *refusal = why;
     return false;
   };
-  if (info.frames > 0 && static_cast<uint64_t>(info.frames) > maxFrames) return refuse(info.frames);
+  if (info.frames > 0 && static_cast<uint64_t>(info.frames) > maxFrames) return refuse(static_cast<uint64_t>(info.frames));
   if (info.frames > 0) samples.reserve(static_cast<size_t>(info.frames) * kept);
 
   const size_t channels = static_cast<size_t>(info.channels);

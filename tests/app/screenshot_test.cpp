@@ -22,7 +22,7 @@ using testing::LogCapture;
 using testing::ScopedEnvironment;
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+  return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 | static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 
 // The RGB rows of a PNG as this program writes them (one IDAT, filter none), top-down.
@@ -30,22 +30,22 @@ std::vector<uint32_t> decodePng(const std::vector<uint8_t>& png, int& width, int
   std::vector<uint8_t> idat;
   for (size_t at = 8; at + 12 <= png.size();) {
     uint32_t n = be32(png, at);
-    std::string type(png.begin() + at + 4, png.begin() + at + 8);
+    std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4), png.begin() + static_cast<ptrdiff_t>(at + 8));
     if (type == "IHDR") {
       width = static_cast<int>(be32(png, at + 8));
       height = static_cast<int>(be32(png, at + 12));
     }
-    if (type == "IDAT") idat.insert(idat.end(), png.begin() + at + 8, png.begin() + at + 8 + n);
+    if (type == "IDAT") idat.insert(idat.end(), png.begin() + static_cast<ptrdiff_t>(at + 8), png.begin() + static_cast<ptrdiff_t>(at + 8 + n));
     at += 12 + n;
   }
-  std::vector<uint8_t> raw(static_cast<size_t>(height) * (width * 3 + 1));
+  std::vector<uint8_t> raw(static_cast<size_t>(height) * static_cast<size_t>(width * 3 + 1));
   uLongf size = raw.size();
   if (::uncompress(raw.data(), &size, idat.data(), idat.size()) != Z_OK) return {};
   std::vector<uint32_t> out;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint8_t* p = raw.data() + static_cast<size_t>(y) * (width * 3 + 1) + 1 + x * 3;
-      out.push_back(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+      const uint8_t* p = raw.data() + static_cast<size_t>(y) * static_cast<size_t>(width * 3 + 1) + 1 + static_cast<size_t>(x * 3);
+      out.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
     }
   return out;
 }
@@ -59,7 +59,7 @@ TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
   ASSERT_EQ(back->width, 640);
   ASSERT_EQ(back->height, 480);
   for (int i = 0; i < 640 * 480; ++i)
-    back->bits[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    back->bits[i] = 0xFF000000u | static_cast<uint32_t>(static_cast<uint32_t>(i) * 2654435761u >> 8);
   std::vector<uint32_t> expected;  // top-down, as a picture file holds it
   for (int y = 479; y >= 0; --y)
     for (int x = 0; x < 640; ++x) expected.push_back(back->bits[y * 640 + x] & 0xFFFFFF);

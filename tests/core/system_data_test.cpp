@@ -13,7 +13,7 @@ using testing::Harness;
 using testing::HarnessOptions;
 
 uint32_t word(const std::vector<uint8_t>& b, size_t offset) {
-  return b[offset] | (b[offset + 1] << 8) | (b[offset + 2] << 16) | (static_cast<uint32_t>(b[offset + 3]) << 24);
+  return static_cast<uint32_t>(b[offset]) | (static_cast<uint32_t>(b[offset + 1]) << 8) | (static_cast<uint32_t>(b[offset + 2]) << 16) | (static_cast<uint32_t>(b[offset + 3]) << 24);
 }
 
 TEST(SystemData, FieldOffsetsAndDefaults) {

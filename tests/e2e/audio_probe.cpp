@@ -19,7 +19,7 @@ class Tone : public AudioSource {
   void render(float* out, int frames) override {
     int rate = rate_.load();
     for (int i = 0; i < frames; ++i) {
-      float v = rate > 0 ? 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * n_++ / rate)) : 0;
+      float v = rate > 0 ? 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(n_++) / rate)) : 0;
       out[2 * i] = out[2 * i + 1] = v;
     }
     played_.store(n_);

@@ -206,7 +206,7 @@ int Process::wait(int timeoutMs) {
 
 uint32_t Image::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  size_t i = (static_cast<size_t>(y) * width + x) * 3;
+  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   return (static_cast<uint32_t>(rgb[i]) << 16) | (static_cast<uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
@@ -332,7 +332,7 @@ Image Desktop::screenshot() const {
   in >> magic >> image.width >> image.height >> maxValue;
   in.get();
   if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return {};
-  size_t size = static_cast<size_t>(image.width) * image.height * 3;
+  size_t size = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
   size_t start = static_cast<size_t>(in.tellg());
   if (ppm.size() < start + size) return {};
   image.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),

@@ -30,7 +30,7 @@ constexpr uint32_t kBarColor = 0xF0F0F0;
 // The whole window's picture below the bar, as 0xRRGGBB, and whether it is almost all white.
 struct Picture {
   std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + x]; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; }
   // The mean of the three channels over the picture, 0–255.
   double brightness() const {
     double sum = 0;
@@ -55,7 +55,7 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
 };
 Bitmap readBmp(const std::string& path) {
   std::vector<uint8_t> b = testing::Harness::readFile(path);
@@ -76,7 +76,7 @@ Bitmap readBmp(const std::string& path) {
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* row = b.data() + data + static_cast<size_t>(height - 1 - y) * stride;
     for (uint32_t x = 0; x < width; ++x)
-      bitmap.pixels[y * width + x] = row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+      bitmap.pixels[y * width + x] = static_cast<uint32_t>(row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x]);
   }
   return bitmap;
 }
@@ -196,7 +196,7 @@ class GameTest : public ::testing::Test {
       for (int y = 0; y < item.height; ++y)
         for (int x = 0; x < item.width; ++x)
           if (item.at(x, y) != kKeyColor && 220 + x < 640 && 240 + 50 * i + y < 480)
-            p.pixels[static_cast<size_t>(240 + 50 * i + y) * 640 + 220 + x] = item.at(x, y);
+            p.pixels[static_cast<size_t>(240 + 50 * i + y) * 640 + static_cast<size_t>(220 + x)] = item.at(x, y);
     }
     return p;
   }
@@ -239,7 +239,7 @@ class GameTest : public ::testing::Test {
     Picture p;
     p.pixels.resize(640 * 480);
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) p.pixels[y * 640 + x] = shot.at(window.x + x, window.y + kBar + y);
+      for (int x = 0; x < 640; ++x) p.pixels[static_cast<size_t>(y * 640 + x)] = shot.at(window.x + x, window.y + kBar + y);
     return p;
   }
 
@@ -515,11 +515,11 @@ Picture bmpPicture(const std::string& path) {
   std::vector<uint8_t> b = testing::Harness::readFile(path);
   Picture p;
   if (b.size() < 54 + 640 * 480 * 3) return p;
-  uint32_t data = b[10] | b[11] << 8 | b[12] << 16 | static_cast<uint32_t>(b[13]) << 24;
+  uint32_t data = static_cast<uint32_t>(b[10]) | static_cast<uint32_t>(b[11]) << 8 | static_cast<uint32_t>(b[12]) << 16 | static_cast<uint32_t>(b[13]) << 24;
   p.pixels.resize(640 * 480);
   for (int y = 0; y < 480; ++y) {
     const uint8_t* row = b.data() + data + static_cast<size_t>(479 - y) * 640 * 3;
-    for (int x = 0; x < 640; ++x) p.pixels[y * 640 + x] = row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+    for (int x = 0; x < 640; ++x) p.pixels[static_cast<size_t>(y * 640 + x)] = static_cast<uint32_t>(row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x]);
   }
   return p;
 }

@@ -17,9 +17,9 @@ const char* isaName(Isa isa) {
 }
 
 std::vector<uint32_t> randomRow(std::mt19937& rng, int n) {
-  std::vector<uint32_t> row(n);
+  std::vector<uint32_t> row(static_cast<size_t>(n));
   for (uint32_t& p : row) {
-    p = rng();
+    p = static_cast<uint32_t>(rng());
     switch (rng() % 10) {
       case 0:
         p = (p & 0xFF000000u) | colorKey;
@@ -60,7 +60,7 @@ TEST(BlendRows, EveryVectorFormMatchesTheScalarReference) {
       m.toward = static_cast<Toward>(rng() % 3);
       m.color = rng() & 0xFFFFFF;
       m.keyed = rng() % 2;
-      m.key = rng() % 2 ? colorKey : rng();
+      m.key = rng() % 2 ? colorKey : static_cast<uint32_t>(rng());
 
       auto want = d, got = d;
       mixRow(Isa::Scalar, want.data(), s.data(), o.data(), n, m);

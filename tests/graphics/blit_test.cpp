@@ -126,13 +126,13 @@ void run(Op op, Surface& s, const Args& a, Surface* d) {
 }
 
 std::vector<uint32_t> pixelsOf(const Surface& s) {
-  return std::vector<uint32_t>(s.bits, s.bits + static_cast<size_t>(s.width) * s.height);
+  return std::vector<uint32_t>(s.bits, s.bits + static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
 }
 
 // Random pixels, a quarter of them the key (with any alpha) or one step from it.
 void randomise(Surface& s, std::mt19937& rng) {
   for (int i = 0; i < s.width * s.height; ++i) {
-    uint32_t p = rng();
+    uint32_t p = static_cast<uint32_t>(rng());
     switch (rng() % 8) {
       case 0:
         p = (p & 0xFF000000u) | colorKey;
@@ -312,7 +312,7 @@ TEST(BlitClipping, EveryPrimitiveMatchesTheRuleAtRandomPlacements) {
       a.x = static_cast<int>(rng() % 50) - 25;
       a.y = static_cast<int>(rng() % 30) - 15;
       a.level = static_cast<int>(rng() % 300);
-      a.color = rng();
+      a.color = static_cast<uint32_t>(rng());
       a.other = &o;
       run(op, s, a, &d);
       reference(op, s, a, want);
@@ -377,7 +377,7 @@ TEST(BlitClipping, ASurfaceBlitOntoItselfReadsEachRowBeforeOverwritingIt) {
   for (auto [x, y] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {2, 2}, {-2, -1}}) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
     Surface s(5, 4), want(5, 4), copy(5, 4);
-    for (int i = 0; i < 20; ++i) s.bits[i] = want.bits[i] = copy.bits[i] = 0x100u + i;
+    for (int i = 0; i < 20; ++i) s.bits[i] = want.bits[i] = copy.bits[i] = 0x100u + static_cast<uint32_t>(i);
     s.Blit(x, y, &s);
     copy.Blit(x, y, &want);
     EXPECT_EQ(pixelsOf(s), pixelsOf(want));
@@ -429,7 +429,7 @@ TEST(BlitRect, ClippingAtTheSourceAndDestinationEdgesKeepsThePosition) {
       randomise(s, rng);
       randomise(d, rng);
       std::copy(d.bits, d.bits + wd * hd, want.bits);
-      auto coord = [&](int span) { return static_cast<int>(rng() % (span + 12)) - 6; };
+      auto coord = [&](int span) { return static_cast<int>(rng() % static_cast<unsigned>(span + 12)) - 6; };
       Rect rc{coord(ws), coord(hs), coord(ws), coord(hs)};
       int x = coord(wd), y = coord(hd);
       isKeyed ? s.BlitRectKeyed(x, y, colorKey, rc, &d) : s.BlitRect(x, y, rc, &d);
@@ -500,13 +500,13 @@ TEST(BlitWedge, TheWedgesOfAWipeCoverEveryPixelExactlyOnce) {
     for (int step = 0; step < c.steps; ++step) {
       d.Fill(0);
       s.BlitWedge(c.x, c.y, step, c.steps, &d);
-      for (int i = 0; i < 640 * 480; ++i) count[i] += d.bits[i] != 0;
+      for (size_t i = 0; i < 640 * 480; ++i) count[i] += d.bits[i] != 0;
     }
     int wrong = 0;
     for (int r = 0; r < 480; ++r)
       for (int col = 0; col < 640; ++col) {
         bool inSource = col >= c.x && col < c.x + c.ws && r >= c.y && r < c.y + c.hs;
-        int n = count[static_cast<size_t>(479 - r) * 640 + col];
+        int n = count[static_cast<size_t>(479 - r) * 640 + static_cast<size_t>(col)];
         if (n != (inSource ? 1 : 0) && ++wrong < 5) ADD_FAILURE() << col << "," << r << ": " << n;
       }
     EXPECT_EQ(wrong, 0);
@@ -516,7 +516,7 @@ TEST(BlitWedge, TheWedgesOfAWipeCoverEveryPixelExactlyOnce) {
 TEST(BlitWedge, CopiesTheSourcePixelsItCovers) {
   Harness h;
   Surface s(640, 480), d(640, 480);
-  for (int i = 0; i < 640 * 480; ++i) s.bits[i] = 0x01000000u + i;
+  for (int i = 0; i < 640 * 480; ++i) s.bits[i] = 0x01000000u + static_cast<uint32_t>(i);
   for (int step = 0; step < 32; ++step) s.BlitWedge(0, 0, step, 32, &d);
   EXPECT_EQ(pixelsOf(d), pixelsOf(s));
 }

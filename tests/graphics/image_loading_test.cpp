@@ -31,7 +31,7 @@ void prefill(Surface& s) {
 }
 
 std::vector<uint32_t> pixelsOf(const Surface& s) {
-  return std::vector<uint32_t>(s.bits, s.bits + static_cast<size_t>(s.width) * s.height);
+  return std::vector<uint32_t>(s.bits, s.bits + static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
 }
 
 TEST(Surface, NewIsAllZeroAndFillSetsEveryByte) {
@@ -70,13 +70,13 @@ void expectPlaced(const Surface& s, const std::vector<uint32_t>& before,
                   const std::vector<uint32_t>& file, int fileW, int fileH, bool alphaFromFile) {
   for (int i = 0; i < s.height; ++i)
     for (int j = 0; j < s.width; ++j) {
-      uint32_t was = before[static_cast<size_t>(i) * s.width + j];
+      uint32_t was = before[static_cast<size_t>(i) * static_cast<size_t>(s.width) + static_cast<size_t>(j)];
       uint32_t want = was;
       if (i < fileH && j < fileW) {
-        uint32_t f = file[static_cast<size_t>(i) * fileW + j];
+        uint32_t f = file[static_cast<size_t>(i) * static_cast<size_t>(fileW) + static_cast<size_t>(j)];
         want = alphaFromFile ? f : (was & 0xFF000000u) | (f & 0xFFFFFFu);
       }
-      EXPECT_EQ(s.bits[static_cast<size_t>(i) * s.width + j], want) << "row " << i << " col " << j;
+      EXPECT_EQ(s.bits[static_cast<size_t>(i) * static_cast<size_t>(s.width) + static_cast<size_t>(j)], want) << "row " << i << " col " << j;
     }
 }
 
@@ -133,7 +133,7 @@ TEST(Surface, BmpOverTgaKeepsTheTgaAlpha) {
   Surface s(3, 2);
   s.LoadTga("a.tga");
   s.LoadBmp("b.bmp");
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(s.bits[i], (tga[i] & 0xFF000000u) | bmp[i]) << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(s.bits[i], (tga[i] & 0xFF000000u) | bmp[i]) << i;
 }
 
 TEST(Surface, AMissingFileShowsTheErrorImageOrLeavesTheSurface) {
@@ -169,7 +169,7 @@ TEST(Surface, LoadersFindFilesByTheShiftJisPathRule) {
 
 // Writes a little-endian 32-bit field into a fixture.
 void patch32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) f[at + k] = static_cast<uint8_t>(v >> (8 * k));
+  for (size_t k = 0; k < 4; ++k) f[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }
 void patch16(std::vector<uint8_t>& f, size_t at, uint16_t v) {
   f[at] = static_cast<uint8_t>(v);
@@ -237,7 +237,7 @@ TEST(Surface, ShortAndCorruptFilesCopyOnlyWhatTheyHold) {
     auto before = pixelsOf(s);
     c.tga ? s.LoadTga("bad.img") : s.LoadBmp("bad.img");
     int changed = 0;
-    for (int i = 0; i < 12; ++i) {
+    for (size_t i = 0; i < 12; ++i) {
       if (s.bits[i] == before[i]) continue;
       ++changed;
       // Whatever changed holds file bytes: the fixture's red channel is its seed.
@@ -245,7 +245,7 @@ TEST(Surface, ShortAndCorruptFilesCopyOnlyWhatTheyHold) {
     }
     EXPECT_EQ(changed, c.changed);
     // Changes are a prefix in memory order: the file is read front to back.
-    for (int i = 0; i < c.changed; ++i) EXPECT_NE(s.bits[i], before[i]) << i;
+    for (int i = 0; i < c.changed; ++i) EXPECT_NE(s.bits[i], before[static_cast<size_t>(i)]) << i;
   }
 }
 

@@ -160,7 +160,7 @@ TEST_F(MenuBarTest, DrawsTheBarThePopupTheCheckAndGreyText) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
-        if ((pixels[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF) == rgb) ++n;
+        if ((pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)] & 0xFFFFFF) == rgb) ++n;
     return n;
   };
   Rect title = bar.titleRect(0);

@@ -43,7 +43,7 @@ TEST(MoviePlayerTest, TheLibraryIsMappedOnlyWhileAMovieOrAProbeNeedsIt) {
     EXPECT_FALSE(playerLoaded());
     MoviePlayer::Probe probe = MoviePlayer::probe(folder.path() + "/op.mpg", 15000);
     EXPECT_TRUE(probe.opened) << probe.problem;
-    EXPECT_NEAR(probe.lengthMs, 1000, 100);
+    EXPECT_NEAR(static_cast<double>(probe.lengthMs), 1000, 100);
     EXPECT_EQ(ThreadList::countNamed("mpv/"), 0);
     EXPECT_FALSE(playerLoaded());
   }

@@ -49,7 +49,7 @@ TEST(PictureScalerTest, ScalesAcrossRowsAndColumnsIntoItsPitchAndLeavesTheRestAl
   std::vector<uint32_t> out(4 * 6, 0x12345678);
   PictureScaler scaler;
   scaler.scale(picture.data(), 2, 2, 1, out.data(), 4, 4, 6);
-  auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * 6 + x]; };
+  auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * 6 + static_cast<size_t>(x)]; };
   // The first row is the first picture row along: 0, ¼ and ¾ of white, white.
   EXPECT_EQ(at(0, 0), 0xFF000000u);
   EXPECT_EQ(at(1, 0), 0xFF3F3F3Fu);

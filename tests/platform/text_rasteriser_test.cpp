@@ -21,12 +21,12 @@ constexpr uint32_t kBackground = 0x80123456;
 Box drawAndMeasure(const std::string& sjis, int x, int y, int cw, int ch, bool bottomUp,
                    uint32_t rgb = 0x00FFFFFF, int w = 120, int h = 60) {
   TextRasteriser text([](const std::string&) { return std::string(TAVRIN_FONT_FILE); });
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, kBackground);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), kBackground);
   text.draw({pixels.data(), w, h, bottomUp}, x, y, sjis, cw, ch, text::kFaceGothic, rgb);
   Box b;
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
-      uint32_t p = pixels[static_cast<size_t>(bottomUp ? h - 1 - r : r) * w + c];
+      uint32_t p = pixels[static_cast<size_t>(bottomUp ? h - 1 - r : r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
       if (p == kBackground) continue;
       EXPECT_EQ(p, (kBackground & 0xFF000000u) | (rgb & 0xFFFFFFu)) << c << "," << r;
       ++b.count;

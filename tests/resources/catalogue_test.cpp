@@ -68,7 +68,7 @@ TEST(Catalogue, BrokenFilesAreRefusedWhole) {
     std::vector<uint8_t> bytes;
   };
   auto u32 = [](const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
   };
   std::vector<uint8_t> badMagic = good, farOffset = good, cut(good.begin(), good.begin() + 40);
   badMagic[0] ^= 0xFF;

@@ -13,7 +13,7 @@ namespace {
 std::vector<float> ramp(int frames) {
   std::vector<float> out(static_cast<size_t>(frames) * 2);
   for (int i = 0; i < frames; ++i)
-    out[2 * i] = out[2 * i + 1] = -0.5f + static_cast<float>(i) / frames;
+    out[static_cast<size_t>(2 * i)] = out[static_cast<size_t>(2 * i + 1)] = -0.5f + static_cast<float>(i) / static_cast<float>(frames);
   return out;
 }
 
@@ -257,9 +257,9 @@ TEST_F(MusicTest, OggVorbisBrokenInItsHeadersLoadsNothing) {
     std::vector<uint8_t> bytes;
   };
   const std::vector<Case> cases = {
-      {"cut after its first page", {v.file.begin(), v.file.begin() + firstPage}},
+      {"cut after its first page", {v.file.begin(), v.file.begin() + static_cast<ptrdiff_t>(firstPage)}},
       {"cut after its first page, numbered 7", oggFile({v.numberedFrom(7)[0]})},
-      {"cut in its setup header", {v.file.begin(), v.file.begin() + firstPage + secondPage / 2}},
+      {"cut in its setup header", {v.file.begin(), v.file.begin() + static_cast<ptrdiff_t>(firstPage + secondPage / 2)}},
       {"cut after its comment header",
        oggFile({v.page({v.identification}, 0, v.kFirst), v.page({v.comment}, 1)})},
       {"a page missing after its comment header",
@@ -270,7 +270,7 @@ TEST_F(MusicTest, OggVorbisBrokenInItsHeadersLoadsNothing) {
       {"an identification header of another version",
        v.withAudio({v.page({otherVersion}, 0, v.kFirst), v.page({v.comment, v.setup}, 1)})},
       {"behind an ID3 tag", joined(id3Tag(100), v.file)},
-      {"cut, behind an ID3 tag", joined(id3Tag(100), {v.file.begin(), v.file.begin() + firstPage})},
+      {"cut, behind an ID3 tag", joined(id3Tag(100), {v.file.begin(), v.file.begin() + static_cast<ptrdiff_t>(firstPage)})},
   };
   writePcm16("good.wav", ramp(4800));
   for (const Case& c : cases) {

@@ -308,7 +308,7 @@ TEST_F(SoundBufferTest, SoundsKeepTheirFilesRateChannelsAndPrecision) {
     EXPECT_LT(frames, static_cast<size_t>(c.rate) * 11 / 10);  // ADPCM rounds up to its blocks
     EXPECT_EQ(se->buffer->bytes(),
               frames * static_cast<size_t>(c.keptChannels) * (c.type == Type::Int16 ? 2 : 4));
-    EXPECT_EQ(se->buffer->frames(), (frames * kRate + c.rate - 1) / c.rate);
+    EXPECT_EQ(se->buffer->frames(), (frames * kRate + static_cast<size_t>(c.rate) - 1) / static_cast<size_t>(c.rate));
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(SoundBufferTest, AnHourAtAHundredHertzTakesWhatItsFileHolds) {
   const int rate = 100, frames = rate * 3600;
   std::vector<uint8_t> samples(frames);
   for (int i = 0; i < frames; ++i)
-    samples[i] = static_cast<uint8_t>(128 + std::lround(100 * std::sin(2 * M_PI * 5 * i / rate)));
+    samples[static_cast<size_t>(i)] = static_cast<uint8_t>(128 + std::lround(100 * std::sin(2 * M_PI * 5 * i / rate)));
   const std::vector<uint8_t> file =
       riffFile("WAVE", {{"fmt ", pcmFormat(1, rate, 8)}, {"data", samples}});
   ASSERT_EQ(file.size(), 360044u);

@@ -19,7 +19,7 @@
 namespace tavrin::testing {
 
 void writeSolidBmp(const std::string& path, int width, int height, uint32_t rgb) {
-  Harness::writeFile(path, bmpFile(width, height, std::vector<uint32_t>(width * height, rgb)));
+  Harness::writeFile(path, bmpFile(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), rgb)));
 }
 
 void writeGameFolder() {

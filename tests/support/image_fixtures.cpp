@@ -26,7 +26,7 @@ std::vector<uint8_t> bmpFile(int width, int height, const std::vector<uint32_t>&
   put32(out, 0);
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
-      uint32_t p = bottomUp[static_cast<size_t>(r) * width + c];
+      uint32_t p = bottomUp[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c)];
       out.push_back(static_cast<uint8_t>(p));
       out.push_back(static_cast<uint8_t>(p >> 8));
       out.push_back(static_cast<uint8_t>(p >> 16));

@@ -79,11 +79,11 @@ AudioService* startAudioService() {
 
 std::vector<float> sineWave(int frames, int channels, int sampleRate, double frequency,
                             double amplitude) {
-  std::vector<float> out(static_cast<size_t>(frames) * channels);
+  std::vector<float> out(static_cast<size_t>(frames) * static_cast<size_t>(channels));
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(
         amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / sampleRate));
-    for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i) * channels + c] = v;
+    for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] = v;
   }
   return out;
 }
@@ -192,12 +192,12 @@ OggPage oggPage(const std::vector<std::vector<uint8_t>>& packets, uint8_t flags,
 
 uint32_t oggSerial(const OggPage& page) {
   uint32_t serial = 0;
-  for (int i = 3; i >= 0; --i) serial = serial << 8 | page.header[14 + i];
+  for (int i = 3; i >= 0; --i) serial = serial << 8 | page.header[14 + static_cast<size_t>(i)];
   return serial;
 }
 
 void setOggSequence(OggPage& page, uint32_t sequence) {
-  for (int i = 0; i < 4; ++i) page.header[18 + i] = static_cast<uint8_t>(sequence >> (8 * i));
+  for (size_t i = 0; i < 4; ++i) page.header[18 + i] = static_cast<uint8_t>(sequence >> (8 * i));
 }
 
 std::vector<uint8_t> oggFile(std::vector<OggPage> pages) {
@@ -217,12 +217,12 @@ std::vector<uint8_t> riffFile(const std::string& form, const std::vector<RiffChu
   std::vector<uint8_t> body(form.begin(), form.end());
   for (const RiffChunk& c : chunks) {
     body.insert(body.end(), c.id.begin(), c.id.end());
-    put32(body, static_cast<uint32_t>(c.declaredSize < 0 ? c.body.size() : c.declaredSize));
+    put32(body, c.declaredSize < 0 ? static_cast<uint32_t>(c.body.size()) : static_cast<uint32_t>(c.declaredSize));
     body.insert(body.end(), c.body.begin(), c.body.end());
     if (c.body.size() & 1) body.push_back(0);
   }
   std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-  put32(out, static_cast<uint32_t>(declaredSize < 0 ? body.size() : declaredSize));
+  put32(out, declaredSize < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(declaredSize));
   out.insert(out.end(), body.begin(), body.end());
   return out;
 }

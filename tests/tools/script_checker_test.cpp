@@ -50,7 +50,7 @@ std::vector<uint8_t> wavFile(bool dataFirst = false) {
 }
 
 void writeImage(const std::string& path, int width, int height, bool tga) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0x00336699);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0x00336699);
   Harness::writeFile(path, tga ? testing::tgaFile(width, height, pixels)
                                : testing::bmpFile(width, height, pixels));
 }

@@ -19,7 +19,7 @@ std::string num(int v) { return std::to_string(v); }
 void outlinedText(Picture& p, TextRasteriser& font, const std::string& s, float x, float y, int cell,
                   const Rgba& fill, const Rgba& outline, float thickness = 1.5f) {
   for (int k = 0; k < 16; ++k) {
-    float a = 2 * kPi * k / 16;
+    float a = 2 * kPi * static_cast<float>(k) / 16;
     p.text(font, s, x + thickness * std::cos(a), y + thickness * std::sin(a), cell, solid(outline));
   }
   p.text(font, s, x, y, cell, solid(fill));
@@ -27,7 +27,7 @@ void outlinedText(Picture& p, TextRasteriser& font, const std::string& s, float 
 
 void centredText(Picture& p, TextRasteriser& font, const std::string& s, float cx, float y, int cell,
                  const Paint& paint) {
-  p.text(font, s, cx - Picture::textWidth(s, cell) / 2.0f, y, cell, paint);
+  p.text(font, s, cx - static_cast<float>(Picture::textWidth(s, cell)) / 2.0f, y, cell, paint);
 }
 
 // The dark translucent glass of the panels, made opaque over what lies below in BMP screens.
@@ -55,7 +55,7 @@ void titleItems(const Output& out, const InterfaceSkin& skin) {
     for (bool lit : {false, true}) {
       Picture p(200, 40, 4);
       int cell = 24;
-      float w = Picture::textWidth(item.text, cell);
+      float w = static_cast<float>(Picture::textWidth(item.text, cell));
       float x = (200 - w) / 2, y = 8;
       if (lit) {
         // Two small crystals beside the word and a warm line under it.
@@ -106,11 +106,11 @@ void markCells(const Output& out, const InterfaceSkin& skin) {
   // Row 0: a triangle that bobs; row 1 (auto): a crystal that turns; row 2 (skip): ▶▶.
   const float bob[] = {0, 1, 2, 1};
   for (int c = 0; c < 4; ++c) {
-    float cx = 16 * c + 8, cy = 7 + bob[c];
+    float cx = static_cast<float>(16 * c + 8), cy = 7 + bob[c];
     Path t = triangle(cx, cy, 5);
     p.fillShape(roundedPolygon(triangle(cx, cy, 6.6f), 1.5f), solid(skin.ink));
     p.fillShape(roundedPolygon(t, 1), linear({0, cy - 4}, {0, cy + 4}, {{0, skin.markTop}, {1, skin.markBottom}}));
-    float a = kPi / 12 * c;
+    float a = kPi / 12 * static_cast<float>(c);
     p.fillShape(skin.ornament(cx, 24, 6.5f, 2.6f, a), solid(skin.ink));
     p.fillShape(skin.ornament(cx, 24, 6, 1.4f, a), solid(skin.warm));
   }
@@ -142,7 +142,7 @@ void icons(const Output& out, const InterfaceSkin& skin) {
         break;
       }
       case 2:  // lines of text
-        for (int k = 0; k < 3; ++k) p.fillShape(roundRect(4, 4.2f + 3.2f * k, k == 2 ? 5.5f : 8, 1.7f, 0.8f), glyph);
+        for (int k = 0; k < 3; ++k) p.fillShape(roundRect(4, 4.2f + 3.2f * static_cast<float>(k), k == 2 ? 5.5f : 8, 1.7f, 0.8f), glyph);
         p.fillShape(Path{{11, 10}, {13, 12.5f}, {9, 12.5f}}, solid(skin.warm));
         break;
       case 3:  // play
@@ -162,7 +162,7 @@ void icons(const Output& out, const InterfaceSkin& skin) {
       default: {  // a gear
         Path gear;
         for (int k = 0; k < 32; ++k) {
-          float a = 2 * kPi * k / 32;
+          float a = 2 * kPi * static_cast<float>(k) / 32;
           float r = (k % 4 < 2) ? 5.6f : 4.3f;
           gear.push_back({8 + r * std::cos(a), 8 + r * std::sin(a)});
         }
@@ -285,11 +285,11 @@ void saveLoadScreen(const Output& out, const InterfaceSkin& skin, bool save) {
   panel(ui, skin, 6, 344, 628, 130, 10, 0.86f);
   // Page tabs as they look when neither current nor pointed at.
   for (int page = 0; page < 5; ++page)
-    tab(ui, font, 219 + 80 * page, page, skin.tabBackFace, skin.tabBackInk, skin.tabBackEdge);
+    tab(ui, font, static_cast<float>(219 + 80 * page), page, skin.tabBackFace, skin.tabBackInk, skin.tabBackEdge);
   ui.fillShape(rect(200, 33, 420, 1.5f), solid(skin.tabLine));
   // The slots; the screen writes their numbers, dates and times in white.
   for (int k = 0; k <= 12; ++k) {
-    float x = slotLeft(k), y = slotTop(k);
+    float x = static_cast<float>(slotLeft(k)), y = static_cast<float>(slotTop(k));
     Path s = roundRect(x, y, 128, 64, 6);
     ui.fillShape(s, glass(skin, y, y + 64, 0.88f));
     s.push_back(s.front());
@@ -332,7 +332,7 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
   captionAt("文字の速さ", 38);
   const char* speeds[] = {"瞬間", "はやい", "ふつう", "おそい"};
   for (int i = 0; i < 4; ++i) {
-    float x = 592 - 80 * i;
+    float x = static_cast<float>(592 - 80 * i);
     box(x, 32, 32, 32);
     centredText(ui, font, speeds[i], x + 16, 14, 14, solid(dim));
   }
@@ -340,7 +340,7 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
   auto slider = [&](float y) {
     ui.fillShape(roundRect(380, y - 4, 212, 8, 4), solid(skin.sliderGroove));
     ui.fillShape(roundRect(382, y - 2, 208, 4, 2), linear({382, 0}, {590, 0}, {{0, skin.sliderLow}, {1, skin.sliderHigh}}));
-    for (int t = 0; t <= 8; ++t) ui.fillShape(rect(386 + 25 * t - 0.5f, y + 7, 1, t % 4 == 0 ? 5 : 3), solid(dim));
+    for (int t = 0; t <= 8; ++t) ui.fillShape(rect(static_cast<float>(386 + 25 * t) - 0.5f, y + 7, 1, t % 4 == 0 ? 5 : 3), solid(dim));
   };
   captionAt("音楽", 84);
   slider(94);
@@ -359,7 +359,7 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
   ui.fillShape(rect(170, 230, 448, 1), solid(rgb(0xFFFFFF, 0.15f)));
   // The panel at the bottom left: the game's name among a few ornaments.
   for (int k = 0; k < 9; ++k) {
-    Random r(77 + k);
+    Random r(static_cast<uint32_t>(77 + k));
     ui.fillShape(skin.ornament(r.uniform(40, 430), r.uniform(336, 452), r.uniform(6, 16), 1.4f, r.uniform(0, 1)),
                  solid(skin.nameOrnament));
   }
@@ -374,10 +374,11 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
 void button(const Output& out, const InterfaceSkin& skin, const std::string& file, int w, int h, int plateWidth,
             const char* label, int cell) {
   Picture p(w, h, 4);
-  p.fillShape(roundRect(0.5f, 0.5f, plateWidth - 1, h - 1, h / 3.0f), solid(skin.ink));
-  p.fillShape(roundRect(1.5f, 1.5f, plateWidth - 3, h - 3, h / 3.5f),
+  p.fillShape(roundRect(0.5f, 0.5f, static_cast<float>(plateWidth - 1), static_cast<float>(h - 1), static_cast<float>(h) / 3.0f),
+              solid(skin.ink));
+  p.fillShape(roundRect(1.5f, 1.5f, static_cast<float>(plateWidth - 3), static_cast<float>(h - 3), static_cast<float>(h) / 3.5f),
               linear({0, 0}, {0, static_cast<float>(h)}, {{0, skin.buttonTop}, {1, skin.buttonBottom}}));
-  centredText(p, *out.font, label, plateWidth / 2.0f, (h - cell) / 2.0f, cell, solid(skin.buttonLabel));
+  centredText(p, *out.font, label, static_cast<float>(plateWidth) / 2.0f, static_cast<float>(h - cell) / 2.0f, cell, solid(skin.buttonLabel));
   out.bmp("Dat/Img/" + file, p.keyedPixels(kKey), w, h);
 }
 
@@ -409,7 +410,7 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
   const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int weekday = 1;  // the weekday of January the first
   for (int m = 0; m < 12; ++m) {
-    float x = 6 + 72 * (m % 3), y = 31 + 55 * (m / 3);
+    float x = static_cast<float>(6 + 72 * (m % 3)), y = static_cast<float>(31 + 55 * (m / 3));
     bool special = markedMonth(m + 1);
     p.fillShape(roundRect(x, y, 68, 51, 4), solid(special ? skin.calendarMarkedBox : skin.calendarBox));
     Path edge = roundRect(x, y, 68, 51, 4);
@@ -418,7 +419,7 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
     p.text(*out.font, num(m + 1) + "月", x + 3, y + 2, 12, solid(special ? skin.calendarMarkedMonth : skin.calendarHead));
     for (int d = 0; d < days[m]; ++d) {
       int cell = weekday + d;
-      float dx = x + 6 + 8.6f * (cell % 7), dy = y + 18 + 6 * (cell / 7);
+      float dx = x + 6 + 8.6f * static_cast<float>(cell % 7), dy = y + 18 + static_cast<float>(6 * (cell / 7));
       bool sunday = cell % 7 == 0;
       bool circled = marked(m + 1, d + 1);
       p.fillShape(ellipse(dx, dy, circled ? 2.6f : 1.4f, circled ? 2.6f : 1.4f),

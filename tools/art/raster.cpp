@@ -86,8 +86,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 Rgba rgb(uint32_t hex, float alpha) {
-  return {((hex >> 16) & 0xFF) / 255.0f * alpha, ((hex >> 8) & 0xFF) / 255.0f * alpha,
-          (hex & 0xFF) / 255.0f * alpha, alpha};
+  return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f * alpha,
+          static_cast<float>((hex >> 8) & 0xFF) / 255.0f * alpha,
+          static_cast<float>(hex & 0xFF) / 255.0f * alpha, alpha};
 }
 
 Rgba mix(const Rgba& a, const Rgba& b, float t) {
@@ -119,7 +120,7 @@ Paint radial(Point centre, float radius, const std::vector<std::pair<float, Rgba
 Path ellipse(float cx, float cy, float rx, float ry, int segments) {
   Path p;
   for (int i = 0; i < segments; ++i) {
-    float a = 2 * kPi * i / segments;
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
     p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
   }
   return p;
@@ -132,7 +133,7 @@ Path roundRect(float x, float y, float w, float h, float r) {
   const Point corners[] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
   for (int c = 0; c < 4; ++c) {
     for (int i = 0; i <= 8; ++i) {
-      float a = kPi / 2 * (c - 1) + kPi / 2 * i / 8;
+      float a = kPi / 2 * static_cast<float>(c - 1) + kPi / 2 * static_cast<float>(i) / 8;
       p.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
     }
   }
@@ -142,7 +143,7 @@ Path roundRect(float x, float y, float w, float h, float r) {
 Path quadBezier(Point a, Point c, Point b, int segments) {
   Path p;
   for (int i = 0; i <= segments; ++i) {
-    float t = static_cast<float>(i) / segments, u = 1 - t;
+    float t = static_cast<float>(i) / static_cast<float>(segments), u = 1 - t;
     p.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
   }
   return p;
@@ -151,7 +152,7 @@ Path quadBezier(Point a, Point c, Point b, int segments) {
 Path cubicBezier(Point a, Point c1, Point c2, Point b, int segments) {
   Path p;
   for (int i = 0; i <= segments; ++i) {
-    float t = static_cast<float>(i) / segments, u = 1 - t;
+    float t = static_cast<float>(i) / static_cast<float>(segments), u = 1 - t;
     float k0 = u * u * u, k1 = 3 * u * u * t, k2 = 3 * u * t * t, k3 = t * t * t;
     p.push_back({k0 * a.x + k1 * c1.x + k2 * c2.x + k3 * b.x, k0 * a.y + k1 * c1.y + k2 * c2.y + k3 * b.y});
   }
@@ -164,7 +165,7 @@ Path smoothClosed(const Path& pts, int perSegment) {
   for (size_t i = 0; i < n; ++i)
     for (int k = 0; k < perSegment; ++k)
       out.push_back(catmull(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n],
-                            static_cast<float>(k) / perSegment));
+                            static_cast<float>(k) / static_cast<float>(perSegment)));
   return out;
 }
 
@@ -175,7 +176,7 @@ Path smoothOpen(const Path& pts, int perSegment) {
   for (size_t i = 0; i + 1 < n; ++i)
     for (int k = 0; k < perSegment; ++k)
       out.push_back(catmull(pts[i == 0 ? 0 : i - 1], pts[i], pts[i + 1], pts[std::min(i + 2, n - 1)],
-                            static_cast<float>(k) / perSegment));
+                            static_cast<float>(k) / static_cast<float>(perSegment)));
   out.push_back(pts.back());
   return out;
 }
@@ -232,7 +233,7 @@ Path mirroredX(const Path& p, float axis) {
 std::vector<Path> snowCrystal(float cx, float cy, float radius, float width, float rotation) {
   std::vector<Path> parts;
   for (int k = 0; k < 6; ++k) {
-    float a = rotation + kPi / 3 * k;
+    float a = rotation + kPi / 3 * static_cast<float>(k);
     float ux = std::cos(a), uy = std::sin(a);
     auto at = [&](float along, float side) {
       return Point{cx + ux * along - uy * side, cy + uy * along + ux * side};
@@ -250,12 +251,13 @@ std::vector<Path> snowCrystal(float cx, float cy, float radius, float width, flo
 
 Picture::Picture(int width, int height, int scale)
     : width_(width), height_(height), scale_(scale), sw_(width * scale), sh_(height * scale),
-      px_(static_cast<size_t>(sw_) * sh_) {}
+      px_(static_cast<size_t>(sw_) * static_cast<size_t>(sh_)) {}
 
 void Picture::fill(const Paint& paint) {
   for (int j = 0; j < sh_; ++j) {
-    float y = (j + 0.5f) / scale_;
-    for (int i = 0; i < sw_; ++i) px_[static_cast<size_t>(j) * sw_ + i] = over(paint((i + 0.5f) / scale_, y), px_[static_cast<size_t>(j) * sw_ + i]);
+    float y = (static_cast<float>(j) + 0.5f) / static_cast<float>(scale_);
+    Rgba* row = px_.data() + static_cast<size_t>(j) * static_cast<size_t>(sw_);
+    for (int i = 0; i < sw_; ++i) row[i] = over(paint((static_cast<float>(i) + 0.5f) / static_cast<float>(scale_), y), row[i]);
   }
 }
 
@@ -268,8 +270,9 @@ Picture::Mask Picture::coverage(const std::vector<Path>& outlines) const {
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (const Path& p : outlines) {
     for (size_t i = 0; i < p.size(); ++i) {
-      Point a{p[i].x * scale_, p[i].y * scale_};
-      Point b{p[(i + 1) % p.size()].x * scale_, p[(i + 1) % p.size()].y * scale_};
+      const float s = static_cast<float>(scale_);
+      Point a{p[i].x * s, p[i].y * s};
+      Point b{p[(i + 1) % p.size()].x * s, p[(i + 1) % p.size()].y * s};
       minX = std::min(minX, a.x);
       maxX = std::max(maxX, a.x);
       minY = std::min(minY, a.y);
@@ -292,13 +295,13 @@ Picture::Mask Picture::coverage(const std::vector<Path>& outlines) const {
     m.w = m.h = 0;
     return m;
   }
-  m.bits.assign(static_cast<size_t>(m.w) * m.h, 0);
+  m.bits.assign(static_cast<size_t>(m.w) * static_cast<size_t>(m.h), 0);
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<const Edge*> active;
   std::vector<std::pair<float, int>> cross;
   size_t next = 0;
   for (int j = m.y0; j < y1; ++j) {
-    float yc = j + 0.5f;
+    float yc = static_cast<float>(j) + 0.5f;
     while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
     active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->y1 <= yc; }),
                  active.end());
@@ -307,7 +310,7 @@ Picture::Mask Picture::coverage(const std::vector<Path>& outlines) const {
       if (e->y0 <= yc && yc < e->y1) cross.push_back({e->x0 + (yc - e->y0) * e->slope, e->dir});
     std::sort(cross.begin(), cross.end());
     int winding = 0;
-    uint8_t* row = m.bits.data() + static_cast<size_t>(j - m.y0) * m.w;
+    uint8_t* row = m.bits.data() + static_cast<size_t>(j - m.y0) * static_cast<size_t>(m.w);
     for (size_t k = 0; k + 1 < cross.size(); ++k) {
       winding += cross[k].second;
       if (winding == 0) continue;
@@ -322,7 +325,7 @@ Picture::Mask Picture::coverage(const std::vector<Path>& outlines) const {
 template <typename Visit>
 void Picture::forCovered(const Mask& m, Visit visit) {
   for (int j = 0; j < m.h; ++j) {
-    const uint8_t* row = m.bits.data() + static_cast<size_t>(j) * m.w;
+    const uint8_t* row = m.bits.data() + static_cast<size_t>(j) * static_cast<size_t>(m.w);
     for (int i = 0; i < m.w; ++i)
       if (row[i]) visit(m.x0 + i, m.y0 + j);
   }
@@ -331,8 +334,9 @@ void Picture::forCovered(const Mask& m, Visit visit) {
 void Picture::fillShape(const std::vector<Path>& outlines, const Paint& paint) {
   Mask m = coverage(outlines);
   forCovered(m, [&](int i, int j) {
-    size_t k = static_cast<size_t>(j) * sw_ + i;
-    px_[k] = over(paint((i + 0.5f) / scale_, (j + 0.5f) / scale_), px_[k]);
+    size_t k = static_cast<size_t>(j) * static_cast<size_t>(sw_) + static_cast<size_t>(i);
+    const float s = static_cast<float>(scale_);
+    px_[k] = over(paint((static_cast<float>(i) + 0.5f) / s, (static_cast<float>(j) + 0.5f) / s), px_[k]);
   });
 }
 
@@ -341,8 +345,9 @@ void Picture::fillClipped(const std::vector<Path>& outlines, const std::vector<P
   Mask m = coverage(outlines), inside = coverage(clip);
   forCovered(m, [&](int i, int j) {
     if (!inside.at(i, j)) return;
-    size_t k = static_cast<size_t>(j) * sw_ + i;
-    px_[k] = over(paint((i + 0.5f) / scale_, (j + 0.5f) / scale_), px_[k]);
+    size_t k = static_cast<size_t>(j) * static_cast<size_t>(sw_) + static_cast<size_t>(i);
+    const float s = static_cast<float>(scale_);
+    px_[k] = over(paint((static_cast<float>(i) + 0.5f) / s, (static_cast<float>(j) + 0.5f) / s), px_[k]);
   });
 }
 
@@ -364,39 +369,40 @@ void Picture::text(TextRasteriser& font, std::string_view utf8, float x, float y
   std::string sjis = utf8ToSjis(utf8);
   int half = cell * scale_ / 2;
   int w = TextRasteriser::measure(sjis, half) + 2, h = cell * scale_ + 2;
-  std::vector<uint32_t> glyphs(static_cast<size_t>(w) * h, 0);
+  std::vector<uint32_t> glyphs(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   Canvas canvas{glyphs.data(), w, h, false};
   font.draw(canvas, 0, 0, sjis, half, cell * scale_, "gothic", 0xFFFFFF);
-  int ox = static_cast<int>(std::lround(x * scale_)), oy = static_cast<int>(std::lround(y * scale_));
+  const float s = static_cast<float>(scale_);
+  int ox = static_cast<int>(std::lround(x * s)), oy = static_cast<int>(std::lround(y * s));
   for (int j = 0; j < h; ++j) {
     int sj = oy + j;
     if (sj < 0 || sj >= sh_) continue;
     for (int i = 0; i < w; ++i) {
       int si = ox + i;
-      if (si < 0 || si >= sw_ || !(glyphs[static_cast<size_t>(j) * w + i] & 0xFF)) continue;
-      size_t k = static_cast<size_t>(sj) * sw_ + si;
-      px_[k] = over(paint((si + 0.5f) / scale_, (sj + 0.5f) / scale_), px_[k]);
+      if (si < 0 || si >= sw_ || !(glyphs[static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)] & 0xFF)) continue;
+      size_t k = static_cast<size_t>(sj) * static_cast<size_t>(sw_) + static_cast<size_t>(si);
+      px_[k] = over(paint((static_cast<float>(si) + 0.5f) / s, (static_cast<float>(sj) + 0.5f) / s), px_[k]);
     }
   }
 }
 
 void Picture::resolve() {
   if (scale_ == 1) return;
-  std::vector<Rgba> out(static_cast<size_t>(width_) * height_);
+  std::vector<Rgba> out(static_cast<size_t>(width_) * static_cast<size_t>(height_));
   float n = static_cast<float>(scale_ * scale_);
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       Rgba s;
       for (int j = 0; j < scale_; ++j) {
         for (int i = 0; i < scale_; ++i) {
-          const Rgba& c = px_[static_cast<size_t>(y * scale_ + j) * sw_ + x * scale_ + i];
+          const Rgba& c = px_[static_cast<size_t>(y * scale_ + j) * static_cast<size_t>(sw_) + static_cast<size_t>(x * scale_ + i)];
           s.r += c.r;
           s.g += c.g;
           s.b += c.b;
           s.a += c.a;
         }
       }
-      out[static_cast<size_t>(y) * width_ + x] = {s.r / n, s.g / n, s.b / n, s.a / n};
+      out[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = {s.r / n, s.g / n, s.b / n, s.a / n};
     }
   }
   px_ = std::move(out);
@@ -406,12 +412,12 @@ void Picture::resolve() {
 }
 
 void Picture::blur(float radius) {
-  int r = std::max(1, static_cast<int>(radius * scale_ / 1.7f));
+  int r = std::max(1, static_cast<int>(radius * static_cast<float>(scale_) / 1.7f));
   std::vector<Rgba> line;
   auto pass = [&](int count, int length, auto index) {
     line.resize(static_cast<size_t>(length));
     for (int c = 0; c < count; ++c) {
-      for (int i = 0; i < length; ++i) line[i] = px_[index(c, i)];
+      for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = px_[index(c, i)];
       Rgba sum;
       auto addTo = [](Rgba& s, const Rgba& v, float k) {
         s.r += v.r * k;
@@ -419,18 +425,19 @@ void Picture::blur(float radius) {
         s.b += v.b * k;
         s.a += v.a * k;
       };
-      for (int i = -r; i <= r; ++i) addTo(sum, line[std::clamp(i, 0, length - 1)], 1);
-      float n = 2.0f * r + 1;
+      for (int i = -r; i <= r; ++i) addTo(sum, line[static_cast<size_t>(std::clamp(i, 0, length - 1))], 1);
+      float n = 2.0f * static_cast<float>(r) + 1;
       for (int i = 0; i < length; ++i) {
         px_[index(c, i)] = {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
-        addTo(sum, line[std::clamp(i + r + 1, 0, length - 1)], 1);
-        addTo(sum, line[std::clamp(i - r, 0, length - 1)], -1);
+        addTo(sum, line[static_cast<size_t>(std::clamp(i + r + 1, 0, length - 1))], 1);
+        addTo(sum, line[static_cast<size_t>(std::clamp(i - r, 0, length - 1))], -1);
       }
     }
   };
   for (int k = 0; k < 3; ++k) {
-    pass(sh_, sw_, [&](int row, int i) { return static_cast<size_t>(row) * sw_ + i; });
-    pass(sw_, sh_, [&](int col, int i) { return static_cast<size_t>(i) * sw_ + col; });
+    const size_t w = static_cast<size_t>(sw_);
+    pass(sh_, sw_, [&](int row, int i) { return static_cast<size_t>(row) * w + static_cast<size_t>(i); });
+    pass(sw_, sh_, [&](int col, int i) { return static_cast<size_t>(i) * w + static_cast<size_t>(col); });
   }
 }
 
@@ -458,8 +465,8 @@ std::vector<uint32_t> Picture::keyedPixels(uint32_t key) {
 
 float noise2(float x, float y, uint32_t seed) {
   int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-  float fx = x - xi, fy = y - yi;
-  auto v = [&](int a, int b) { return (hash(a, b, seed) & 0xFFFF) / 65535.0f; };
+  float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+  auto v = [&](int a, int b) { return static_cast<float>(hash(a, b, seed) & 0xFFFF) / 65535.0f; };
   float u = fx * fx * (3 - 2 * fx), w = fy * fy * (3 - 2 * fy);
   float top = v(xi, yi) + (v(xi + 1, yi) - v(xi, yi)) * u;
   float bottom = v(xi, yi + 1) + (v(xi + 1, yi + 1) - v(xi, yi + 1)) * u;
@@ -469,7 +476,7 @@ float noise2(float x, float y, uint32_t seed) {
 float fbm(float x, float y, uint32_t seed, int octaves) {
   float sum = 0, amp = 0.5f, total = 0;
   for (int o = 0; o < octaves; ++o) {
-    sum += noise2(x, y, seed + o * 101) * amp;
+    sum += noise2(x, y, seed + static_cast<uint32_t>(o * 101)) * amp;
     total += amp;
     x *= 2.03f;
     y *= 2.03f;
@@ -485,7 +492,7 @@ uint32_t Random::next() {
   return state_;
 }
 
-float Random::uniform(float lo, float hi) { return lo + (hi - lo) * (next() & 0xFFFFFF) / 16777215.0f; }
+float Random::uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() & 0xFFFFFF) / 16777215.0f; }
 
 bool writeBmp(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
   const int stride = (width * 3 + 3) / 4 * 4;
@@ -506,7 +513,7 @@ bool writeBmp(const std::string& path, const std::vector<uint32_t>& pixels, int 
   put32(out, 0);
   for (int row = height - 1; row >= 0; --row) {
     for (int x = 0; x < width; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(row) * width + x];
+      uint32_t p = pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)];
       out.push_back(static_cast<uint8_t>(p));
       out.push_back(static_cast<uint8_t>(p >> 8));
       out.push_back(static_cast<uint8_t>(p >> 16));
@@ -523,7 +530,7 @@ bool writeTga(const std::string& path, const std::vector<uint32_t>& pixels, int 
   out.push_back(32);
   out.push_back(8);  // eight alpha bits, rows bottom-up
   for (int row = height - 1; row >= 0; --row) {
-    for (int x = 0; x < width; ++x) put32(out, pixels[static_cast<size_t>(row) * width + x]);
+    for (int x = 0; x < width; ++x) put32(out, pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
   }
   return writeBytes(path, out);
 }
@@ -534,12 +541,12 @@ bool writePreview(const std::string& path, const std::vector<uint32_t>& pixels, 
   if (withAlpha) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        uint32_t& p = shown[static_cast<size_t>(y) * width + x];
+        uint32_t& p = shown[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
         uint32_t check = ((x / 8 + y / 8) & 1) ? 0x707070 : 0x9A9A9A;
-        float a = (p >> 24) / 255.0f;
+        float a = static_cast<float>(p >> 24) / 255.0f;
         uint32_t out = 0;
         for (int s = 0; s < 24; s += 8) {
-          float c = ((p >> s) & 0xFF) * a + ((check >> s) & 0xFF) * (1 - a);
+          float c = static_cast<float>((p >> s) & 0xFF) * a + static_cast<float>((check >> s) & 0xFF) * (1 - a);
           out |= static_cast<uint32_t>(std::lround(c)) << s;
         }
         p = out;

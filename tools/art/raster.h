@@ -83,8 +83,8 @@ class Picture {
   void resolve();
   // Softens the picture (once resolved, or at its samples) with a blur of about `radius` pixels.
   void blur(float radius);
-  Rgba& at(int x, int y) { return px_[static_cast<size_t>(y) * sw_ + x]; }
-  const Rgba& at(int x, int y) const { return px_[static_cast<size_t>(y) * sw_ + x]; }
+  Rgba& at(int x, int y) { return px_[static_cast<size_t>(y) * static_cast<size_t>(sw_) + static_cast<size_t>(x)]; }
+  const Rgba& at(int x, int y) const { return px_[static_cast<size_t>(y) * static_cast<size_t>(sw_) + static_cast<size_t>(x)]; }
   int scale() const { return scale_; }
 
   // 0xAARRGGBB pixels, rows top-down, straight (not premultiplied) colours. Resolves first.
@@ -101,7 +101,7 @@ class Picture {
     bool at(int i, int j) const {
       i -= x0;
       j -= y0;
-      return i >= 0 && j >= 0 && i < w && j < h && bits[static_cast<size_t>(j) * w + i];
+      return i >= 0 && j >= 0 && i < w && j < h && bits[static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)];
     }
   };
   Mask coverage(const std::vector<Path>& outlines) const;

@@ -71,7 +71,7 @@ std::vector<float> windowPuff(float rate) {
   std::vector<float> s(n);
   Biquad f;
   for (size_t i = 0; i < n; ++i) {
-    float t = i / static_cast<float>(n);
+    float t = static_cast<float>(i) / static_cast<float>(n);
     if (i % 32 == 0) f.retune(Biquad::bandpass(rate, 2600 - 1800 * t, 1.2f));
     s[i] = f(noise(r)) * std::sin(kPi * t) * (1 - t);
   }
@@ -135,8 +135,8 @@ void bell(std::vector<float>& out, float rate, float at, float freq, float lengt
   size_t start = static_cast<size_t>(at * rate), n = static_cast<size_t>(length * rate);
   if (out.size() < start + n) out.resize(start + n);
   for (size_t i = 0; i < n; ++i) {
-    float t = i / rate, v = 0;
-    for (int k = 0; k < 5; ++k) v += amps[k] * std::sin(2 * kPi * freq * ratios[k] * t) * std::exp(-t * (2.5f + 3 * k) / length);
+    float t = static_cast<float>(i) / rate, v = 0;
+    for (int k = 0; k < 5; ++k) v += amps[k] * std::sin(2 * kPi * freq * ratios[k] * t) * std::exp(-t * (2.5f + static_cast<float>(3 * k)) / length);
     float attack = std::min(1.0f, t * 400);
     out[start + i] += v * gain * attack;
   }
@@ -180,7 +180,7 @@ void normalise(std::vector<float>& s, float peak) {
 void fadeEdges(std::vector<float>& s, float rate, float seconds) {
   size_t n = std::min(s.size() / 2, static_cast<size_t>(seconds * rate));
   for (size_t i = 0; i < n; ++i) {
-    float k = static_cast<float>(i) / n;
+    float k = static_cast<float>(i) / static_cast<float>(n);
     s[i] *= k;
     s[s.size() - 1 - i] *= k;
   }
@@ -198,7 +198,7 @@ std::vector<float> pageTurn(float rate, uint32_t seed) {
   std::vector<float> s(n);
   Biquad hp = Biquad::highpass(rate, 1800), lp = Biquad::lowpass(rate, 7000);
   for (size_t i = 0; i < n; ++i) {
-    float t = i / static_cast<float>(n);
+    float t = static_cast<float>(i) / static_cast<float>(n);
     float env = std::exp(-std::pow((t - 0.35f) / 0.18f, 2.0f)) + 0.6f * std::exp(-std::pow((t - 0.72f) / 0.06f, 2.0f));
     float grain = r.uniform() < 0.3f ? 1.0f : 0.4f;
     s[i] = lp(hp(noise(r))) * env * grain;
@@ -219,7 +219,7 @@ bool writeSound(const std::string& path, const std::vector<float>& samples, int 
     std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
     return false;
   }
-  sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
+  sf_count_t frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
   bool ok = sf_writef_float(f, samples.data(), frames) == frames;
   if (sf_close(f) != 0 || !ok) return false;
   int error = 0;

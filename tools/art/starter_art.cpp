@@ -36,7 +36,7 @@ std::vector<Path> diamond(float cx, float cy, float radius, float width, float r
   float k = radius * 0.55f + width * 0.5f;
   Path d;
   for (int i = 0; i < 4; ++i) {
-    float a = rotation + kPi / 2 * i;
+    float a = rotation + kPi / 2 * static_cast<float>(i);
     d.push_back({cx + k * std::cos(a), cy + k * std::sin(a)});
   }
   return {d};
@@ -45,7 +45,7 @@ std::vector<Path> diamond(float cx, float cy, float radius, float width, float r
 // The largest cell (in pixels) at which the text fits the width, at most `largest`.
 int fittingCell(const std::string& text, float width, int largest) {
   int cell = largest;
-  while (cell > 12 && Picture::textWidth(text, cell) > width) cell -= 2;
+  while (cell > 12 && static_cast<float>(Picture::textWidth(text, cell)) > width) cell -= 2;
   return cell;
 }
 
@@ -219,8 +219,8 @@ void makeStarterTitle(const Output& out, const std::string& gameName) {
   Picture ui(W, H, 3);
   // The name, as large as fits, with a soft shadow; a thin line and two diamonds under it.
   int cell = fittingCell(gameName, 580, 64);
-  float w = Picture::textWidth(gameName, cell);
-  float x = (W - w) / 2, y = 150 - cell;
+  float w = static_cast<float>(Picture::textWidth(gameName, cell));
+  float x = (W - w) / 2, y = static_cast<float>(150 - cell);
   Picture shadow(W, H, 1);
   shadow.text(*out.font, gameName, x + 2, y + 3, cell, solid(rgb(0x1E222C, 0.6f)));
   shadow.blur(2.5f);

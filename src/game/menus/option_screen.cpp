@@ -130,7 +130,7 @@ void OptionScreen::update() {
     const bool music = on == kMusicItem;
     int x = music ? musicSliderX(system.musicVolume) : soundSliderX(system.soundVolume);
     x = std::clamp(x + kSliderStep * (input.keyRight - input.keyLeft), 386, 586);
-    app->platform->warpPointer(x, items[on].y);
+    app->platform->warpPointer(x, items[static_cast<size_t>(on)].y);
     if (music) {
       system.musicVolume = musicVolumeAt(x);
       app->audio->setMusicVolume(system.musicVolume);

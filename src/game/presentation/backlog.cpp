@@ -155,9 +155,9 @@ void Backlog::splitLines(int32_t position, char (&entry)[4][64]) const {
     // Beyond four lines or 63 bytes a line the record breaks the format's limits: the rest is
     // left out, and every line keeps its terminating NUL.
     if (line < kMessageMaxLines && column + width <= kMessageMaxLineBytes)
-      for (int k = 0; k < width; ++k) entry[line][column + k] = static_cast<char>(byteAt(p + k));
+      for (int k = 0; k < width; ++k) entry[line][column + k] = static_cast<char>(byteAt(p + static_cast<size_t>(k)));
     column += width;
-    p += width;
+    p += static_cast<size_t>(width);
   }
 }
 

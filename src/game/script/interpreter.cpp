@@ -97,7 +97,7 @@ std::string GameScene::sourcePlace(int32_t offset, int part) const {
   const LineTableRecord* r = lineTable->recordAt(static_cast<size_t>(offset));
   if (!r) return {};
   const SourcePosition& p =
-      part >= 0 && static_cast<size_t>(part) < r->parts.size() ? r->parts[part] : r->start;
+      part >= 0 && static_cast<size_t>(part) < r->parts.size() ? r->parts[static_cast<size_t>(part)] : r->start;
   return sourceName + ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
 }
 

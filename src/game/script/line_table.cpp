@@ -85,7 +85,7 @@ std::string LineTable::write() const {
   for (const LineTableRecord& r : records) {
     out += std::to_string(r.offset) + (r.text ? " t " : " c ") + std::to_string(r.message) + " " +
            positionText(r.start) + " " + std::to_string(r.lastLine);
-    for (const SourcePosition& p : r.parts) out += " " + positionText(p);
+    for (const SourcePosition& p : r.parts) out.append(" ").append(positionText(p));
     out += "\n";
   }
   return out;

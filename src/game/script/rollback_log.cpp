@@ -121,7 +121,7 @@ void RollbackLog::decode(const std::vector<uint8_t>& state, SavedScene& s) {
 
 int32_t RollbackLog::messageOf(const Entry& e) {
   uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | e.state[kMessageOffset + k];
+  for (int k = 3; k >= 0; --k) v = (v << 8) | e.state[kMessageOffset + static_cast<size_t>(k)];
   return static_cast<int32_t>(v);
 }
 
@@ -137,10 +137,10 @@ RollbackLog::History RollbackLog::historyFor(const std::vector<uint8_t>& block) 
   if (block == headBytes_) return head_;
   // The history grows at its front: what was there before is shared.
   bool grew = block.size() > headBytes_.size() &&
-              std::equal(headBytes_.begin(), headBytes_.end(), block.end() - headBytes_.size());
+              std::equal(headBytes_.begin(), headBytes_.end(), block.end() - static_cast<ptrdiff_t>(headBytes_.size()));
   auto part = std::make_shared<HistoryPart>();
   size_t added = grew ? block.size() - headBytes_.size() : block.size();
-  part->bytes.assign(block.begin(), block.begin() + added);
+  part->bytes.assign(block.begin(), block.begin() + static_cast<ptrdiff_t>(added));
   if (grew) part->older = head_;
   part->total = block.size();
   head_ = std::move(part);

@@ -45,7 +45,7 @@ class Writer {
 class Reader {
  public:
   explicit Reader(const std::vector<uint8_t>& in) : in_(in) {}
-  uint8_t byte() { return at_ < in_.size() ? in_[at_++] : (at_++, 0); }
+  uint8_t byte() { return at_ < in_.size() ? in_[at_++] : (at_++, uint8_t{0}); }
   int32_t i32() {
     uint32_t v = 0;
     for (int s = 0; s < 32; s += 8) v |= static_cast<uint32_t>(byte()) << s;

@@ -21,7 +21,7 @@ bool HeadlessPlatform::createMainWindow(const std::string& titleSjis, int client
   windowTitle = titleSjis;
   frameWidth = clientWidth;
   frameHeight = clientHeight;
-  frame.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);
+  frame.assign(static_cast<size_t>(clientWidth) * static_cast<size_t>(clientHeight), 0xFFFFFFFFu);
   menu_ = menu;
   menuAttached_ = true;
   queue_.push_back({MessageType::Create, 0, 0});
@@ -59,7 +59,7 @@ void HeadlessPlatform::present(const uint32_t* bottomUpPixels, int width, int he
   frameWidth = width;
   frameHeight = height;
   // memcpy: the copy std::vector makes is a memmove, a byte loop under the address sanitizer.
-  frame.resize(static_cast<size_t>(width) * height);
+  frame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   if (!frame.empty()) std::memcpy(frame.data(), bottomUpPixels, frame.size() * sizeof(uint32_t));
   ++presents;
   invalid_ = false;
@@ -67,7 +67,7 @@ void HeadlessPlatform::present(const uint32_t* bottomUpPixels, int width, int he
 
 uint32_t HeadlessPlatform::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight) return 0;
-  return frame[static_cast<size_t>(frameHeight - 1 - y) * frameWidth + x];
+  return frame[static_cast<size_t>(frameHeight - 1 - y) * static_cast<size_t>(frameWidth) + static_cast<size_t>(x)];
 }
 
 bool HeadlessPlatform::writeFramePng(const std::string& path) const {

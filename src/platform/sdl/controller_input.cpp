@@ -24,7 +24,7 @@ int ControllerInput::arrowKey(int direction) {
 void ControllerInput::setHeld(int direction, int source, bool held, uint64_t nowMs,
                               std::vector<Key>& out) {
   uint8_t before = held_[direction];
-  held_[direction] = held ? (before | source) : (before & ~source);
+  held_[direction] = static_cast<uint8_t>(held ? (before | source) : (before & ~source));
   if ((before != 0) == (held_[direction] != 0)) return;
   out.push_back({arrowKey(direction), held});
   if (held) {

@@ -79,7 +79,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   if (window_) SDL_SetWindowModalFor(d.window, window_);
   uint32_t id = SDL_GetWindowID(d.window);
 
-  std::vector<uint32_t> pixels(static_cast<size_t>(dialog.width()) * dialog.height());
+  std::vector<uint32_t> pixels(static_cast<size_t>(dialog.width()) * static_cast<size_t>(dialog.height()));
   auto show = [&] {
     Canvas canvas{pixels.data(), dialog.width(), dialog.height(), false};
     dialog.draw(text(), canvas);

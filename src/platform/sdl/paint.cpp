@@ -15,7 +15,7 @@ Rect clip(const Canvas& c, const Rect& r) {
 
 uint32_t* row(const Canvas& c, int y) {
   int memRow = c.bottomUp ? c.height - 1 - y : y;
-  return c.pixels + static_cast<size_t>(memRow) * c.width;
+  return c.pixels + static_cast<size_t>(memRow) * static_cast<size_t>(c.width);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void frame(const Canvas& canvas, const Rect& r, uint32_t rgb) {
 
 void darken(const Canvas& canvas, const Rect& rect, int alpha) {
   Rect r = clip(canvas, rect);
-  int keep = 255 - std::clamp(alpha, 0, 255);
+  uint32_t keep = static_cast<uint32_t>(255 - std::clamp(alpha, 0, 255));
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* line = row(canvas, y);
     for (int x = r.left; x < r.right; ++x) {
@@ -51,7 +51,7 @@ void pixel(const Canvas& canvas, int x, int y, uint32_t rgb) { blend(canvas, x, 
 void blend(const Canvas& canvas, int x, int y, uint32_t rgb, int coverage) {
   if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height || coverage <= 0) return;
   uint32_t& p = row(canvas, y)[x];
-  int a = std::min(coverage, 255);
+  uint32_t a = static_cast<uint32_t>(std::min(coverage, 255));
   auto mix = [a](uint32_t under, uint32_t over) { return (over * a + under * (255 - a) + 127) / 255; };
   uint32_t red = mix((p >> 16) & 0xFF, (rgb >> 16) & 0xFF);
   uint32_t green = mix((p >> 8) & 0xFF, (rgb >> 8) & 0xFF);

@@ -67,17 +67,17 @@ void PictureScaler::scale(const uint32_t* picture, int width, int height, int wh
         std::swap(upper_, lower_);
         lowerRow = -1;
       } else {
-        sampleRow(picture + static_cast<size_t>(r.a) * width, upper_);
+        sampleRow(picture + static_cast<size_t>(r.a) * static_cast<size_t>(width), upper_);
       }
       upperRow = r.a;
     }
-    uint32_t* to = out + static_cast<size_t>(y) * outPitch;
+    uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(outPitch);
     if (r.weight == 0) {
       std::memcpy(to, upper_.data(), static_cast<size_t>(outWidth) * sizeof(uint32_t));
       continue;
     }
     if (r.b != lowerRow) {
-      sampleRow(picture + static_cast<size_t>(r.b) * width, lower_);
+      sampleRow(picture + static_cast<size_t>(r.b) * static_cast<size_t>(width), lower_);
       lowerRow = r.b;
     }
     // Byte by byte, every channel alike (the picture is opaque, so is the mix): a loop the

@@ -38,7 +38,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   if (window_ || clientWidth <= 0 || clientHeight <= 0 || !initVideo()) return false;
   pictureWidth_ = clientWidth;
   pictureHeight_ = clientHeight;
-  picture_.assign(static_cast<size_t>(clientWidth) * clientHeight, 0xFFFFFFFFu);  // white until the first paint
+  picture_.assign(static_cast<size_t>(clientWidth) * static_cast<size_t>(clientHeight), 0xFFFFFFFFu);  // white until the first paint
   menuBar_.setModel(menu);
   menuBar_.layout(clientWidth);
   menuAttached_ = true;
@@ -183,13 +183,13 @@ void SdlPlatform::render() {
   if (!window_ || !renderer_) return;
   Placement p = placement();
   if (p.imageWidth <= 0 || p.imageHeight <= 0) return;
-  image_.resize(static_cast<size_t>(p.imageWidth) * p.imageHeight);
+  image_.resize(static_cast<size_t>(p.imageWidth) * static_cast<size_t>(p.imageHeight));
   size_t rowPixels = static_cast<size_t>(pictureWidth_);
   const uint32_t* source = picture_.data();
   if (movie_.hasFrame() && pictureWidth_ == MoviePlayer::kWidth && pictureHeight_ == MoviePlayer::kHeight)
     source = movie_.frame();
   std::memcpy(image_.data() + static_cast<size_t>(p.pictureTop) * rowPixels, source,
-              rowPixels * pictureHeight_ * sizeof(uint32_t));
+              rowPixels * static_cast<size_t>(pictureHeight_) * sizeof(uint32_t));
   if (menuAttached_) {
     Canvas canvas{image_.data(), p.imageWidth, p.imageHeight, false};
     menuBar_.layout(p.imageWidth);
@@ -268,8 +268,8 @@ void SdlPlatform::present(const uint32_t* bottomUpPixels, int width, int height)
   const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
   bool changed = false;
   for (int y = 0; y < height; ++y) {
-    uint32_t* to = picture_.data() + static_cast<size_t>(y) * width;
-    const uint32_t* from = bottomUpPixels + static_cast<size_t>(height - 1 - y) * width;
+    uint32_t* to = picture_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const uint32_t* from = bottomUpPixels + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width);
     if (changed || std::memcmp(to, from, rowBytes) != 0) {
       std::memcpy(to, from, rowBytes);
       changed = true;

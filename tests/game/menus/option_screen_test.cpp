@@ -247,7 +247,7 @@ TEST_F(OptionScreenTest, PointedAtControlsGetAHalfMarkerAndButtonsLightUp) {
     auto paint = [&](int x, int y, int w, int hgt, auto pixel) {
       for (int row = std::max(y, 0); row < std::min(y + hgt, 480); ++row)
         for (int col = std::max(x, 0); col < std::min(x + w, 640); ++col)
-          want[row * 640 + col] = pixel(want[row * 640 + col]);
+          want[static_cast<size_t>(row * 640 + col)] = pixel(want[static_cast<size_t>(row * 640 + col)]);
     };
     auto halfMark = [](uint32_t under) { return mixPixel(kMarkColor, under, 127); };
     auto mark = [](uint32_t) { return kMarkColor; };
@@ -275,7 +275,7 @@ TEST_F(OptionScreenTest, PointedAtControlsGetAHalfMarkerAndButtonsLightUp) {
     int differing = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
-        differing += (h.platform.pixel(x, y) & 0xFFFFFF) != want[y * 640 + x];
+        differing += (h.platform.pixel(x, y) & 0xFFFFFF) != want[static_cast<size_t>(y * 640 + x)];
     EXPECT_EQ(differing, 0) << c.what;
   }
 }

@@ -41,8 +41,8 @@ std::string messages(const char* prefix, int count) {
 std::string raw(const std::string& bytes) {
   std::string s = "@raw";
   char hex[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, " %02X", c);
+  for (char c : bytes) {
+    std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(c));
     s += hex;
   }
   return s + "\n";
@@ -374,7 +374,7 @@ TEST_F(BacklogTest, AMessageIsSplitIntoFourZeroTerminatedLinesOfAtMost63Bytes) {
   for (const Row& r : rows) {
     start(raw(r.record + std::string(1, '\0')) + "next\n");
     Backlog b(0, *game);
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(b.lines[0][i], r.lines[i]) << r.what << " line " << i;
       EXPECT_EQ(b.lines[0][i][63], 0) << r.what;
     }

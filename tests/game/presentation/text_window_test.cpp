@@ -23,14 +23,14 @@ constexpr uint32_t kReadPixel = 0xCCCCFF;  // COLORREF 0xFFCCCC
 constexpr uint32_t kUnreadPixel = 0xFFFFFF;
 
 // Cell (column c, row r) of the click-wait mark picture.
-uint32_t markCell(int c, int r) { return static_cast<uint32_t>(0x30 + 0x30 * r) << 16 | (0x20 + 0x30 * c); }
+uint32_t markCell(int c, int r) { return static_cast<uint32_t>(0x30 + 0x30 * r) << 16 | static_cast<uint32_t>(0x20 + 0x30 * c); }
 
 class TextWindowTest : public GameFixture {
  protected:
   TextWindowTest() {
     std::vector<uint32_t> mark(64 * 48);
     for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 64; ++x) mark[static_cast<size_t>(47 - y) * 64 + x] = markCell(x / 16, y / 16);
+      for (int x = 0; x < 64; ++x) mark[static_cast<size_t>(47 - y) * 64 + static_cast<size_t>(x)] = markCell(x / 16, y / 16);
     Harness::writeFile("Dat/Img/Next.bmp", bmpFile(64, 48, mark));
     app->system.textSpeed = 0;
   }

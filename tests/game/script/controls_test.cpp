@@ -131,7 +131,7 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
 }
 
 TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesAChoice) {
-  for (uint8_t readOnly : {1, 0}) {
+  for (uint8_t readOnly : {uint8_t{1}, uint8_t{0}}) {
     SCOPED_TRACE(readOnly);
     app->system.skipReadOnly = readOnly;
     start("one\n\ntwo\n\nthree\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");

@@ -246,7 +246,7 @@ TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
   for (Row r : {Row{0, "first"}, Row{1, "second"}}) {
     game->cursor.messageIndex = r.message;
     game->seekMessage();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&game->cursor.script[game->cursor.pos])),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&game->cursor.script[static_cast<size_t>(game->cursor.pos)])),
               r.textAtPos);
   }
   EXPECT_STREQ(game->background->imageName, "Dat/Img/Black.bmp");

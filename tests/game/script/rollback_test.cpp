@@ -34,7 +34,7 @@ class RollbackTest : public GameFixture {
     writeSolidBmp("Dat/Img/Blue.bmp", 640, 480, 0x0000C0);
     // A character whose right half is the key colour: where it stands shows.
     std::vector<uint32_t> chara(512 * 512);
-    for (int i = 0; i < 512 * 512; ++i) chara[i] = i % 512 < 256 ? 0xE040E0 : 0x00FF00;
+    for (size_t i = 0; i < 512 * 512; ++i) chara[i] = i % 512 < 256 ? 0xE040E0 : 0x00FF00;
     Harness::writeFile("Dat/Img/Chara.bmp", bmpFile(512, 512, chara));
     // Clear flakes: snow falls without changing a pixel, so pictures compare exactly.
     for (int i = 0; i < 4; ++i)
@@ -96,7 +96,7 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
   std::vector<std::vector<uint32_t>> live(kNewest + 1);
   for (int m = 0; m <= kNewest; ++m) {
     playTo(m);
-    live[m] = picture();
+    live[static_cast<size_t>(m)] = picture();
     game->saveGame(("Sav/1" + std::to_string(m) + ".sav").c_str());
   }
   ASSERT_EQ(game->rollback->size(), 5u);
@@ -116,7 +116,7 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
     ASSERT_EQ(game->state, ClickWait) << m;
     ASSERT_EQ(game->cursor.messageIndex, m) << m;
     EXPECT_EQ(game->modes.autoMode, 0);
-    back[m] = {recomposed(), music(), game->background->snowMode, game->characters[3] != nullptr};
+    back[static_cast<size_t>(m)] = {recomposed(), music(), game->background->snowMode, game->characters[3] != nullptr};
   }
   EXPECT_STREQ(game->textWindow->lines[0], "the first message");
   press(vk::Left);  // nothing is older
@@ -129,10 +129,10 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
     fresh->loadGame(("Sav/1" + std::to_string(m) + ".sav").c_str());
     for (int guard = 0; guard < 300 && fresh->state != ClickWait; ++guard) h.frame();
     ASSERT_EQ(fresh->state, ClickWait);
-    EXPECT_TRUE(recomposed() == back[m].picture) << "message " << m;
-    EXPECT_EQ(back[m].music, music()) << "message " << m;
-    EXPECT_EQ(back[m].snow, fresh->background->snowMode) << "message " << m;
-    EXPECT_EQ(back[m].character, fresh->characters[3] != nullptr) << "message " << m;
+    EXPECT_TRUE(recomposed() == back[static_cast<size_t>(m)].picture) << "message " << m;
+    EXPECT_EQ(back[static_cast<size_t>(m)].music, music()) << "message " << m;
+    EXPECT_EQ(back[static_cast<size_t>(m)].snow, fresh->background->snowMode) << "message " << m;
+    EXPECT_EQ(back[static_cast<size_t>(m)].character, fresh->characters[3] != nullptr) << "message " << m;
   }
   EXPECT_EQ(back[0].music, kToneA);
   EXPECT_EQ(back[3].music, kToneB);

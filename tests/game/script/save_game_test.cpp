@@ -30,7 +30,7 @@ namespace {
 using namespace testing;
 
 int32_t i32At(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+  return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) | (static_cast<uint32_t>(b[at + 2]) << 16) |
                               (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
@@ -198,7 +198,7 @@ TEST_F(SaveTest, ACutOrLyingFileLoadsWithinItsBytes) {
   game->saveGame("Sav/03.sav");
   std::vector<uint8_t> whole = Harness::readFile("Sav/03.sav");
   for (size_t cut : {size_t(0), size_t(10), size_t(77074), size_t(77400), whole.size() - 5}) {
-    Harness::writeFile("Sav/04.sav", std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
+    Harness::writeFile("Sav/04.sav", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
     game->loadGame("Sav/04.sav");
     EXPECT_EQ(game->state, Step) << cut;
   }
