@@ -120,8 +120,9 @@ TEST(MovieStressTest, MoviesComeAndGoAmongMidiPiecesAndNoThreadOfThePlayerOutliv
       MoviePlayer::Probe probe = MoviePlayer::probe(path, 15000);
       EXPECT_TRUE(probe.opened) << probe.problem;
     } else {
-      MoviePlayer player;
+      // Before the player, so that it outlives the player's last wake while it closes.
       std::atomic<int> wakes{0};
+      MoviePlayer player;
       ASSERT_TRUE(player.open(path, [&wakes] { ++wakes; }));
       if (musicDuringMovie) jukebox.next();
       // Most are closed while they start, as a player skips them; every sixteenth plays until
