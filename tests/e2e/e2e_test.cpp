@@ -873,7 +873,14 @@ TEST(SoundDeviceTest, ToneLandsInTheDiskDriversFile) {
   testing::TempFolder folder;
   std::string file = folder.path() + "/out.raw";
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  // What is set here wins over what the caller had: the first of two values of a name is taken.
+  for (char** e = environ; *e; ++e) {
+    std::string s = *e;
+    if (s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("SDL_DISKAUDIOFILE=", 0) == 0 ||
+        s.rfind("ASAN_OPTIONS=", 0) == 0)
+      continue;
+    env.push_back(s);
+  }
   env.push_back("SDL_AUDIODRIVER=disk");
   env.push_back("SDL_DISKAUDIOFILE=" + file);
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
