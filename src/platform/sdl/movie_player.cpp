@@ -21,7 +21,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr char kPlayerLibrary[] = "libmpv.so.2";
+constexpr const char* kPlayerLibrary = kMoviePlayerLibrary;
 
 // clang-format off
 #define TAVRIN_MOVIE_FUNCTIONS(X)                                                        \
