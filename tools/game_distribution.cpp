@@ -219,13 +219,24 @@ std::string xmlEscaped(const std::string& s) {
   return out;
 }
 
-// Text that roff prints as it is: no escape or request of its own.
+// Text that roff prints as it is: no escape or request of its own, and every character past
+// ASCII named by its code point, so that the page reads the same whatever the input encoding.
 std::string roffEscaped(const std::string& s) {
   std::string out = "\\&";
-  for (char c : s) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else out += c;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (n == 1) {
+      out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, s[i]);
+    } else {
+      uint32_t point = c & (0xFF >> (n + 1));
+      for (size_t k = 1; k < n && i + k < s.size(); ++k)
+        point = point << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      char name[16];
+      std::snprintf(name, sizeof name, "\\[u%04X]", static_cast<unsigned>(point));
+      out += name;
+    }
+    i += n;
   }
   return out;
 }
