@@ -838,7 +838,7 @@ ShippedFiles filesToShip(const std::string& folder) {
     }
     const fs::path& path = it->path();
     const std::string name = path.filename().string();
-    const std::string relative = fs::relative(path, root, ec).generic_string();
+    const std::string relative = path.lexically_relative(root).generic_string();
     const bool top = it.depth() == 0;
     const bool folderEntry = it->is_directory(ec) && !it->is_symlink(ec);
     auto skip = [&] {
