@@ -52,14 +52,14 @@ TEST(GameMetadata, AFileWithCommentsBlanksAndCrLfGivesEveryField) {
   EXPECT_EQ(again.license, m.license);
 }
 
-// Each line replaces the good file's line of its key (or is added); the problem is told at it.
+// Each line replaces a good file's line of its key (or is added); the problem is told at it.
 TEST(GameMetadata, AWrongLineIsToldWithItsLineAndWhy) {
   struct Case {
     const char* line;
     const char* told;
   };
   const Case cases[] = {
-      {"id = My Game", "game.ini:2: error: id 'My Game' is not a package name"},
+      {"id = My Game", "game.ini:1: error: id 'My Game' is not a package name"},
       {"id = x", "is not a package name"},
       {"id = -game", "is not a package name"},
       {"id = ../up", "is not a package name"},
@@ -77,21 +77,22 @@ TEST(GameMetadata, AWrongLineIsToldWithItsLineAndWhy) {
        "longer than 60 characters"},
       {"title = a\x01z", "holds a control character"},
       {"title = \xFF", "is not UTF-8"},
-      {"license =", "game.ini:8: error: license is empty"},
+      {"license =", "game.ini:6: error: license is empty"},
       {"tittle = typo", "unknown key 'tittle'; the keys are id, title, version, maker, homepage, license"},
       {"just words", "not a `key = value` line"},
-      {"id = again", "id is given twice (first at line 2)"},
+      {"id = again", "id is given twice (first at line 1)"},
   };
   for (const Case& c : cases) {
-    std::string text = kGood, line = c.line;
-    const std::string key = line.substr(0, line.find_first_of(" ="));
-    size_t at = text.find("\n" + key + " ");
-    if (at == std::string::npos || std::string(c.told).find("twice") != std::string::npos) {
+    std::string text =
+        "id = yuuyake\ntitle = ゆうやけ\nversion = 1.0\nmaker = Works <works@example.org>\n"
+        "homepage = https://example.org/\nlicense = CC0-1.0\n";
+    const std::string line = c.line, key = line.substr(0, line.find_first_of(" ="));
+    size_t at = text.find(key + " = ");
+    if (at != 0 && (at == std::string::npos || text[at - 1] != '\n')) at = std::string::npos;
+    if (at == std::string::npos || std::string(c.told).find("twice") != std::string::npos)
       text += line + "\n";
-    } else {
-      size_t end = text.find_first_of("\r\n", at + 1);
-      text.replace(at + 1, end - at - 1, line);
-    }
+    else
+      text.replace(at, text.find('\n', at) - at, line);
     GameMetadata m;
     std::vector<std::string> problems;
     EXPECT_FALSE(parseGameMetadata(text, m, problems)) << c.line;
