@@ -7,6 +7,7 @@
 
 #include "art/sound_synth.h"
 #include "art/starter_art.h"
+#include "game_metadata.h"
 #include "platform/file_replace.h"
 #include "platform/text_rasteriser.h"
 #include "script_compiler.h"
@@ -76,6 +77,17 @@ constexpr const char* kEveningScene = R"(# The second scene, the other way: the 
 おしまい。
 
 @title black crossfade
+)";
+
+// What the maker may do with what `new` made: anything.
+constexpr const char* kStarterLicense = R"(The pictures, sounds, scripts and home page that `tavrin-script new` put in this folder are
+free of any condition: they are dedicated to the public domain under CC0 1.0 Universal
+(https://creativecommons.org/publicdomain/zero/1.0/; the full text is in
+/usr/share/common-licenses/CC0-1.0 on Debian). Keep them, change them and ship them in your
+game under any terms you choose, without naming where they came from.
+
+What you add and change is yours. The terms you ship the game under are the `license` line of
+game.ini.
 )";
 
 std::string htmlEscaped(const std::string& s) {
@@ -160,6 +172,14 @@ bool createGame(const std::string& folder, const std::string& title, std::vector
                      "</h1>\n<p>The title's home-page item opens this page (homepage/index.html).</p>\n"
                      "</body>\n</html>\n";
   ok &= writeText(root / "homepage/index.html", page, report);
+  GameMetadata metadata;
+  metadata.id = gameIdFrom(fs::absolute(root, ec).lexically_normal().filename().string());
+  metadata.title = name;
+  metadata.version = "1.0";
+  metadata.maker = "Game maker <maker@example.org>";
+  metadata.license = "All rights reserved";
+  ok &= writeText(root / kGameMetadataFile, gameMetadataText(metadata), report);
+  ok &= writeText(root / kStarterLicenseFile, kStarterLicense, report);
   return ok && buildGame(folder, report);
 }
 

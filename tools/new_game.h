@@ -6,9 +6,13 @@
 
 namespace tavrin {
 
+// The note `new` leaves in the folder on what the maker may do with what it made.
+inline constexpr char kStarterLicenseFile[] = "starter-license.txt";
+
 // Makes a playable game folder at `folder` (which must not exist, or be empty): every fixed
 // picture and system sound the game loads, an empty Sav/, a home page, and src/ with a first
-// story of two scenes and a choice, built into Dat/Scr/. `title` (UTF-8) is the game's name on
+// story of two scenes and a choice, built into Dat/Scr/; game.ini with the game's identity and
+// the note that all of it is the maker's to use. `title` (UTF-8) is the game's name on
 // its title picture; empty takes the folder's name. False, with the reasons in `report`, when
 // nothing or not everything could be made.
 bool createGame(const std::string& folder, const std::string& title, std::vector<std::string>& report);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game_distribution.h"
+#include "game_metadata.h"
 #include "new_game.h"
 #include "script_checker.h"
 #include "script_compiler.h"
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer("Exit status: 0 success, 1 errors found, 2 a wrong command line.");
 
-  std::string folder, title, source, output, script;
+  std::string folder, title, source, output, script, format, outFolder, runtime;
   bool offsets = false, fromSource = false;
 
   CLI::App* create = app.add_subcommand("new", "Make a new, playable game folder with a first story in src/.");
@@ -61,13 +63,25 @@ int main(int argc, char** argv) {
   check->add_flag("--source", fromSource,
                   "Check FOLDER/src/* as the folder's scripts, compiled in memory (nothing is written)");
 
+  CLI::App* dist = app.add_subcommand(
+      "dist", "Check FOLDER, then make what players install or unpack; its path is the last line.");
+  dist->add_option("FOLDER", folder, "The game folder, with its game.ini")->required();
+  dist->add_option("--format", format,
+                   "deb: a Debian package that plays the game with the package tavrin; tar: an "
+                   "archive that brings the runtime; web: a web page")
+      ->required()
+      ->check(CLI::IsMember({"deb", "tar", "web"}));
+  dist->add_option("--out", outFolder, "Where to put it (default: the folder that holds FOLDER)");
+  dist->add_option("--runtime", runtime,
+                   "The runtime a tar brings (default: the one installed beside tavrin-script)");
+
   // A word that names no command is told as such, not as a missing one.
   if (argc > 1 && argv[1][0] != '-') {
     bool known = false;
     for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->check_name(argv[1]);
     if (!known) {
-      std::fprintf(stderr, "tavrin-script: unknown command '%s'; expected new, build, compile, decompile "
-                           "or check (see --help)\n", argv[1]);
+      std::fprintf(stderr, "tavrin-script: unknown command '%s'; expected new, build, compile, decompile, "
+                           "check or dist (see --help)\n", argv[1]);
       return 2;
     }
   }
@@ -94,6 +108,30 @@ int main(int argc, char** argv) {
     printReport(report, ok);
     if (!ok) return 1;
     return printCheck(folder, tavrin::checkGameFolder(folder));
+  }
+  if (*dist) {
+    if (format == "web") {
+      std::fprintf(stderr, "tavrin-script: dist --format web is not built yet in this build; deb "
+                           "and tar are\n");
+      return 1;
+    }
+    int status = printCheck(folder, tavrin::checkGameFolder(folder));
+    tavrin::GameMetadata metadata;
+    std::vector<std::string> problems;
+    bool known = tavrin::readGameMetadata(folder, metadata, problems);
+    for (const std::string& line : problems) std::printf("%s\n", line.c_str());
+    if (status != 0 || !known) {
+      std::fprintf(stderr, "dist: nothing was made: %s\n",
+                   status != 0 ? "the check found errors" : "game.ini is not right");
+      return 1;
+    }
+    std::vector<std::string> notes;
+    std::string made = tavrin::makeDistribution({folder, format, outFolder, runtime, argv[0]},
+                                                metadata, notes, report);
+    for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+    if (made.empty()) return printReport(report, false);
+    std::printf("%s\n", made.c_str());
+    return 0;
   }
   if (*compile) return printReport(report, tavrin::compileScriptFile(source, output, report));
   if (*decompile) return printReport(report, tavrin::decompileScriptFile(script, output, offsets, report));

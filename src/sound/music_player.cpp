@@ -1,6 +1,7 @@
 // The music player: the synthesiser, the piece's stream and the mixer's music slot.
 #include "sound/music_player.h"
 
+#include "platform/data_files.h"
 #include "sound/midi_sequence.h"
 #include "sound/music_loader.h"
 #include "sound/music_streams.h"
@@ -44,7 +45,7 @@ bool MusicPlayer::startSynth() {
     // The soundfont loads on this thread alone: a team for it would stay for good, one idle
     // thread for each core, for a moment's work at the first MIDI piece.
     if (fs_->omp_set_num_threads) fs_->omp_set_num_threads(1);
-    if (synth_ && fs_->fluid_synth_sfload(synth_, TAVRIN_SOUNDFONT, 1) != FLUID_FAILED) return true;
+    if (synth_ && fs_->fluid_synth_sfload(synth_, soundFontFile().c_str(), 1) != FLUID_FAILED) return true;
   }
   stopSynth();
   return false;

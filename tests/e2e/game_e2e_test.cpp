@@ -2,7 +2,9 @@
 // pointer, quitting asks and answers, a new game types out its first message and advances, and
 // the installed package's program plays a game folder it is given and saves for the player. A
 // game made by `tavrin-script new`: its title and its first message in the real program. And the
-// player's tools, an end asked by SIGTERM, and a save past the file-size limit.
+// player's tools, an end asked by SIGTERM, and a save past the file-size limit. The demo and a new
+// game as players get them from `tavrin-script dist`: the archive unpacked on a bare desktop, the
+// package installed with apt.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -891,6 +894,176 @@ TEST_F(PlayerToolsTest, TextOutIntoANamedPipeWithAndWithoutAReader) {
   EXPECT_EQ(warnings(), 2);         // the new stretch of lost messages, told once more
   program.reset();
 }
+
+
+// The game as players get it from `tavrin-script dist`, for the demo and for a game `new` made:
+// made, unpacked or installed, started, its title seen, a click into the first message and a
+// quick save written into the player's data folder, the game's own folder left as it came.
+class DistributionTest : public GameTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void makeGame() override {
+    if (GetParam() == "demo") return GameTest::makeGame();
+    Process maker({TAVRIN_E2E_SCRIPT_TOOL, "new", folder.path(), "--title", "ゆうやけ"},
+                  desktop.environment(), folder.path());
+    ASSERT_EQ(maker.wait(120000), 0) << maker.output();
+  }
+
+  // `dist` on the game folder into the scratch folder: the path it printed last.
+  std::string dist(const std::string& format, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {TAVRIN_E2E_SCRIPT_TOOL, "dist", folder.path(), "--format",
+                                     format, "--out", scratch.path()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    Process made(argv, desktop.environment(), folder.path());
+    EXPECT_EQ(made.wait(170000), 0) << made.output();
+    std::string last;
+    std::istringstream lines(made.output());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) last = line;
+    EXPECT_TRUE(std::filesystem::is_regular_file(last)) << made.output();
+    return last;
+  }
+  // A line of the game's game.ini.
+  std::string metadata(const std::string& key) {
+    std::ifstream in(folder.path() + "/game.ini");
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(key + " = ")) return line.substr(key.size() + 3);
+    return "";
+  }
+
+  // From the title into the first message, then F5 until the quick save is in a folder of
+  // `data` named after the game; then the window's close question answered yes.
+  void playToAQuickSave(const std::string& data) {
+    startProgram();
+    newGameToTheFirstMessage();
+    if (HasFatalFailure()) return;
+    std::string saves;
+    int polls = 0;
+    ASSERT_TRUE(waitFor([&] {
+      if (polls++ % 20 == 0) desktop.key("F5");
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(data, error))
+        if (std::filesystem::exists(entry.path() / "00.sav")) saves = entry.path().string();
+      return !saves.empty();
+    }, 20000)) << "no quick save under " << data << "\n" << program->output();
+    EXPECT_TRUE(std::filesystem::path(saves).filename().string().starts_with(metadata("id") + "-"))
+        << saves;
+    desktop.key("alt+F4");
+    ASSERT_TRUE(dialog()) << "no close question";
+    desktop.key("Return");  // はい
+    EXPECT_EQ(program->wait(20000), 0) << program->output();
+    EXPECT_TRUE(std::filesystem::exists(saves + "/System.sav"));
+    EXPECT_FALSE(std::filesystem::exists(gameFolder + "/Sav"));
+  }
+
+  testing::TempFolder scratch;
+};
+
+// The archive unpacked by a player into a folder whose name has a space, on the bare desktop
+// scripts/desktop-root makes (a Debian minbase with an X server, GL, ALSA and PulseAudio), and
+// started from its top with nothing installed; on this machine itself when there is no such
+// root to try it on.
+TEST_P(DistributionTest, TheArchiveUnpackedOnABareDesktopPlaysAndSavesInTheDataFolder) {
+  // The runtime it brings: the package's, as players would get it, or else this build's.
+  std::string runtime = TAVRIN_E2E_PROGRAM;
+  if (!std::string(TAVRIN_E2E_PACKAGE).empty()) {
+    desktop.run({"dpkg-deb", "-x", TAVRIN_E2E_PACKAGE, scratch.path() + "/package"});
+    runtime = scratch.path() + "/package/usr/games/tavrin";
+  }
+  const std::string archive = dist("tar", {"--runtime", runtime});
+  ASSERT_FALSE(HasFailure());
+  const std::string top = metadata("id") + "-" + metadata("version");
+  EXPECT_EQ(std::filesystem::path(archive).filename().string(), top + "-linux-x86_64.tar.gz");
+  const std::string desktopRoot = TAVRIN_E2E_DESKTOP_ROOT;
+  const bool bare = !desktopRoot.empty() && ::geteuid() == 0;
+  std::string root, home = "/home/player";
+  if (bare) {
+    root = scratch.path() + "/root";
+    std::filesystem::create_directories(root);
+    desktop.run({"tar", "-xf", desktopRoot, "-C", root});
+    ASSERT_TRUE(std::filesystem::exists(root + home)) << "no player in " << desktopRoot;
+    std::filesystem::copy_file(archive, root + home + "/game.tar.gz");
+    ASSERT_EQ(::chown((root + home + "/game.tar.gz").c_str(), 1000, 1000), 0);
+    Process unpack({"chroot", "--userspec=1000:1000", root, "/usr/bin/env", "-i", "HOME=" + home,
+                    "PATH=/usr/bin:/bin", "sh", "-c",
+                    "mkdir -p \"$HOME/My Games\" && tar -xzf \"$HOME/game.tar.gz\" -C \"$HOME/My Games\""},
+                   {}, "/");
+    ASSERT_EQ(unpack.wait(120000), 0) << unpack.output();
+    // /proc is mounted for the game in a namespace of its own, which goes with it.
+    command = {"unshare", "--mount", "--pid", "--fork", "--kill-child", "--mount-proc=" + root + "/proc",
+               "chroot", "--userspec=1000:1000", root, "/usr/bin/env", "-i", "HOME=" + home,
+               "DISPLAY=" + desktop.display(), "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0",
+               home + "/My Games/" + top + "/" + metadata("id"), "-vv"};
+  } else {
+    home = scratch.path() + "/home";
+    std::filesystem::create_directories(home + "/My Games");
+    desktop.run({"tar", "-xzf", archive, "-C", home + "/My Games"});
+    command = {home + "/My Games/" + top + "/" + metadata("id"), "-vv"};
+    environment = {"HOME=" + home, "XDG_DATA_HOME="};
+  }
+  const std::string unpacked = root + home + "/My Games/" + top;
+  // One folder at the top, holding the launcher, the game and the runtime's licence.
+  std::vector<std::string> tops;
+  for (const auto& entry : std::filesystem::directory_iterator(root + home + "/My Games"))
+    tops.push_back(entry.path().filename().string());
+  EXPECT_EQ(tops, std::vector<std::string>{top});
+  EXPECT_TRUE(std::filesystem::exists(unpacked + "/licenses/tavrin/LICENSE"));
+  EXPECT_FALSE(std::filesystem::exists(unpacked + "/game/" + metadata("id") + "/src"));
+  gameFolder = unpacked + "/game/" + metadata("id");
+  workingDirectory = scratch.path();
+  playToAQuickSave(root + home + "/.local/share/tavrin");
+  if (!bare) GTEST_SKIP() << "played on this machine: no bare desktop root was given (scripts/desktop-root) or not root";
+}
+
+// The package installed with apt beside the runtime's package, started from its launcher: the
+// game folder is read-only, so the saves go to the player's data folder. The two packages are
+// removed again at the end; a machine that has either installed already is left alone.
+TEST_P(DistributionTest, ThePackageInstalledWithAptBesideTheRuntimesPlaysFromItsLauncher) {
+  if (std::string(TAVRIN_E2E_PACKAGE).empty()) GTEST_SKIP() << "no runtime package given";
+  if (::geteuid() != 0) GTEST_SKIP() << "installing packages needs root";
+  const std::string id = metadata("id");
+  for (const std::string& package : {std::string("tavrin"), id})
+    if (desktop.run({"dpkg-query", "-W", "-f=${Status}", package}).find(" installed") != std::string::npos)
+      GTEST_SKIP() << package << " is installed on this machine; the test installs and removes it";
+  const std::string deb = dist("deb");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(std::filesystem::path(deb).filename().string(), id + "_" + metadata("version") + "_all.deb");
+  struct Installed {
+    std::string id;
+    ~Installed() {
+      Process purge({"apt-get", "purge", "-y", "-qq", "-o", "DPkg::Lock::Timeout=300", "tavrin", id},
+                    {}, "/", false);
+      purge.wait(170000);
+    }
+  } installed{id};
+  Process install({"apt-get", "install", "-y", "-qq", "--no-install-recommends", "-o",
+                   "DPkg::Lock::Timeout=300", TAVRIN_E2E_PACKAGE, deb},
+                  {"DEBIAN_FRONTEND=noninteractive"}, "/");
+  ASSERT_EQ(install.wait(170000), 0) << install.output();
+  ASSERT_TRUE(std::filesystem::exists("/usr/games/" + id));
+  // The menus know it by its title, with its icon.
+  bool entry = false;
+  for (const auto& file : std::filesystem::directory_iterator("/usr/share/applications")) {
+    std::ifstream in(file.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    entry = entry || (text.find("Exec=" + id + "\n") != std::string::npos &&
+                      text.find("Name=" + metadata("title") + "\n") != std::string::npos);
+  }
+  EXPECT_TRUE(entry) << "no desktop entry with the title";
+  EXPECT_TRUE(std::filesystem::exists("/usr/share/icons/hicolor/256x256/apps/" + id + ".png"));
+
+  const std::string home = scratch.path() + "/home", elsewhere = scratch.path() + "/elsewhere";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(elsewhere);
+  command = {"/usr/games/" + id, "-vv"};
+  environment = {"HOME=" + home, "XDG_DATA_HOME="};
+  workingDirectory = elsewhere;
+  gameFolder = "/usr/share/games/" + id;
+  playToAQuickSave(home + "/.local/share/tavrin");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, DistributionTest, ::testing::Values("demo", "new"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace tavrin::e2e

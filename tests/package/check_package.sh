@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks a built Debian package: lintian, the control fields, every file and where it goes, the
-# desktop entry, the metainfo, the icons, the manual pages, and that its dependencies resolve.
+# Checks a built Debian package: lintian, the control fields, the licence, every file and where it
+# goes, the desktop entry, the metainfo, the icons, the manual pages, and that its dependencies resolve.
 set -uo pipefail
 deb=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
@@ -60,6 +60,16 @@ versions() {
     { echo "package $version, changelog $changelog, metainfo $metainfo"; return 1; }
 }
 check versions versions
+
+# The project's code is under the MIT (Expat) licence, and the package says so.
+licence() {
+  grep -qx 'License: Expat' "$root/fs/usr/share/doc/tavrin/copyright" &&
+    grep -q 'Permission is hereby granted, free of charge' "$root/fs/usr/share/doc/tavrin/copyright" &&
+    grep -q '<project_license>MIT</project_license>' \
+      "$root/fs/usr/share/metainfo/org.tavrin.tavrin.metainfo.xml" ||
+    { cat "$root/fs/usr/share/doc/tavrin/copyright"; return 1; }
+}
+check licence licence
 
 # Every file with its mode and owner, and nothing else.
 contents() {

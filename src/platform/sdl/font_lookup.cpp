@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/data_files.h"
 #include "platform/sjis.h"
 
 namespace tavrin {
@@ -37,6 +38,7 @@ std::string match(FcPattern* pattern) {
 }  // namespace
 
 std::string FontLookup::lookUp(const std::string& faceUtf8) {
+  if (std::string chosen = fontFileFromEnvironment(); !chosen.empty()) return chosen;
   if (!FcInit()) return TAVRIN_FONT_FILE;
   std::string file;
   if (!faceUtf8.empty()) {

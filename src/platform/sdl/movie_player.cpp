@@ -24,7 +24,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr char kPlayerLibrary[] = "libmpv.so.2";
+constexpr const char* kPlayerLibrary = kMoviePlayerLibrary;
 // The player names each of its threads so, and a thread takes the name of the one that starts it:
 // what its decoders and outputs start is named so too.
 constexpr char kPlayerThreadPrefix[] = "mpv/";

@@ -11,6 +11,9 @@ struct mpv_render_context;
 
 namespace tavrin {
 
+// The player's library, opened at the first movie (a bundle of the runtime carries it).
+inline constexpr char kMoviePlayerLibrary[] = "libmpv.so.2";
+
 struct MovieLibrary;
 
 class MoviePlayer {
