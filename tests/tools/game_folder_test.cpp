@@ -121,7 +121,8 @@ TEST_F(GameFolderTest, ASourceEditedSinceTheBuildIsToldToBeBuiltAgain) {
   CheckReport report = check(false);
   ASSERT_EQ(report.findings.size(), 1u) << dump(report);
   EXPECT_EQ(formatFinding(report.findings[0]),
-            "src/002.tvs: warning: changed after its script was built; build again to play what it says now");
+            "src/002.tvs: error: changed after its script was built: the game plays the older text "
+            "until you build again");
   std::vector<std::string> built;
   ASSERT_TRUE(buildGame(game(), built));
   EXPECT_EQ(check(false).findings.size(), 0u);
@@ -156,7 +157,7 @@ TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
       {"too long a line", fullWidth(32) + "\n",
        "src/000.tvs:3:32: error: this line of the message is longer than 63 bytes"},
       {"too wide a line", "hello\n" + fullWidth(27) + "\n",
-       "src/000.tvs:4:1: warning: a line of the message is 648 pixels wide"},
+       "src/000.tvs:4:27: warning: line 2 of the message is 54 half-width columns wide"},
       {"missing script",
        "@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" Dat/Scr/002.dat\n  \"night\" Dat/Scr/009.dat\n@end\n",
        "src/000.tvs:6:11: error: missing script: Dat/Scr/009.dat", false},
