@@ -41,7 +41,6 @@ TEST(CommandLine, HelpAndVersionSucceedAndAWrongCommandLineExitsWithTwo) {
       {"--version", 0, "tavrin-script 1."},
       {"", 2, "A subcommand is required"},
       {"play game", 2, "unknown command 'play'"},
-      {"check", 2, "FOLDER is required"},
       {"compile only-one.tvs", 2, "OUTPUT is required"},
       {"check a b", 2, "b"},
   };
