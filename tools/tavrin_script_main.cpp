@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,11 @@ int printReport(const std::vector<std::string>& report, bool ok) {
 int printCheck(const std::string& folder, const tavrin::CheckReport& result) {
   for (const tavrin::Finding& f : result.findings)
     std::printf("%s\n", tavrin::formatFinding(f).c_str());
-  std::printf("%s: %d scripts, %d messages: %d errors, %d warnings\n", folder.c_str(), result.scripts,
+  // The working folder by its name.
+  std::error_code ec;
+  std::string name = folder == "." ? std::filesystem::current_path(ec).filename().string() : folder;
+  if (name.empty()) name = folder;
+  std::printf("%s: %d scripts, %d messages: %d errors, %d warnings\n", name.c_str(), result.scripts,
               result.messages, result.errors(), result.warnings());
   return result.errors() > 0 ? 1 : 0;
 }
@@ -88,8 +93,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"ja", "en"}));
 
   CLI::App* build = app.add_subcommand(
-      "build", "Compile FOLDER/src/*.tvs (and *.txt) into FOLDER/Dat/Scr/, then check the folder; "
-               "a source that does not compile leaves its old script, and the rest is checked all the same.");
+      "build", "Compile FOLDER/src/*.tvs (and *.txt) into FOLDER/Dat/Scr/, then check the folder, "
+               "also when a source did not compile.");
   build->add_option("FOLDER", folder, "The game folder (default: the working folder)");
 
   CLI::App* compile = app.add_subcommand("compile", "Compile one source into a script file, with its line table beside it.");
@@ -102,8 +107,8 @@ int main(int argc, char** argv) {
   decompile->add_flag("--offsets", offsets, "Put each record's body offset (and message number) in a comment above it");
 
   CLI::App* check = app.add_subcommand(
-      "check", "Check a game folder: scripts, the files they name, the fixed files; a script older "
-               "than its source, or a source without its script, is an error.");
+      "check", "Check a game folder: scripts, the files they name, the fixed files, and that every "
+               "source is built.");
   check->add_option("FOLDER", folder, "The game folder (default: the working folder)");
   check->add_flag("--source", fromSource,
                   "Check FOLDER/src/* as the folder's scripts, compiled in memory (nothing is written)");
@@ -139,10 +144,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  app.failure_message([&app, argc, argv](const CLI::App*, const CLI::Error& e) {
+    return std::string(e.what()) + "\n" + optionHints(app, argc, argv) +
+           "Run with --help for more information.\n";
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() != 0) std::fputs(optionHints(app, argc, argv).c_str(), stderr);
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
