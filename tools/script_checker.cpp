@@ -313,7 +313,7 @@ CheckReport Checker::run(const std::string& folder) {
   }
   for (size_t i = 0; i < sources_.size(); ++i) {
     auto [first, fresh] = sourceOf_.emplace(lowered(resolvePath(sources_[i].script)), i);
-    // A build told it already.
+    // After a build, which has said so itself, not twice.
     if (!fresh && !options_.afterBuild)
       add(true, {sources_[i].script, -1, -1, -1, nullptr, sources_[i].source},
           sources_[first->second].source + " also compiles to " + sources_[i].script +
@@ -363,7 +363,7 @@ CheckReport Checker::run(const std::string& folder) {
     queued_.insert(host);
     std::string sjis = utf8ToSjis(host);
     // Where a source did not compile, where its jumps and choices lead is not known.
-    if (haveStart && !uncompiled_ && !named_.count(lowered(resolvePath(utf8ToSjis(host))))) {
+    if (haveStart && !uncompiled_ && !named_.count(lowered(resolvePath(sjis)))) {
       Where w{host};
       if (const GameSource* s = options_.fromSource ? sourceFor(host) : nullptr) w.source = s->source;
       add(false, w, "no jump or choice from Dat/Scr/000.dat leads to this script");
