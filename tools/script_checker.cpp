@@ -199,7 +199,7 @@ std::optional<SourcePosition> placeInMessage(std::string_view source, const Line
   for (size_t k = 0; k < record.parts.size(); ++k) {
     const SourcePosition& p = record.parts[k];
     if (p.line < 1 || static_cast<size_t>(p.line) > lines.size()) return std::nullopt;
-    std::string_view line = lines[p.line - 1];
+    std::string_view line = lines[static_cast<size_t>(p.line - 1)];
     size_t start = 0;
     for (int column = 1; column < p.column && start < line.size(); ++column)
       start += utf8CharLength(static_cast<uint8_t>(line[start]));
@@ -473,7 +473,9 @@ void Checker::checkKeyFringe(const Where& w, std::span<const uint8_t> b, int fil
   Surface picture(width, height);
   if (picture.width == 0) return;
   copyBmpFile(picture, b.data(), b.size());
-  auto at = [&](int x, int y) { return picture.bits[static_cast<size_t>(height - 1 - y) * width + x] & 0xFFFFFFu; };
+  auto at = [&](int x, int y) {
+    return picture.bits[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFFu;
+  };
   auto isKey = [](uint32_t p) { return p == colorKey; };
   auto nearKey = [](uint32_t p) {
     int r = static_cast<int>(p >> 16) & 0xFF, g = static_cast<int>(p >> 8) & 0xFF, bl = static_cast<int>(p) & 0xFF;

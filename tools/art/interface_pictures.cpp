@@ -334,7 +334,7 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
   for (int i = 0; i < 4; ++i) {
     float x = static_cast<float>(592 - 80 * i);
     box(x, 32, 32, 32);
-    centredText(ui, font, speeds[i], x + 16, 14, 14, solid(dim));
+    centredText(ui, font, speeds[static_cast<size_t>(i)], x + 16, 14, 14, solid(dim));
   }
   // The two sliders: the marker's centre runs from x 386 (silence) to 586.
   auto slider = [&](float y) {
@@ -416,7 +416,7 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
     Path edge = roundRect(x, y, 68, 51, 4);
     edge.push_back(edge.front());
     p.strokeLine(edge, 0.8f, solid(skin.calendarEdge));
-    p.text(*out.font, skin.words.months[m], x + 3, y + 2, 12, solid(special ? skin.calendarMarkedMonth : skin.calendarHead));
+    p.text(*out.font, skin.words.months[static_cast<size_t>(m)], x + 3, y + 2, 12, solid(special ? skin.calendarMarkedMonth : skin.calendarHead));
     for (int d = 0; d < days[m]; ++d) {
       int cell = weekday + d;
       float dx = x + 6 + 8.6f * static_cast<float>(cell % 7), dy = y + 18 + static_cast<float>(6 * (cell / 7));
