@@ -1,5 +1,6 @@
 // Fuzzes the sound loader's path after the file is read: the RIFF walk, decoding, and the voice
-// that resamples the samples as the mix plays them.
+// that resamples the samples as the mix plays them; and the length a refused file would need,
+// which is past its end or nothing.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,9 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrin::setLogLevel(tavrin::LogLevel::Error);
   tavrin::WaveChunks chunks;
   tavrin::SampleData sound;
-  if (!tavrin::findWaveChunks(std::span<const uint8_t>(data, size), chunks) ||
-      !tavrin::decodeWave(chunks, sound))
+  const std::span<const uint8_t> file(data, size);
+  if (!tavrin::findWaveChunks(file, chunks)) {
+    // What a file the walk refuses would need, as the checker tells it.
+    if (tavrin::waveLengthWanted(file) > 0 && tavrin::waveLengthWanted(file) <= size) __builtin_trap();
     return 0;
+  }
+  if (tavrin::waveLengthWanted(file) != 0) __builtin_trap();
+  if (!tavrin::decodeWave(chunks, sound)) return 0;
   static tavrin::Mixer mixer;
   mixer.setSampleRate(48000);
   std::unique_ptr<tavrin::Voice> voice = mixer.createVoice(std::move(sound));

@@ -90,6 +90,66 @@ What you add and change is yours. The terms you ship the game under are the `lic
 game.ini.
 )";
 
+// The same story in English, for a maker who writes in English.
+constexpr const char* kFirstSceneEnglish = R"(# The first scene. The game starts with Dat/Scr/000.dat, which `tavrin-script build` makes from
+# this file; each src/NNN.tvs becomes Dat/Scr/NNN.dat.
+#
+# A line that starts with @ is a command, one that starts with # is a comment, every other line
+# is text. Lines of text that follow each other make one message (at most 4 lines, 52 letters
+# wide); an empty line ends it. Save this file as UTF-8.
+
+@scene Dat/Img/bg_morning.bmp clear fadewhite
+@date 4 1
+The morning light falls on the gentle hills.
+A new story begins here.
+
+@show 0 Dat/Img/guide.bmp 320 fade
+Guide: "Hello, and welcome!
+This is the very first scene of your game."
+
+@change 0 Dat/Img/guide_smile.bmp crossfade
+Guide: "Open src/000.tvs and try
+rewriting what I say here.
+Build it, and you can play it at once."
+
+Guide: "Now, which way shall we go?"
+
+# A choice leaves this file: each option names the script it leads to.
+@choice
+  "Up the hill" Dat/Scr/001.dat
+  "Wait for the evening" Dat/Scr/002.dat
+@end
+)";
+
+constexpr const char* kHillSceneEnglish = R"(# The second scene, one way: the guide walks aside, then the story returns to the title.
+
+@move 0 180 ease-out
+From the hilltop, the far-off town is clear to see.
+
+@change 0 Dat/Img/guide_smile.bmp crossfade
+Guide: "A fine view, isn't it?
+From here on, the story is yours."
+
+The end.
+
+@title white crossfade
+)";
+
+constexpr const char* kEveningSceneEnglish = R"(# The second scene, the other way: the evening comes, then the story returns to the title.
+
+@scene Dat/Img/bg_evening.bmp keep crossfade
+Slowly, the sky turns the colour of madder.
+
+@change 0 Dat/Img/guide.bmp crossfade
+Guide: "The evening is lovely too.
+To change a background, just replace
+its picture in Dat/Img/. Try it with your own!"
+
+The end.
+
+@title black crossfade
+)";
+
 std::string htmlEscaped(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -128,7 +188,9 @@ std::string nameProblem(const std::string& name) {
 
 }  // namespace
 
-bool createGame(const std::string& folder, const std::string& title, std::vector<std::string>& report) {
+bool createGame(const std::string& folder, const std::string& title, std::vector<std::string>& report,
+                const std::string& language) {
+  const bool english = language == "en";
   std::error_code ec;
   fs::path root(folder);
   if (fs::exists(root, ec) && !(fs::is_directory(root, ec) && fs::is_empty(root, ec))) {
@@ -158,16 +220,18 @@ bool createGame(const std::string& folder, const std::string& title, std::vector
 
   TextRasteriser font([](const std::string&) { return std::string(TAVRIN_FONT_FILE); });
   art::Output out{folder, "", &font};
-  art::makeInterface(out, art::starterSkin(name));
+  art::InterfaceSkin skin = art::starterSkin(name);
+  if (english) skin.words = art::englishWords();
+  art::makeInterface(out, skin);
   art::makeStarterTitle(out, name);
   art::makeStarterStory(out);
   bool ok = !out.failed && art::makeSystemSounds(folder);
   if (!ok) report.push_back(folder + ": error: not every picture or sound could be written");
 
-  ok &= writeText(root / "src/000.tvs", "# " + name + "\n" + kFirstScene, report);
-  ok &= writeText(root / "src/001.tvs", kHillScene, report);
-  ok &= writeText(root / "src/002.tvs", kEveningScene, report);
-  std::string page = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+  ok &= writeText(root / "src/000.tvs", "# " + name + "\n" + (english ? kFirstSceneEnglish : kFirstScene), report);
+  ok &= writeText(root / "src/001.tvs", english ? kHillSceneEnglish : kHillScene, report);
+  ok &= writeText(root / "src/002.tvs", english ? kEveningSceneEnglish : kEveningScene, report);
+  std::string page = std::string("<!DOCTYPE html>\n<html lang=\"") + (english ? "en" : "ja") + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                      htmlEscaped(name) + "</title>\n</head>\n<body>\n<h1>" + htmlEscaped(name) +
                      "</h1>\n<p>The title's home-page item opens this page (homepage/index.html).</p>\n"
                      "</body>\n</html>\n";

@@ -13,9 +13,11 @@ inline constexpr char kStarterLicenseFile[] = "starter-license.txt";
 // picture and system sound the game loads, an empty Sav/, a home page, and src/ with a first
 // story of two scenes and a choice, built into Dat/Scr/; game.ini with the game's identity and
 // the note that all of it is the maker's to use. `title` (UTF-8) is the game's name on
-// its title picture; empty takes the folder's name. False, with the reasons in `report`, when
-// nothing or not everything could be made.
-bool createGame(const std::string& folder, const std::string& title, std::vector<std::string>& report);
+// its title picture; empty takes the folder's name. `language` "en" draws the words of the
+// interface pictures in English and writes the first story in English; any other value, Japanese.
+// False, with the reasons in `report`, when nothing or not everything could be made.
+bool createGame(const std::string& folder, const std::string& title, std::vector<std::string>& report,
+                const std::string& language = "ja");
 
 // The sources of a game folder: src/*.tvs and src/*.txt, sorted; each compiles to
 // Dat/Scr/<name>.dat.
@@ -26,8 +28,8 @@ struct GameSource {
 std::vector<GameSource> gameSources(const std::string& folder);
 
 // Compiles every source of the folder into Dat/Scr/ (the folder is made when missing). A source
-// that does not compile leaves its old script as it was. False when there are no sources or one
-// did not compile; `report` gets the diagnostics.
+// that does not compile leaves its old script as it was, and the others are compiled all the
+// same. False when there are no sources or one did not compile; `report` gets the diagnostics.
 bool buildGame(const std::string& folder, std::vector<std::string>& report);
 
 }  // namespace tavrin

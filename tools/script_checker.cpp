@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "game/script/line_table.h"
@@ -25,8 +26,8 @@
 #include "platform/game_folder.h"
 #include "platform/sdl/movie_player.h"
 #include "platform/sjis.h"
-#include "platform/text_rasteriser.h"
 #include "script_compiler.h"
+#include "script_language.h"
 #include "sound/mixer.h"
 #include "sound/music_loader.h"
 #include "sound/music_player.h"
@@ -37,6 +38,9 @@ namespace tavrin {
 namespace {
 
 using FileKind = FixedFile::Kind;
+
+// What a character picture is called in findings; it is drawn with the colour key.
+constexpr std::string_view kCharacterPicture = "character picture";
 
 }  // namespace
 
@@ -175,6 +179,46 @@ int64_t rowsTheLoaderFills(std::span<const uint8_t> file, int width, int height,
   return height;
 }
 
+// The source position of byte `at` of a message, found again from the lines its record says it
+// was written on (the compiler's own reading: blanks trimmed, escapes undone, one line break
+// between lines). Nothing when the source does not give the message's bytes back.
+std::optional<SourcePosition> placeInMessage(std::string_view source, const LineTableRecord& record,
+                                             std::string_view message, size_t at) {
+  if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  for (size_t from = 0; from <= source.size();) {
+    size_t nl = source.find('\n', from);
+    std::string_view line = source.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (nl == std::string_view::npos) break;
+    from = nl + 1;
+  }
+  SjisCodec codec;
+  size_t pos = 0;
+  for (size_t k = 0; k < record.parts.size(); ++k) {
+    const SourcePosition& p = record.parts[k];
+    if (p.line < 1 || static_cast<size_t>(p.line) > lines.size()) return std::nullopt;
+    std::string_view line = lines[static_cast<size_t>(p.line - 1)];
+    size_t start = 0;
+    for (int column = 1; column < p.column && start < line.size(); ++column)
+      start += utf8CharLength(static_cast<uint8_t>(line[start]));
+    std::string_view part = trimBlanks(line.substr(std::min(start, line.size())));
+    std::string sjis, error;
+    std::vector<size_t> offsets;
+    size_t errorOffset = 0;
+    if (!unescapeToSjis(codec, part, sjis, errorOffset, error, &offsets)) return std::nullopt;
+    if (k > 0 && (pos >= message.size() || message[pos++] != '\n')) return std::nullopt;
+    if (message.substr(pos, sjis.size()) != sjis) return std::nullopt;
+    if (at >= pos && at < pos + sjis.size()) {
+      size_t byte = static_cast<size_t>(part.data() - line.data()) + offsets[at - pos];
+      return SourcePosition{p.line, columnOf(line, byte)};
+    }
+    pos += sjis.size();
+  }
+  return std::nullopt;
+}
+
 class Checker {
  public:
   explicit Checker(const CheckOptions& options) : options_(options) {}
@@ -191,11 +235,16 @@ class Checker {
     const LineTable* lines = nullptr;
     std::string source;
     std::string about;  // a file named by the record, whose contents the finding is about
+    const SourcePosition* exactly = nullptr;  // a place in the source finer than the record's parts
   };
   void add(bool error, const Where& w, std::string text);
 
   void checkFixedFiles();
   void checkScript(const std::string& sjisPath);
+  // The source compiled in memory in place of its script: false, with its errors told, when it
+  // does not compile; else the script's bytes, with findings placed through its lines.
+  bool compileInMemory(const std::string& sourcePath, const std::vector<uint8_t>& text,
+                       const std::string& shown, Where& fileWhere, std::vector<uint8_t>& bytes);
   void checkRecords(const Where& fileWhere, const ScriptFile& file);
   void checkMessage(const Where& w, std::span<const uint8_t> text);
   void checkCommand(const Where& w, const CommandRecord& c);
@@ -209,6 +258,7 @@ class Checker {
   void checkPicture(const Where& w, std::span<const uint8_t> b, FileKind kind, int width, int height,
                     const char* what);
   void checkSound(const Where& w, std::span<const uint8_t> b);
+  void checkKeyFringe(const Where& w, std::span<const uint8_t> b, int fileWidth, int fileHeight);
   void checkMusic(const Where& w, const std::string& hostPath);
   void checkMovie(const Where& w, const std::string& hostPath);
   void checkScriptPath(const Where& w, const std::string& sjisPath);
@@ -222,9 +272,11 @@ class Checker {
   std::map<std::string, size_t> sourceOf_;         // lowered script path → index in sources_
   std::deque<std::string> queue_;                  // Shift-JIS paths of scripts still to check
   std::set<std::string> queued_;                   // resolved host paths
+  std::set<std::string> named_;                    // lowered resolved paths of scripts jumped to
   std::set<std::tuple<std::string, int>> judged_;  // (host path, kind) whose contents were checked
   std::map<int, std::string> numbers_;             // script number → first script that has it
   std::deque<LineTable> tables_;                   // the line tables findings point into
+  std::map<std::string, std::string> sourceTexts_;  // source path → its text, where it was read
   bool uncompiled_ = false;  // a source did not compile
   Mixer mixer_;
   std::unique_ptr<MusicPlayer> music_;
@@ -233,7 +285,10 @@ class Checker {
 void Checker::add(bool error, const Where& w, std::string text) {
   Finding f{error, w.file, w.offset, w.message, w.about.empty() ? std::move(text) : w.about + ": " + text};
   f.source = w.source;
-  if (w.lines && w.offset >= 0) {
+  if (w.exactly) {
+    f.line = w.exactly->line;
+    f.column = w.exactly->column;
+  } else if (w.lines && w.offset >= 0) {
     if (const LineTableRecord* r = w.lines->recordAt(static_cast<size_t>(w.offset))) {
       SourcePosition at = w.part >= 0 && static_cast<size_t>(w.part) < r->parts.size() ? r->parts[static_cast<size_t>(w.part)] : r->start;
       f.line = at.line;
@@ -256,8 +311,14 @@ CheckReport Checker::run(const std::string& folder) {
     add(true, {folder}, "cannot open the game folder");
     return report_;
   }
-  for (size_t i = 0; i < sources_.size(); ++i)
-    sourceOf_.emplace(lowered(resolvePath(sources_[i].script)), i);
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    auto [first, fresh] = sourceOf_.emplace(lowered(resolvePath(sources_[i].script)), i);
+    // After a build, which has said so itself, not twice.
+    if (!fresh && !options_.afterBuild)
+      add(true, {sources_[i].script, -1, -1, -1, nullptr, sources_[i].source},
+          sources_[first->second].source + " also compiles to " + sources_[i].script +
+              "; rename one of them");
+  }
   if (options_.fromSource && sources_.empty())
     add(false, {"src"}, "no sources (*.tvs or *.txt) here; the scripts of Dat/Scr are checked as they are");
   checkFixedFiles();
@@ -285,9 +346,9 @@ CheckReport Checker::run(const std::string& folder) {
     }
     ::closedir(dir);
   }
-  if (options_.fromSource)
-    for (const GameSource& s : sources_)
-      if (!isFile(resolvePath(s.script))) others.push_back(s.script);
+  // A source whose script is not there: what the next build would make, from source.
+  for (const GameSource& s : sources_)
+    if (!isFile(resolvePath(s.script))) others.push_back(s.script);
   std::sort(others.begin(), others.end());
   auto drain = [&] {
     while (!queue_.empty()) {
@@ -302,7 +363,7 @@ CheckReport Checker::run(const std::string& folder) {
     queued_.insert(host);
     std::string sjis = utf8ToSjis(host);
     // Where a source did not compile, where its jumps and choices lead is not known.
-    if (haveStart && !uncompiled_) {
+    if (haveStart && !uncompiled_ && !named_.count(lowered(resolvePath(sjis)))) {
       Where w{host};
       if (const GameSource* s = options_.fromSource ? sourceFor(host) : nullptr) w.source = s->source;
       add(false, w, "no jump or choice from Dat/Scr/000.dat leads to this script");
@@ -399,11 +460,60 @@ void Checker::checkPicture(const Where& w, std::span<const uint8_t> b, FileKind 
     add(false, w, std::to_string(fileWidth) + "×" + std::to_string(fileHeight) + ", but " + what +
                       " is drawn at " + std::to_string(width) + "×" + std::to_string(height));
   }
+  if (!tga && what == kCharacterPicture) checkKeyFringe(w, b, fileWidth, fileHeight);
+}
+
+void Checker::checkKeyFringe(const Where& w, std::span<const uint8_t> b, int fileWidth, int fileHeight) {
+  // The game draws the bottom-left 512×512 of the file, every pixel that is not exactly the key.
+  // A soft edge drawn into the key leaves pixels of mostly key colour, and those show as a green
+  // rim: "close" is every channel within a quarter of the range of the key's, which a pixel at
+  // least three quarters key colour always is and a colour of a character's own seldom.
+  constexpr int kNear = 64;
+  const int width = std::min(fileWidth, 512), height = std::min(fileHeight, 512);
+  Surface picture(width, height);
+  if (picture.width == 0) return;
+  copyBmpFile(picture, b.data(), b.size());
+  auto at = [&](int x, int y) {
+    return picture.bits[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFFu;
+  };
+  auto isKey = [](uint32_t p) { return p == colorKey; };
+  auto nearKey = [](uint32_t p) {
+    int r = static_cast<int>(p >> 16) & 0xFF, g = static_cast<int>(p >> 8) & 0xFF, bl = static_cast<int>(p) & 0xFF;
+    return p != colorKey && r <= kNear && g >= 255 - kNear && bl <= kNear;
+  };
+  int count = 0, firstX = 0, firstY = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!nearKey(at(x, y))) continue;
+      bool besideKey = false;
+      for (int dy = -1; dy <= 1 && !besideKey; ++dy)
+        for (int dx = -1; dx <= 1 && !besideKey; ++dx)
+          besideKey = x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height && isKey(at(x + dx, y + dy));
+      if (!besideKey) continue;
+      if (count++ == 0) {
+        firstX = x;
+        firstY = fileHeight - height + y;
+      }
+    }
+  }
+  if (count == 0) return;
+  add(false, w, std::to_string(count) + (count == 1 ? " pixel" : " pixels") +
+                    " beside the transparent key colour (pure green, 0x00FF00) " +
+                    (count == 1 ? "is" : "are") + " close to it but not it (red and blue at most " +
+                    std::to_string(kNear) + ", green at least " + std::to_string(255 - kNear) +
+                    "), the first at x " + std::to_string(firstX) + ", y " + std::to_string(firstY) +
+                    " from the top left: the game draws them, a green fringe around the character "
+                    "(draw its edges hard against the key colour)");
 }
 
 void Checker::checkSound(const Where& w, std::span<const uint8_t> b) {
   WaveChunks chunks;
   if (!findWaveChunks(b, chunks)) {
+    if (uint64_t wanted = waveLengthWanted(b)) {
+      add(true, w, "cut short (" + std::to_string(b.size()) + " of " + std::to_string(wanted) +
+                       " bytes); the game plays nothing");
+      return;
+    }
     bool riff = b.size() >= 12 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
                 std::equal(b.begin() + 8, b.begin() + 12, "WAVE");
     add(true, w, riff ? "needs a 'fmt ' chunk followed by a 'data' chunk, both within the file; "
@@ -519,7 +629,30 @@ void Checker::checkScriptPath(const Where& w, const std::string& sjisPath) {
     return;
   }
   bool present = isFile(host) || (options_.fromSource && sourceFor(host));
+  named_.insert(lowered(host));
   if (present && queued_.insert(host).second) queue_.push_back(sjisPath);
+}
+
+bool Checker::compileInMemory(const std::string& sourcePath, const std::vector<uint8_t>& text,
+                              const std::string& shown, Where& fileWhere, std::vector<uint8_t>& bytes) {
+  std::string_view sourceText(reinterpret_cast<const char*>(text.data()), text.size());
+  CompiledScript compiled = compileScript(sourceText);
+  if (!compiled.ok()) {
+    ++report_.scripts;
+    uncompiled_ = true;
+    for (const Diagnostic& d : compiled.diagnostics) {
+      if (!d.error) continue;
+      Finding f{true, shown, -1, -1, d.message, sourcePath, d.line, d.column};
+      report_.findings.push_back(std::move(f));
+    }
+    return false;
+  }
+  bytes = compiled.bytes();
+  sourceTexts_[sourcePath] = std::string(sourceText);
+  tables_.push_back(std::move(compiled.lines));
+  fileWhere.source = sourcePath;
+  fileWhere.lines = &tables_.back();
+  return true;
 }
 
 void Checker::checkScript(const std::string& sjisPath) {
@@ -528,28 +661,26 @@ void Checker::checkScript(const std::string& sjisPath) {
   Where fileWhere{shown};
   const GameSource* source = sourceFor(host);
   std::vector<uint8_t> bytes;
-  if (options_.fromSource && source) {
+  // A source whose script a build has not made yet.
+  const bool unbuilt = !options_.fromSource && source && !isFile(host);
+  if ((options_.fromSource && source) || unbuilt) {
     // What a build would write, and the source's own errors at their lines.
     fileWhere.source = source->source;
+    if (unbuilt) {
+      if (options_.afterBuild) {
+        add(true, fileWhere, "this build did not make " + shown + " (see the errors above)");
+        ++report_.scripts;
+        uncompiled_ = true;
+        return;
+      }
+      add(true, fileWhere, "not built yet: " + shown + " is missing; build to make it");
+    }
     std::vector<uint8_t> text;
     if (!readWholeHostFile(source->source, text)) {
       add(true, fileWhere, "the source cannot be read");
       return;
     }
-    CompiledScript compiled = compileScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-    if (!compiled.ok()) {
-      ++report_.scripts;
-      uncompiled_ = true;
-      for (const Diagnostic& d : compiled.diagnostics) {
-        if (!d.error) continue;
-        Finding f{true, shown, -1, -1, d.message, source->source, d.line, d.column};
-        report_.findings.push_back(std::move(f));
-      }
-      return;
-    }
-    bytes = compiled.bytes();
-    tables_.push_back(std::move(compiled.lines));
-    fileWhere.lines = &tables_.back();
+    if (!compileInMemory(source->source, text, shown, fileWhere, bytes)) return;
   } else {
     // A file of Dat/Scr that is a link out of the game folder.
     if (outsideGameFolder(sjisPath)) {
@@ -581,14 +712,40 @@ void Checker::checkScript(const std::string& sjisPath) {
                              ? fs::path(table.source)
                              : (fs::path(tablePath).parent_path() / table.source).lexically_normal();
         fileWhere.source = named.generic_string();
-        // A source edited since its script was built: what the game plays is the older text.
+        // A source edited since its script was built: the game plays the older text, and the
+        // table's lines are those of the older text. Its content decides, where the table holds
+        // its hash; a table without one has the files' times.
         std::vector<uint8_t> sourceText;
-        if (table.sourceHash != 0 && readWholeHostFile(fileWhere.source, sourceText) &&
-            contentHash(sourceText) != table.sourceHash)
-          add(false, {shown, -1, -1, -1, nullptr, fileWhere.source},
-              "changed after its script was built; build again to play what it says now");
-        tables_.push_back(std::move(table));
-        fileWhere.lines = &tables_.back();
+        bool readable = readWholeHostFile(fileWhere.source, sourceText);
+        bool stale = false;
+        if (readable && table.sourceHash != 0) {
+          stale = contentHash(sourceText) != table.sourceHash;
+        } else if (readable) {
+          struct stat script, text;
+          stale = ::stat(host.c_str(), &script) == 0 && ::stat(fileWhere.source.c_str(), &text) == 0 &&
+                  (text.st_mtim.tv_sec > script.st_mtim.tv_sec ||
+                   (text.st_mtim.tv_sec == script.st_mtim.tv_sec && text.st_mtim.tv_nsec > script.st_mtim.tv_nsec));
+        }
+        if (stale && options_.afterBuild) {
+          add(true, {shown, -1, -1, -1, nullptr, fileWhere.source},
+              "this build did not replace " + shown + " (see the errors above): the game plays "
+              "the script of an earlier build");
+          ++report_.scripts;
+          uncompiled_ = true;
+          return;
+        }
+        if (stale) {
+          // What the maker has written now is what matters: its findings, at its own lines.
+          add(true, {shown, -1, -1, -1, nullptr, fileWhere.source},
+              "changed after its script was built: the game plays the older text until you build "
+              "again");
+          if (!compileInMemory(fileWhere.source, sourceText, shown, fileWhere, bytes)) return;
+        } else {
+          if (readable)
+            sourceTexts_[fileWhere.source] = std::string(sourceText.begin(), sourceText.end());
+          tables_.push_back(std::move(table));
+          fileWhere.lines = &tables_.back();
+        }
       }
     }
   }
@@ -704,26 +861,42 @@ void Checker::checkMessage(const Where& w, std::span<const uint8_t> text) {
   if (shape.swallowedBreak)
     add(true, w, "a Shift-JIS lead byte stands before a line break, which becomes part of it");
   if (shape.lines > kMessageMaxLines || shape.longestLine > kMessageMaxLineBytes) return;
-  // The text starts at x 13; what runs past x 640 is cut off.
+  // The text starts at x 13 in cells 12 pixels wide, two for a full-width character; what runs
+  // past x 640 is cut off.
+  constexpr int kColumnsThatFit = (640 - 13) / 12;
   std::string_view s(reinterpret_cast<const char*>(text.data()), text.size());
-  size_t start = 0;
-  int line = 0;
+  int line = 0, columns = 0, characters = 0;
+  size_t leaves = std::string_view::npos;  // the first byte of the first character that does not fit
+  int leavesAt = 0;                         // which character of its line that is
   for (size_t i = 0; i <= s.size(); ++i) {
-    if (i < s.size() && isSjisLeadByte(static_cast<uint8_t>(s[i]))) {
-      ++i;
+    if (i == s.size() || s[i] == '\n') {
+      if (leaves != std::string_view::npos) {
+        Where at = w;
+        at.part = line;
+        std::optional<SourcePosition> place;
+        if (auto it = sourceTexts_.find(w.source); it != sourceTexts_.end() && w.lines && w.offset >= 0)
+          if (const LineTableRecord* r = w.lines->recordAt(static_cast<size_t>(w.offset)); r && r->text)
+            place = placeInMessage(it->second, *r, s, leaves);
+        if (place) at.exactly = &*place;
+        add(false, at, "line " + std::to_string(line + 1) + " of the message is " +
+                           std::to_string(columns) + " half-width columns wide (a full-width "
+                           "character takes 2); " + std::to_string(kColumnsThatFit) +
+                           " fit, so it runs past the right edge " +
+                           (place ? std::string("from here") : "from its character " + std::to_string(leavesAt)));
+        return;
+      }
+      ++line;
+      columns = characters = 0;
       continue;
     }
-    if (i < s.size() && s[i] != '\n') continue;
-    int width = TextRasteriser::measure(s.substr(start, i - start), 12);
-    if (13 + width > 640) {
-      Where at = w;
-      at.part = line;
-      add(false, at, "a line of the message is " + std::to_string(width) +
-                         " pixels wide and runs past the right edge (26 full-width characters fit)");
-      break;
+    const bool wide = isSjisLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size();
+    columns += wide ? 2 : 1;
+    ++characters;
+    if (columns > kColumnsThatFit && leaves == std::string_view::npos) {
+      leaves = i;
+      leavesAt = characters;
     }
-    start = i + 1;
-    ++line;
+    if (wide) ++i;
   }
 }
 
@@ -746,7 +919,7 @@ void Checker::checkCommand(const Where& w, const CommandRecord& c) {
       break;
     case cmd::ShowCharacter:
     case cmd::ChangeCharacter:
-      checkNamed(path, c.path, FileKind::Bmp, 512, 512, "character picture");
+      checkNamed(path, c.path, FileKind::Bmp, 512, 512, kCharacterPicture.data());
       break;
     case cmd::PlayMusic:
       checkNamed(path, c.path, FileKind::Music, 0, 0, "music");

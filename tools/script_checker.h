@@ -48,12 +48,17 @@ struct CheckOptions {
   // The sources of src/ stand for their scripts in Dat/Scr/, compiled in memory: what a build
   // would make is checked, and nothing is written.
   bool fromSource = false;
+  // Set by a build, which has just compiled every source and told what the compiler found: a
+  // source whose script it did not make or replace is named once, not compiled again.
+  bool afterBuild = false;
 };
 
 // Checks the game folder at `folder`. Paths named by scripts are looked up the way the game looks
 // them up (Shift-JIS, '\' separators, case-insensitive components), relative to the folder.
 // Pictures, sounds, music and movies are decoded by the game's own loaders. A script with an
-// up-to-date line table beside it has its findings placed at source lines.
+// up-to-date line table beside it has its findings placed at source lines. A script older than its
+// source (by the source's hash in the line table), and a source without its script, are errors,
+// and the source is checked in their place, compiled in memory.
 CheckReport checkGameFolder(const std::string& folder, const CheckOptions& options = {});
 
 }  // namespace tavrin

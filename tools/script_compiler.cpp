@@ -25,17 +25,6 @@ struct Token {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && isBlank(s[a])) ++a;
-  while (b > a && isBlank(s[b - 1])) --b;
-  // A backslash escapes the blank that follows it.
-  size_t slashes = 0;
-  while (b - slashes > a && s[b - 1 - slashes] == '\\') ++slashes;
-  if (slashes % 2 == 1 && b < s.size()) ++b;
-  return s.substr(a, b - a);
-}
-
 std::string describe(const Token& t) {
   const char* quote = t.quoted ? "\"" : "'";
   return std::string(quote).append(t.text).append(quote);
@@ -248,7 +237,7 @@ void Compiler::messageLine(size_t start) {
   MessagePart part;
   part.line = lineNo_;
   part.physical = line_;
-  part.text = trimmed(line_.substr(start));
+  part.text = trimBlanks(line_.substr(start));
   part.textStart = static_cast<size_t>(part.text.data() - line_.data());
   size_t errorOffset = 0;
   std::string problem;
@@ -434,7 +423,9 @@ std::optional<uint8_t> Compiler::effectOperand(const Token& t, const CommandSynt
     if (!found) {
       std::string expected = syntax.effects.empty() ? "nothing more (" + where + " has no effects)"
                                                     : "an effect: " + effectNameList(syntax);
-      error(t.offset, "expected " + expected + ", found " + describe(t));
+      std::string nearest = t.quoted ? "" : nearestEffectName(t.text, syntax);
+      error(t.offset, "expected " + expected + ", found " + describe(t) +
+                          (nearest.empty() ? "" : "; did you mean '" + nearest + "'?"));
       return std::nullopt;
     }
   }

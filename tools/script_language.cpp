@@ -158,7 +158,7 @@ std::string commandNameList() {
   return out + ", choice, raw";
 }
 
-std::string nearestCommandName(std::string_view name) {
+std::string nearestName(std::string_view name, std::span<const std::string_view> candidates) {
   // Edit distance, with a swap of two neighbours counting as one edit.
   auto distance = [](std::string_view a, std::string_view b) {
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
@@ -175,9 +175,7 @@ std::string nearestCommandName(std::string_view name) {
   };
   std::string best;
   size_t bestDistance = name.size() >= 5 ? 3 : 2;
-  std::vector<std::string_view> names = {"choice", "raw", "end"};
-  for (const CommandSyntax& c : table()) names.push_back(c.name);
-  for (std::string_view candidate : names) {
+  for (std::string_view candidate : candidates) {
     size_t d = distance(name, candidate);
     if (d < bestDistance) {
       bestDistance = d;
@@ -185,6 +183,30 @@ std::string nearestCommandName(std::string_view name) {
     }
   }
   return best;
+}
+
+std::string nearestCommandName(std::string_view name) {
+  std::vector<std::string_view> names = {"choice", "raw", "end"};
+  for (const CommandSyntax& c : table()) names.push_back(c.name);
+  return nearestName(name, names);
+}
+
+std::string nearestEffectName(std::string_view name, const CommandSyntax& syntax) {
+  std::vector<std::string_view> names;
+  for (const EffectName& e : syntax.effects) names.push_back(e.name);
+  return nearestName(name, names);
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t a = 0, b = s.size();
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
+  // A backslash escapes the blank that follows it.
+  size_t slashes = 0;
+  while (b - slashes > a && s[b - 1 - slashes] == '\\') ++slashes;
+  if (slashes % 2 == 1 && b < s.size()) ++b;
+  return s.substr(a, b - a);
 }
 
 std::string effectNameList(const CommandSyntax& syntax) {

@@ -35,10 +35,18 @@ const CommandSyntax* syntaxByName(std::string_view name);
 const CommandSyntax* syntaxByNumber(uint8_t number);
 // Every command name, comma-separated, for messages.
 std::string commandNameList();
-// The command name a mistyped one was most likely meant to be (one or two letters off), or "".
+// The candidate a mistyped name was most likely meant to be: one letter off (a swap of two
+// neighbours counts as one), or two for names of five letters and more; "" when none is that
+// close. The first of equally close candidates wins.
+std::string nearestName(std::string_view name, std::span<const std::string_view> candidates);
+// The same among the command names and among the effect names of one command.
 std::string nearestCommandName(std::string_view name);
+std::string nearestEffectName(std::string_view name, const CommandSyntax& syntax);
 // The effect names of a command, for messages: "crossfade, clockwipe or effect=N".
 std::string effectNameList(const CommandSyntax& syntax);
+
+// A message line without the blanks around it; a blank after a backslash stays.
+std::string_view trimBlanks(std::string_view line);
 
 // Keywords of the byte operands.
 inline constexpr EffectName kKeepWords[] = {{0, "clear"}, {1, "keep"}};

@@ -141,6 +141,27 @@ bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out) {
   return true;
 }
 
+uint64_t waveLengthWanted(std::span<const uint8_t> file) {
+  const uint64_t fileEnd = file.size();
+  uint64_t riff = 0;
+  for (;;) {
+    riff = findChunk(file, riff, fileEnd, "RIFF");
+    if (riff + 12 > fileEnd) return 0;
+    if (isId(file.data() + riff + 8, "WAVE")) break;
+    riff = chunkEnd(riff, get32(file.data() + riff + 4));
+  }
+  const uint64_t declaredEnd = riff + 8 + get32(file.data() + riff + 4);
+  const uint64_t formEnd = std::min(declaredEnd, fileEnd);
+  // Past the end of the file a chunk's end is only what its size says.
+  auto wanted = [&](uint64_t at) { return at + 8 <= fileEnd ? at + 8 + get32(file.data() + at + 4) : at + 8; };
+  const uint64_t fmt = findChunk(file, riff + 12, formEnd, "fmt ");
+  if (fmt >= formEnd) return declaredEnd > fileEnd ? declaredEnd : 0;
+  if (wanted(fmt) > fileEnd) return wanted(fmt);
+  const uint64_t data = findChunk(file, chunkEnd(fmt, get32(file.data() + fmt + 4)), formEnd, "data");
+  if (data >= formEnd) return declaredEnd > fileEnd ? declaredEnd : 0;
+  return wanted(data) > fileEnd ? wanted(data) : 0;
+}
+
 bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal) {
   out = SampleData{};
   const uint64_t formatSize = chunks.format.size();

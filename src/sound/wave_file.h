@@ -20,6 +20,10 @@ struct WaveChunks {
 // 'fmt ' chunk, read whole; then the 'data' chunk, searched only after 'fmt '. False at the first
 // rule broken, or when a chunk the sound needs runs past the end of the file.
 bool findWaveChunks(std::span<const uint8_t> file, WaveChunks& out);
+// How long a file that breaks the walk only because it ends too early would have to be: the end
+// of the chunk it ends inside, or of the 'WAVE' form when a chunk the sound needs is not there
+// yet; 0 when the file is long enough for what it says and something else is wrong with it.
+uint64_t waveLengthWanted(std::span<const uint8_t> file);
 
 // Decodes the samples of whatever codec the format names, with libsndfile reading exactly these
 // two chunks, into samples kept as the file holds them. False when the codec is unknown, nothing

@@ -2,30 +2,13 @@
 // line, run as a maker runs the program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+
+#include "tool_run.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-Outcome run(const std::string& arguments) {
-  Outcome r;
-  std::string command = std::string("'") + TAVRIN_SCRIPT_TOOL + "' " + arguments + " 2>&1";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-  int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using tavrin::testing::runTool;
 
 TEST(CommandLine, HelpAndVersionSucceedAndAWrongCommandLineExitsWithTwo) {
   struct Case {
@@ -41,12 +24,19 @@ TEST(CommandLine, HelpAndVersionSucceedAndAWrongCommandLineExitsWithTwo) {
       {"--version", 0, "tavrin-script 1."},
       {"", 2, "A subcommand is required"},
       {"play game", 2, "unknown command 'play'"},
-      {"check", 2, "FOLDER is required"},
       {"compile only-one.tvs", 2, "OUTPUT is required"},
       {"check a b", 2, "b"},
+      // A near miss is named with what it was most likely meant to be.
+      {"biuld", 2, "(see --help); did you mean 'build'?"},
+      {"chekc", 2, "did you mean 'check'?"},
+      {"check --sorce", 2, "'--sorce' is not an option of check; did you mean '--source'?"},
+      {"new g --tilte x", 2, "'--tilte' is not an option of new; did you mean '--title'?"},
+      {"decompile --ofsets a.dat", 2, "did you mean '--offsets'?"},
+      {"--verison", 2, "'--verison' is not an option; did you mean '--version'?"},
+      {"new g --lang fr", 2, "fr not in {ja,en}"},
   };
   for (const Case& c : cases) {
-    Outcome r = run(c.arguments);
+    tavrin::testing::ToolOutcome r = runTool(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
     EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.arguments << "\n" << r.output;
   }

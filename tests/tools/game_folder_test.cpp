@@ -17,6 +17,7 @@
 #include "support/outside_folder.h"
 #include "support/scratch.h"
 #include "support/sound_fixtures.h"
+#include "tool_run.h"
 
 namespace tavrin {
 namespace {
@@ -55,6 +56,16 @@ class GameFolderTest : public ::testing::Test {
     CheckOptions options;
     options.fromSource = fromSource;
     return checkGameFolder(game(), options);
+  }
+  std::string readSource(const std::string& name) {
+    std::vector<uint8_t> text = Harness::readFile(game() + "/src/" + name);
+    return std::string(text.begin(), text.end());
+  }
+  // The first scene's source with `middle` from its line 3 on, closed by its choice.
+  void writeFirstScene(const std::string& middle) {
+    writeSource("000.tvs", "# the first scene\n@scene Dat/Img/bg_morning.bmp clear\n" + middle +
+                               "\nthe end\n\n@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" "
+                               "Dat/Scr/002.dat\n@end\n");
   }
 
   static testing::TempFolder* made_;
@@ -121,10 +132,205 @@ TEST_F(GameFolderTest, ASourceEditedSinceTheBuildIsToldToBeBuiltAgain) {
   CheckReport report = check(false);
   ASSERT_EQ(report.findings.size(), 1u) << dump(report);
   EXPECT_EQ(formatFinding(report.findings[0]),
-            "src/002.tvs: warning: changed after its script was built; build again to play what it says now");
+            "src/002.tvs: error: changed after its script was built: the game plays the older text "
+            "until you build again");
   std::vector<std::string> built;
   ASSERT_TRUE(buildGame(game(), built));
   EXPECT_EQ(check(false).findings.size(), 0u);
+}
+
+// Each line is the findings of one run, in their order, by how they start.
+void expectFindings(const CheckReport& report, const std::vector<std::string>& expected, const char* what) {
+  ASSERT_EQ(report.findings.size(), expected.size()) << what << "\n" << dump(report);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string line = formatFinding(report.findings[i]);
+    EXPECT_EQ(line.substr(0, expected[i].size()), expected[i]) << what << "\n" << dump(report);
+  }
+}
+
+// One source that does not compile, one that compiles but names a missing picture, and a new
+// one that does not compile: every mistake shows in one run, whichever way the folder is checked,
+// and each check fails.
+TEST_F(GameFolderTest, ASourceThatDoesNotCompileLeavesEveryOtherMistakeToBeFoundInTheSameRun) {
+  std::vector<uint8_t> before = Harness::readFile(game() + "/Dat/Scr/001.dat");
+  writeSource("001.tvs", "# broken\n@mvoe 0 180 ease-out\n");
+  std::string evening = readSource("002.tvs");
+  evening.replace(evening.find("bg_evening"), 10, "bg_nigth");
+  writeSource("002.tvs", evening);
+  writeSource("003.tvs", "@bg Dat/Img/bg_morning.bmp fdae\nlater\n\n@title black\n");
+  std::vector<std::string> built;
+  EXPECT_FALSE(buildGame(game(), built));
+  EXPECT_EQ(Harness::readFile(game() + "/Dat/Scr/001.dat"), before);
+
+  const std::string missing = "src/002.tvs:3:8: error: missing background: Dat/Img/bg_nigth.bmp";
+  const std::string wrongCommand = "src/001.tvs:2:2: error: unknown command @mvoe";
+  const std::string wrongEffect = "src/003.tvs:1:28: error: expected an effect: crossfade, clockwipe or effect=N, found 'fdae'";
+  struct Case {
+    const char* what;
+    bool afterBuild, fromSource;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // The build told the compiler's errors: each source that failed is named once.
+      {"the build's own check", true, false,
+       {"src/001.tvs: error: this build did not replace Dat/Scr/001.dat (see the errors above): the "
+        "game plays the script of an earlier build",
+        missing, "src/003.tvs: error: this build did not make Dat/Scr/003.dat (see the errors above)"}},
+      {"a check of the folder afterwards", false, false,
+       {"src/001.tvs: error: changed after its script was built", wrongCommand, missing,
+        "src/003.tvs: error: not built yet: Dat/Scr/003.dat is missing; build to make it", wrongEffect}},
+      {"a check of the sources", false, true, {wrongCommand, missing, wrongEffect}},
+  };
+  for (const Case& c : cases) {
+    CheckOptions options;
+    options.afterBuild = c.afterBuild;
+    options.fromSource = c.fromSource;
+    CheckReport report = checkGameFolder(game(), options);
+    expectFindings(report, c.expected, c.what);
+    EXPECT_EQ(report.errors(), static_cast<int>(c.expected.size())) << c.what;
+  }
+}
+
+// The check reads the source a script was built from: edited since (by the hash its line table
+// holds, or by the files' times where the table holds none), the script is an error and the
+// source is what is checked, at its own lines.
+TEST_F(GameFolderTest, AScriptOlderThanItsSourceIsAnErrorAndTheSourceIsCheckedInItsPlace) {
+  const std::string original = readSource("002.tvs");
+  std::string evening = original;
+  evening.replace(evening.find("bg_evening"), 10, "bg_nigth");
+  writeSource("002.tvs", "# two lines\n# more\n" + evening);
+  expectFindings(check(false),
+                 {"src/002.tvs: error: changed after its script was built",
+                  "src/002.tvs:5:8: error: missing background: Dat/Img/bg_nigth.bmp"},
+                 "edited, not built");
+
+  // A table without the source's hash, as a table from elsewhere may be.
+  std::vector<std::string> report;
+  writeSource("002.tvs", original);
+  ASSERT_TRUE(buildGame(game(), report));
+  const std::string lines = game() + "/Dat/Scr/001.lines";
+  std::vector<uint8_t> table = Harness::readFile(lines);
+  std::string text(table.begin(), table.end());
+  size_t hash = text.find("source-hash ");
+  ASSERT_NE(hash, std::string::npos);
+  text.erase(hash, text.find('\n', hash) + 1 - hash);
+  Harness::writeFile(lines, std::vector<uint8_t>(text.begin(), text.end()));
+  const auto built = fs::last_write_time(game() + "/Dat/Scr/001.dat");
+  for (bool newer : {false, true}) {
+    fs::last_write_time(game() + "/src/001.tvs", built + (newer ? std::chrono::hours(1) : -std::chrono::hours(1)));
+    std::vector<std::string> expected;
+    if (newer) expected.push_back("src/001.tvs: error: changed after its script was built");
+    expectFindings(check(false), expected, newer ? "source newer" : "source older");
+  }
+}
+
+TEST_F(GameFolderTest, TwoSourcesOfOneScriptAreAnErrorUntilOneIsRenamed) {
+  writeSource("001.txt", "another hill\n\n@title white\n");
+  std::vector<std::string> built;
+  EXPECT_FALSE(buildGame(game(), built));
+  const std::string expected = "src/001.txt: error: src/001.tvs also compiles to Dat/Scr/001.dat; rename one of them";
+  for (bool fromSource : {false, true}) expectFindings(check(fromSource), {expected}, fromSource ? "from source" : "plain");
+  fs::rename(game() + "/src/001.txt", game() + "/src/003.txt");
+  built.clear();
+  EXPECT_TRUE(buildGame(game(), built));
+  expectFindings(check(false), {"Dat/Scr/003.dat: warning: no jump or choice"}, "renamed");
+}
+
+// The window holds 52 half-width columns, a full-width character taking 2; the warning points at
+// the source column of the first character that does not fit, escapes and all.
+TEST_F(GameFolderTest, AWideLineIsToldAtTheColumnWhereItLeavesTheWindow) {
+  auto fullWidth = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "あ";
+    return s;
+  };
+  const std::string a52(52, 'a');
+  struct Case {
+    const char* what;
+    std::string line;      // line 3 of the first scene, a message
+    std::string expected;  // empty: no finding
+  };
+  const Case cases[] = {
+      {"52 half-width fit", a52, ""},
+      {"26 full-width fit", fullWidth(26), ""},
+      {"ASCII", a52 + "b", "src/000.tvs:3:53: warning: line 1 of the message is 53 half-width columns wide"},
+      {"full-width", fullWidth(27), "src/000.tvs:3:27: warning: line 1 of the message is 54 half-width columns wide"},
+      {"a full-width character across the edge", std::string(51, 'a') + "あ",
+       "src/000.tvs:3:52: warning: line 1 of the message is 53 half-width"},
+      {"after an escape", "\\\"" + a52, "src/000.tvs:3:54: warning: line 1 of the message is 53"},
+      {"indented", "    " + a52 + "bc", "src/000.tvs:3:57: warning: line 1 of the message is 54"},
+      {"after a line break written as \\n", "short\\n" + a52 + "b",
+       "src/000.tvs:3:60: warning: line 2 of the message is 53"},
+      {"on the message's second line", "first\n" + a52 + "b", "src/000.tvs:4:53: warning: line 2 of the message is 53"},
+  };
+  for (const Case& c : cases) {
+    writeFirstScene(c.line);
+    std::vector<std::string> built;
+    ASSERT_TRUE(buildGame(game(), built)) << c.what;
+    // From the source, and through the built script's line table.
+    for (bool fromSource : {true, false}) {
+      std::vector<std::string> expected;
+      if (!c.expected.empty()) expected.push_back(c.expected);
+      expectFindings(check(fromSource), expected, c.what);
+    }
+  }
+}
+
+// The maker runs the tool in the game folder itself: build and check need no folder, and fail
+// while a source does not compile, telling what else is wrong as well.
+TEST_F(GameFolderTest, BuildAndCheckRunInTheWorkingFolderAndFailWhileASourceDoesNotCompile) {
+  using testing::runTool;
+  testing::ToolOutcome r = runTool("build", game());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("game: 3 scripts, 10 messages: 0 errors, 0 warnings"), std::string::npos) << r.output;
+  writeSource("001.tvs", "# broken\n@mvoe 0 180 ease-out\n");
+  const std::string fine = readSource("002.tvs");
+  std::string evening = fine;
+  evening.replace(evening.find("bg_evening"), 10, "bg_nigth");
+  writeSource("002.tvs", evening);
+  for (const char* command : {"build", "check", "check --source"}) {
+    r = runTool(command, game());
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
+    EXPECT_NE(r.output.find("src/002.tvs:3:8: error: missing background"), std::string::npos) << command << "\n" << r.output;
+    EXPECT_NE(r.output.find("src/001.tvs:2:2: error: unknown command @mvoe"), std::string::npos) << command << "\n" << r.output;
+  }
+  // Fixed, the folder builds and checks clean again.
+  writeSource("001.tvs", "# fixed\n@move 0 180 ease-out\nthe view\n\n@title white\n");
+  writeSource("002.tvs", fine);
+  for (const char* command : {"build", "check"}) {
+    r = runTool(command, game());
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.output;
+  }
+}
+
+// The words of the interface pictures and the first story follow --lang, or else the maker's
+// locale as the runtime reads it; without either they are the Japanese ones.
+TEST_F(GameFolderTest, NewSpeaksEnglishWithLangEnOrAnEnglishLocale) {
+  const std::string plain = "LANGUAGE= LC_ALL= LC_MESSAGES= ";
+  struct Case {
+    const char* what;
+    std::string arguments, environment;
+    bool english;
+  };
+  const Case cases[] = {
+      {"--lang en", "--lang en", plain + "LANG=ja_JP.UTF-8", true},
+      {"an English LANG", "", plain + "LANG=en_GB.UTF-8", true},
+      {"LANGUAGE before LANG", "", "LANGUAGE=fr:en LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8", true},
+      {"LC_ALL before LANG", "", "LANGUAGE= LC_ALL=C.UTF-8 LC_MESSAGES= LANG=en_US.UTF-8", false},
+      {"--lang ja over an English locale", "--lang ja", plain + "LANG=en_US.UTF-8", false},
+  };
+  const std::vector<uint8_t> japaneseStart = Harness::readFile(game() + "/Dat/Img/TextStart.bmp");
+  for (const Case& c : cases) {
+    const std::string made = folder_.path() + "/made";
+    fs::remove_all(made);
+    testing::ToolOutcome r = testing::runTool("new made --title Snow " + c.arguments, folder_.path(), c.environment);
+    ASSERT_EQ(r.status, 0) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find("made: 3 scripts, 10 messages: 0 errors, 0 warnings"), std::string::npos) << c.what << "\n" << r.output;
+    std::vector<uint8_t> story = Harness::readFile(made + "/src/000.tvs");
+    const bool englishStory = std::string(story.begin(), story.end()).find("Guide: \"") != std::string::npos;
+    EXPECT_EQ(englishStory, c.english) << c.what;
+    EXPECT_EQ(Harness::readFile(made + "/Dat/Img/TextStart.bmp") != japaneseStart, c.english) << c.what;
+  }
 }
 
 // Each source is the first scene with one mistake in it; exactly one finding, at its place.
@@ -156,7 +362,7 @@ TEST_F(GameFolderTest, MistakesInTheSourcesAreReportedAtTheirLineAndColumn) {
       {"too long a line", fullWidth(32) + "\n",
        "src/000.tvs:3:32: error: this line of the message is longer than 63 bytes"},
       {"too wide a line", "hello\n" + fullWidth(27) + "\n",
-       "src/000.tvs:4:1: warning: a line of the message is 648 pixels wide"},
+       "src/000.tvs:4:27: warning: line 2 of the message is 54 half-width columns wide"},
       {"missing script",
        "@choice\n  \"hill\" Dat/Scr/001.dat\n  \"evening\" Dat/Scr/002.dat\n  \"night\" Dat/Scr/009.dat\n@end\n",
        "src/000.tvs:6:11: error: missing script: Dat/Scr/009.dat", false},

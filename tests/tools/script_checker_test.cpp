@@ -179,7 +179,11 @@ TEST_F(CheckerTest, EachBrokenRecordIsReportedOnceWhereItIs) {
       {"unknown command", "@raw 00 1E 00 FF\n", "command 30 does not exist", false},
       {"unknown layout", "@raw 00 03 00 01 FF\n", "do not match its operands"},
       {"split character", "@raw 61 82 00\n", "lead byte"},
-      {"too wide", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひ\n", "runs past the right edge", false},
+      {"too wide", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひ\n",
+       "line 1 of the message is 54 half-width columns wide (a full-width character takes 2); 52 "
+       "fit, so it runs past the right edge from its character 27", false},
+      {"too wide in ASCII", "ok\n" + std::string(53, 'a') + "\n",
+       "line 2 of the message is 53 half-width columns wide", false},
       {"date out of range", "@raw 00 12 00 0D 01 FF\n", "out of range", false},
       {"missing voice", "@voice Voice/none.wav\n", "missing voice"},
       // The second path climbs and comes back down: it stays inside and is no finding.
@@ -202,6 +206,12 @@ TEST_F(CheckerTest, EachBrokenRecordIsReportedOnceWhereItIs) {
     EXPECT_NE(findings[0].text.find(c.message), std::string::npos) << c.what << ": " << findings[0].text;
     std::remove("Dat/Scr/300.dat");
   }
+}
+
+void cutSound(size_t bytes) {
+  std::vector<uint8_t> sound = wavFile();
+  sound.resize(bytes);
+  Harness::writeFile("Dat/Sud/Save.wav", sound);
 }
 
 TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
@@ -232,6 +242,11 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
        "Dat/Img/TextWin.tga", "32-bit TGA"},
       {"data before fmt", [] { Harness::writeFile("Dat/Sud/Save.wav", wavFile(true)); },
        "Dat/Sud/Save.wav", "'fmt ' chunk followed by a 'data' chunk"},
+      // The 48 bytes of the sound: the RIFF header, 'fmt ' from 12 to 36, 'data' from 36.
+      {"sound cut in its samples", [] { cutSound(46); }, "Dat/Sud/Save.wav",
+       "cut short (46 of 48 bytes); the game plays nothing"},
+      {"sound cut in its format", [] { cutSound(30); }, "Dat/Sud/Save.wav", "cut short (30 of 36 bytes)"},
+      {"sound cut before its samples", [] { cutSound(40); }, "Dat/Sud/Save.wav", "cut short (40 of 48 bytes)"},
       {"count disagrees",
        [&] { raw(writeScriptFile(ScriptFile{7, 5, {'a', 0, 0, 16, 0, 0, 0xFF}, {}})); },
        "Dat/Scr/001.dat", "counts 5 messages, but the body has 1"},
@@ -265,6 +280,62 @@ TEST_F(CheckerTest, BrokenFilesAreReportedOnceByName) {
     // The next case writes its files into the folder, not through a link made here.
     for (const char* linked : {"Dat/Img/Title.bmp", "Dat/Scr/001.dat"})
       if (std::filesystem::is_symlink(linked)) std::remove(linked);
+  }
+}
+
+// A character on the key colour with soft edges keeps pixels of nearly the key colour beside it,
+// which the game draws: a green rim. Pixels are placed top-down (x, y from the top left).
+TEST_F(CheckerTest, NearKeyPixelsBesideTheKeyAroundACharacterAreWarnedOf) {
+  struct Pixel {
+    int x, y;
+    uint32_t rgb;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Pixel> pixels;
+    std::string expected;  // empty: no finding
+  };
+  std::vector<Pixel> rim;
+  for (int y = 120; y < 130; ++y) rim.push_back({99, y, 0x30E828});
+  rim.push_back({200, 99, 0x20F010});
+  const Case cases[] = {
+      {"hard edges", {}, ""},
+      {"one soft pixel", {{99, 150, 0x28E61E}},
+       "Dat/Img/Yuki.bmp: warning: 1 pixel beside the transparent key colour (pure green, 0x00FF00) "
+       "is close to it but not it (red and blue at most 64, green at least 191), the first at x 99, "
+       "y 150 from the top left"},
+      {"a rim, counted, the first in reading order", rim, "11 pixels beside the transparent key colour "},
+      {"as far from the key as close goes", {{99, 150, 0x40BF40}}, "1 pixel beside"},
+      {"red one step further", {{99, 150, 0x41FF00}}, ""},
+      {"green one step further", {{99, 150, 0x00BE00}}, ""},
+      {"near the key, but inside the figure", {{250, 250, 0x10F010}}, ""},
+      // The figure's corner pixel, with the two beside it outside the figure drawn too: the key
+      // touches it only across its corners.
+      {"beside the key only across a corner", {{399, 399, 0x10F010}, {400, 399, 0x336699}, {399, 400, 0x336699}},
+       "1 pixel beside the transparent key colour (pure green, 0x00FF00) is close to it but not it "
+       "(red and blue at most 64, green at least 191), the first at x 399, y 399 "},
+  };
+  for (const Case& c : cases) {
+    // A figure of one colour in columns and rows 100–399, on the key.
+    std::vector<uint32_t> bottomUp(512 * 512, 0x00FF00);
+    auto at = [&](int x, int y) -> uint32_t& { return bottomUp[static_cast<size_t>(511 - y) * 512 + x]; };
+    for (int y = 100; y < 400; ++y)
+      for (int x = 100; x < 400; ++x) at(x, y) = 0x336699;
+    for (const Pixel& p : c.pixels) at(p.x, p.y) = p.rgb;
+    Harness::writeFile("Dat/Img/Yuki.bmp", testing::bmpFile(512, 512, bottomUp));
+    writeStart("");
+    std::vector<Finding> findings = check();
+    if (c.expected.empty()) {
+      EXPECT_TRUE(findings.empty()) << c.what << "\n" << dump(findings);
+      continue;
+    }
+    ASSERT_EQ(findings.size(), 1u) << c.what << "\n" << dump(findings);
+    EXPECT_FALSE(findings[0].error) << c.what;
+    std::string line = formatFinding(findings[0]);
+    EXPECT_NE(line.find(c.expected), std::string::npos) << c.what << "\n" << line;
+    if (std::string(c.what).starts_with("a rim")) {
+      EXPECT_NE(line.find("the first at x 200, y 99 "), std::string::npos) << line;
+    }
   }
 }
 

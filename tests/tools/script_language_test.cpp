@@ -10,6 +10,7 @@
 #include "platform/sjis.h"
 #include "script_compiler.h"
 #include "script_decompiler.h"
+#include "script_language.h"
 #include "support/harness.h"
 #include "support/planted_files.h"
 
@@ -189,7 +190,10 @@ TEST(ScriptCompiler, ErrorsNameTheLineAndColumnAndWhatWasExpected) {
       {"ok\n\n@show 16 a.bmp 0", 3, 7, "expected a character slot from 0 to 15, found 16"},
       {"@move 1 255", 1, 9, "0xFF byte"},
       {"@show 1 a.bmp -20", 1, 15, "0xFF byte"},
-      {"@bg a.bmp wobble", 1, 11, "expected an effect: crossfade, clockwipe or effect=N"},
+      {"@bg a.bmp wobble", 1, 11, "expected an effect: crossfade, clockwipe or effect=N, found 'wobble'"},
+      {"@show 0 a.bmp 320 fdae", 1, 19, "found 'fdae'; did you mean 'fade'?"},
+      {"@scene a.bmp keep fadewhit", 1, 19, "found 'fadewhit'; did you mean 'fadewhite'?"},
+      {"@remove 0 to_left", 1, 11, "found 'to_left'; did you mean 'to-left'?"},
       {"@bg a.bmp effect=3", 1, 11, "effect 3 of @bg"},
       {"@snow", 1, 6, "expected off, on or effect=N after @snow"},
       {"@nop now", 1, 6, "@nop has no effects"},
@@ -230,6 +234,33 @@ TEST(ScriptCompiler, ErrorsNameTheLineAndColumnAndWhatWasExpected) {
   ASSERT_EQ(warned.diagnostics.size(), 1u);
   EXPECT_EQ(warned.diagnostics[0].line, 2);
   EXPECT_FALSE(warned.diagnostics[0].error);
+}
+
+// A name one edit off (two from five letters up) is taken for a slip of the hand; a swap of two
+// neighbours is one edit, and a name further off is not guessed at.
+TEST(ScriptLanguage, TheNearestNameIsOnlyOneOrTwoEditsAway) {
+  const std::string_view names[] = {"fade", "from-left", "from-right", "--source", "-h", "build"};
+  struct Case {
+    const char* typed;
+    const char* nearest;
+  };
+  const Case cases[] = {
+      {"fdae", "fade"},           // a swap
+      {"fad", "fade"},            // a letter left out
+      {"faade", "fade"},          // one too many
+      {"from-rihgt", "from-right"},
+      {"from-lft", "from-left"},  // nearer to the one it misses by one than to the other
+      {"--sorce", "--source"},
+      {"bulid", "build"},
+      {"bilt", ""},               // two edits in a short name
+      {"wobble", ""},
+      {"fade", "fade"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nearestName(c.typed, names), c.nearest) << c.typed;
+  // Among equally near names the first one wins.
+  const std::string_view twins[] = {"on", "of"};
+  EXPECT_EQ(nearestName("o", twins), "on");
 }
 
 TEST(ScriptCompiler, AFailedCompileLeavesNothingHalfWritten) {

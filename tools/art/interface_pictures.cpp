@@ -49,8 +49,8 @@ void titleItems(const Output& out, const InterfaceSkin& skin) {
   const struct {
     const char* file;
     const char* text;
-  } items[] = {{"TextStart", "はじめから"}, {"TextLoad", "つづきから"}, {"TextExit", "おわる"},
-               {"TextHome", "ホームページ"}};
+  } items[] = {{"TextStart", skin.words.start}, {"TextLoad", skin.words.resume},
+               {"TextExit", skin.words.quit}, {"TextHome", skin.words.homePage}};
   for (const auto& item : items) {
     for (bool lit : {false, true}) {
       Picture p(200, 40, 4);
@@ -212,7 +212,7 @@ void plainPictures(const Output& out, const InterfaceSkin& skin) {
     });
     for (float y = 40; y < 480; y += 120) {
       p.fillShape(roundRect(120, y, 400, 44, 8), solid(rgb(0x000000, 0.7f)));
-      centredText(p, *out.font, "画像が見つかりません", 320, y + 10, 24, solid(rgb(0xFFFFFF)));
+      centredText(p, *out.font, skin.words.missingPicture, 320, y + 10, 24, solid(rgb(0xFFFFFF)));
     }
     if (alpha) out.tga("Dat/Img/Error.tga", p.pixels(), 640, 480);
     else out.bmp("Dat/Img/Error.bmp", p.pixels(), 640, 480);
@@ -278,9 +278,9 @@ void saveLoadScreen(const Output& out, const InterfaceSkin& skin, bool save) {
   const Rgba accent = save ? skin.saveAccent : skin.loadAccent;
   // The heading, the quick-save slot's caption, the preview and its text panel.
   ui.text(font, save ? "SAVE" : "LOAD", 26, 14, 18, solid(accent));
-  outlinedText(ui, font, save ? "セーブ" : "ロード", 24, 36, 40, rgb(0xFFFFFF), skin.headingOutline, 1.5f);
+  outlinedText(ui, font, save ? skin.words.saveHeading : skin.words.loadHeading, 24, 36, 40, rgb(0xFFFFFF), skin.headingOutline, 1.5f);
   ui.fillShape(roundRect(24, 84, 140, 2, 1), linear({24, 0}, {164, 0}, {{0, accent}, {1, scaled(accent, 0)}}));
-  ui.text(font, "クイックセーブ", 30, 100, 16, solid(skin.captionText));
+  ui.text(font, skin.words.quickSave, 30, 100, 16, solid(skin.captionText));
   panel(ui, skin, 14, 205, 172, 132, 6, 0.85f);
   panel(ui, skin, 6, 344, 628, 130, 10, 0.86f);
   // Page tabs as they look when neither current nor pointed at.
@@ -313,7 +313,7 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
   p.fill(solid(skin.optionTint));
 
   Picture ui(640, 480, 3);
-  outlinedText(ui, font, "オプション", 18, 20, 24, rgb(0xFFFFFF), skin.headingOutline, 1.5f);
+  outlinedText(ui, font, skin.words.optionHeading, 18, 20, 24, rgb(0xFFFFFF), skin.headingOutline, 1.5f);
   ui.text(font, "OPTION", 20, 50, 14, solid(skin.optionAccent));
   ui.fillShape(roundRect(18, 70, 120, 2, 1), linear({18, 0}, {138, 0}, {{0, skin.optionAccent}, {1, scaled(skin.optionAccent, 0)}}));
   panel(ui, skin, 156, 6, 478, 296, 12, 0.82f);
@@ -329,12 +329,12 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
     ui.strokeLine(b, 1.5f, solid(skin.boxEdge));
   };
   // Text speed: button i at x 592 − 80i, the slowest at the left.
-  captionAt("文字の速さ", 38);
-  const char* speeds[] = {"瞬間", "はやい", "ふつう", "おそい"};
+  captionAt(skin.words.textSpeed, 38);
+  const auto& speeds = skin.words.speeds;
   for (int i = 0; i < 4; ++i) {
     float x = static_cast<float>(592 - 80 * i);
     box(x, 32, 32, 32);
-    centredText(ui, font, speeds[i], x + 16, 14, 14, solid(dim));
+    centredText(ui, font, speeds[static_cast<size_t>(i)], x + 16, 14, 14, solid(dim));
   }
   // The two sliders: the marker's centre runs from x 386 (silence) to 586.
   auto slider = [&](float y) {
@@ -342,20 +342,20 @@ void optionScreen(const Output& out, const InterfaceSkin& skin) {
     ui.fillShape(roundRect(382, y - 2, 208, 4, 2), linear({382, 0}, {590, 0}, {{0, skin.sliderLow}, {1, skin.sliderHigh}}));
     for (int t = 0; t <= 8; ++t) ui.fillShape(rect(static_cast<float>(386 + 25 * t) - 0.5f, y + 7, 1, t % 4 == 0 ? 5 : 3), solid(dim));
   };
-  captionAt("音楽", 84);
+  captionAt(skin.words.music, 84);
   slider(94);
-  ui.text(font, "消音", 344, 89, 12, solid(dim));
-  captionAt("効果音", 134);
+  ui.text(font, skin.words.mute, 344, 89, 12, solid(dim));
+  captionAt(skin.words.soundEffects, 134);
   slider(144);
-  ui.text(font, "消音", 344, 139, 12, solid(dim));
+  ui.text(font, skin.words.mute, 344, 139, 12, solid(dim));
   // Display mode.
-  captionAt("画面", 181);
+  captionAt(skin.words.display, 181);
   box(392, 176, 32, 31);
-  ui.text(font, "ウィンドウ", 430, 182, 18, solid(caption));
+  ui.text(font, skin.words.window, 430, 182, 18, solid(caption));
   box(552, 176, 32, 31);
-  ui.text(font, "全画面", 588, 183, 16, solid(caption));
+  ui.text(font, skin.words.fullScreen, 588, 183, 16, solid(caption));
   // Save and load (the button images lie over this row).
-  captionAt("データ", 266);
+  captionAt(skin.words.data, 266);
   ui.fillShape(rect(170, 230, 448, 1), solid(rgb(0xFFFFFF, 0.15f)));
   // The panel at the bottom left: the game's name among a few ornaments.
   for (int k = 0; k < 9; ++k) {
@@ -383,11 +383,11 @@ void button(const Output& out, const InterfaceSkin& skin, const std::string& fil
 }
 
 void optionParts(const Output& out, const InterfaceSkin& skin) {
-  button(out, skin, "OptSave.bmp", 128, 32, 87, "セーブ", 18);
-  button(out, skin, "OptLoad.bmp", 128, 32, 77, "ロード", 18);
-  button(out, skin, "OptEndOption.bmp", 150, 16, 150, "オプションを閉じる", 14);
-  button(out, skin, "OptGoTitle.bmp", 150, 16, 150, "タイトルに戻る", 14);
-  button(out, skin, "OptEndGame.bmp", 150, 16, 150, "ゲームを終了する", 14);
+  button(out, skin, "OptSave.bmp", 128, 32, 87, skin.words.saveButton, 18);
+  button(out, skin, "OptLoad.bmp", 128, 32, 77, skin.words.loadButton, 18);
+  button(out, skin, "OptEndOption.bmp", 150, 16, 150, skin.words.closeOptions, 14);
+  button(out, skin, "OptGoTitle.bmp", 150, 16, 150, skin.words.toTitle, 14);
+  button(out, skin, "OptEndGame.bmp", 150, 16, 150, skin.words.quitGame, 14);
 
   Picture mark(32, 32, 6);
   mark.fillShape(ellipse(16, 16, 12.5f, 12.5f), solid(skin.ink));
@@ -406,7 +406,7 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
   Picture p(224, 250, 3);
   p.fill(linear({0, 0}, {0, 250}, {{0, skin.paperTop}, {1, skin.paperBottom}}));
   p.fillShape(rect(0, 0, 224, 26), solid(skin.calendarHead));
-  centredText(p, *out.font, "こよみ", 112, 5, 16, solid(rgb(0xFFFFFF)));
+  centredText(p, *out.font, skin.words.calendar, 112, 5, 16, solid(rgb(0xFFFFFF)));
   const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int weekday = 1;  // the weekday of January the first
   for (int m = 0; m < 12; ++m) {
@@ -416,7 +416,7 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
     Path edge = roundRect(x, y, 68, 51, 4);
     edge.push_back(edge.front());
     p.strokeLine(edge, 0.8f, solid(skin.calendarEdge));
-    p.text(*out.font, num(m + 1) + "月", x + 3, y + 2, 12, solid(special ? skin.calendarMarkedMonth : skin.calendarHead));
+    p.text(*out.font, skin.words.months[static_cast<size_t>(m)], x + 3, y + 2, 12, solid(special ? skin.calendarMarkedMonth : skin.calendarHead));
     for (int d = 0; d < days[m]; ++d) {
       int cell = weekday + d;
       float dx = x + 6 + 8.6f * static_cast<float>(cell % 7), dy = y + 18 + static_cast<float>(6 * (cell / 7));
@@ -431,6 +431,37 @@ void calendar(const Output& out, const InterfaceSkin& skin) {
 }
 
 }  // namespace
+
+InterfaceWords englishWords() {
+  InterfaceWords w;
+  w.start = "New Game";
+  w.resume = "Continue";
+  w.quit = "Quit";
+  w.homePage = "Home Page";
+  w.missingPicture = "Picture not found";
+  w.saveHeading = "Save";
+  w.loadHeading = "Load";
+  w.quickSave = "Quick save";
+  w.optionHeading = "Options";
+  w.textSpeed = "Text speed";
+  w.speeds = {"Instant", "Fast", "Normal", "Slow"};
+  w.music = "Music";
+  w.soundEffects = "Sounds";
+  w.mute = "Mute";
+  w.display = "Display";
+  w.window = "Window";
+  // Beside its box at x 588 there is room for four letters.
+  w.fullScreen = "Full";
+  w.data = "Data";
+  w.saveButton = "Save";
+  w.loadButton = "Load";
+  w.closeOptions = "Close options";
+  w.toTitle = "Back to title";
+  w.quitGame = "Quit the game";
+  w.calendar = "Calendar";
+  w.months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return w;
+}
 
 void makeInterface(const Output& out, const InterfaceSkin& skin) {
   titleItems(out, skin);

@@ -2,6 +2,7 @@
 // game's name. The pictures' sizes and the places of their parts belong to the screens, not here.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,45 @@ namespace tavrin::art {
 // The screens drawn over a backdrop.
 enum class Backdrop { SaveScreen, LoadScreen, OptionScreen };
 
+// The words the fixed pictures show (UTF-8 whose characters have a Shift-JIS form): Japanese,
+// as the system's own screens are, unless a skin says otherwise.
+struct InterfaceWords {
+  // The title items.
+  const char* start = "はじめから";
+  const char* resume = "つづきから";
+  const char* quit = "おわる";
+  const char* homePage = "ホームページ";
+  // The error pictures.
+  const char* missingPicture = "画像が見つかりません";
+  // The save and load screens.
+  const char* saveHeading = "セーブ";
+  const char* loadHeading = "ロード";
+  const char* quickSave = "クイックセーブ";
+  // The option screen and its buttons; the text speeds from the fastest.
+  const char* optionHeading = "オプション";
+  const char* textSpeed = "文字の速さ";
+  std::array<const char*, 4> speeds = {"瞬間", "はやい", "ふつう", "おそい"};
+  const char* music = "音楽";
+  const char* soundEffects = "効果音";
+  const char* mute = "消音";
+  const char* display = "画面";
+  const char* window = "ウィンドウ";
+  const char* fullScreen = "全画面";
+  const char* data = "データ";
+  const char* saveButton = "セーブ";
+  const char* loadButton = "ロード";
+  const char* closeOptions = "オプションを閉じる";
+  const char* toTitle = "タイトルに戻る";
+  const char* quitGame = "ゲームを終了する";
+  // The calendar.
+  const char* calendar = "こよみ";
+  std::array<const char*, 12> months = {"1月", "2月", "3月", "4月", "5月", "6月",
+                                        "7月", "8月", "9月", "10月", "11月", "12月"};
+};
+
+// The same words in English, each short enough for the place the Japanese one has.
+InterfaceWords englishWords();
+
 struct InterfaceSkin {
   // Ornaments: a small decoration of about `radius`, strokes of `width`, turned by `rotation`
   // (radians; the auto mark turns its ornament from cell to cell).
@@ -24,6 +64,7 @@ struct InterfaceSkin {
 
   std::string gameName;     // on the option screen's name panel
   std::string gameTagline;  // under it
+  InterfaceWords words;
 
   // Keyed pictures: outlines, light text, a warm accent.
   Rgba ink, light, warm;
