@@ -43,3 +43,16 @@ function(tavrin_static_package prefix module)
   target_compile_options(PkgConfig::${prefix} INTERFACE ${${prefix}_STATIC_CFLAGS_OTHER})
   target_link_libraries(PkgConfig::${prefix} INTERFACE ${${prefix}_STATIC_LDFLAGS})
 endfunction()
+
+# Everything is linked statically, the synthesiser too, for nothing can be opened at run time.
+find_package(PkgConfig REQUIRED)
+tavrin_static_package(FREETYPE freetype2)
+tavrin_static_package(SNDFILE sndfile)
+tavrin_static_package(FLUIDSYNTH fluidsynth)
+# SDL for the web backend, with the two runtime functions its audio and main loop call, which
+# emscripten's own SDL port would add. Their names start with '$', so they go in a file rather
+# than through the shell.
+tavrin_static_package(SDL2 sdl2)
+set(sdl_functions ${CMAKE_BINARY_DIR}/sdl_runtime_functions.json)
+file(WRITE ${sdl_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(PkgConfig::SDL2 INTERFACE -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_functions})
