@@ -1,8 +1,6 @@
 // Command table of the script language and the escaped-text conversions.
 #include "script_language.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -216,34 +214,13 @@ std::string effectNameList(const CommandSyntax& syntax) {
   return out + "effect=N";
 }
 
-SjisCodec::SjisCodec()
-    : toSjis_(iconv_open("CP932", "UTF-8")), toUtf8_(iconv_open("UTF-8", "CP932")) {}
-
-SjisCodec::~SjisCodec() {
-  if (toSjis_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toSjis_));
-  if (toUtf8_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toUtf8_));
-}
-
-std::optional<std::string> SjisCodec::convert(void* cd, std::string_view in) {
-  if (cd == reinterpret_cast<void*>(-1)) return std::nullopt;
-  iconv_t c = static_cast<iconv_t>(cd);
-  iconv(c, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char buffer[16];
-  char* dst = buffer;
-  size_t dstLeft = sizeof buffer;
-  if (iconv(c, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
-    return std::nullopt;
-  return std::string(buffer, static_cast<size_t>(dst - buffer));
-}
-
 std::optional<std::string> SjisCodec::encode(std::string_view utf8Char) {
   std::string key(utf8Char);
   auto it = encoded_.find(key);
   if (it != encoded_.end()) return it->second;
-  auto result = convert(toSjis_, utf8Char);
-  if (result && result->empty()) result.reset();
+  // The conversion puts '?' for what has no form, and nothing for what it drops.
+  std::optional<std::string> result = utf8ToSjis(utf8Char);
+  if (result->empty() || (result->find('?') != std::string::npos && utf8Char != "?")) result.reset();
   return encoded_.emplace(key, result).first->second;
 }
 
@@ -251,8 +228,8 @@ std::optional<std::string> SjisCodec::decodeExactly(std::string_view sjisChar) {
   std::string key(sjisChar);
   auto it = decoded_.find(key);
   if (it != decoded_.end()) return it->second;
-  auto utf8 = convert(toUtf8_, sjisChar);
-  if (utf8 && encode(*utf8) != key) utf8.reset();
+  std::optional<std::string> utf8 = sjisToUtf8(sjisChar);
+  if (encode(*utf8) != key) utf8.reset();
   return decoded_.emplace(key, utf8).first->second;
 }
 

@@ -52,15 +52,10 @@ std::string_view trimBlanks(std::string_view line);
 inline constexpr EffectName kKeepWords[] = {{0, "clear"}, {1, "keep"}};
 inline constexpr EffectName kColourWords[] = {{0, "black"}, {1, "white"}};
 
-// Converts between UTF-8 and Shift-JIS (code page 932) one character at a time, remembering the
-// characters it has seen.
+// Converts between UTF-8 and Shift-JIS (code page 932) one character at a time, as the runtime
+// does, remembering the characters it has seen.
 class SjisCodec {
  public:
-  SjisCodec();
-  ~SjisCodec();
-  SjisCodec(const SjisCodec&) = delete;
-  SjisCodec& operator=(const SjisCodec&) = delete;
-
   // The Shift-JIS bytes of one UTF-8 character, or nothing when it has none.
   std::optional<std::string> encode(std::string_view utf8Char);
   // The UTF-8 form of a one- or two-byte Shift-JIS character, only when encoding it again gives
@@ -68,9 +63,6 @@ class SjisCodec {
   std::optional<std::string> decodeExactly(std::string_view sjisChar);
 
  private:
-  std::optional<std::string> convert(void* cd, std::string_view in);
-  void* toSjis_;
-  void* toUtf8_;
   std::map<std::string, std::optional<std::string>> encoded_;
   std::map<std::string, std::optional<std::string>> decoded_;
 };

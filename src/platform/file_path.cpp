@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/game_folder.h"
 #include "platform/sjis.h"
@@ -164,6 +165,15 @@ bool readWholeFile(std::string_view sjisPath, std::vector<uint8_t>& out) {
 
 bool readWholeGameFile(const std::string& hostPath, std::vector<uint8_t>& out) {
   return readWholeStream(openGameFile(hostPath), out);
+}
+
+std::string realFolderPath(const std::string& absolutePath) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::weakly_canonical(absolutePath, error);
+  if (error || real.empty()) return absolutePath;
+  std::string out = real.string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace tavrin

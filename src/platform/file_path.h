@@ -37,4 +37,9 @@ bool readWholeGameFile(const std::string& hostPath, std::vector<uint8_t>& out);
 std::FILE* openHostFileForReading(const std::string& hostPath);
 bool readWholeHostFile(const std::string& hostPath, std::vector<uint8_t>& out);
 
+// The path a folder will have once it exists, every link resolved: the real path of its nearest
+// existing parent, then the rest of the path in normal form, with no separator at its end. The
+// path itself when even that cannot be read.
+std::string realFolderPath(const std::string& absolutePath);
+
 }  // namespace tavrin

@@ -2,7 +2,6 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,16 +13,10 @@ namespace {
 // random part cannot be known beforehand, so the second name is as good as the hundredth.
 constexpr int kNamesTried = 100;
 
-// Twelve hex digits from the kernel's random source; empty, with errno set, when it fails.
+// Twelve hex digits from the system's random source; empty, with errno set, when it fails.
 std::string randomPart() {
   uint8_t bytes[6];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return {};
-    got += static_cast<size_t>(n);
-  }
+  if (::getentropy(bytes, sizeof bytes) != 0) return {};
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (uint8_t b : bytes) {

@@ -129,13 +129,4 @@ FolderLock::Outcome FolderLock::take(const std::string& realPath) {
   return Outcome::NotTaken;
 }
 
-std::string realFolderPath(const std::string& absolutePath) {
-  std::error_code error;
-  std::filesystem::path real = std::filesystem::weakly_canonical(absolutePath, error);
-  if (error || real.empty()) return absolutePath;
-  std::string out = real.string();
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  return out;
-}
-
 }  // namespace tavrin

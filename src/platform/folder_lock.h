@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/file_path.h"
+
 namespace tavrin {
 
 class FolderLock {
@@ -30,10 +32,5 @@ class FolderLock {
  private:
   int socket_ = -1;
 };
-
-// The path a folder will have once it exists, every link resolved: the real path of its nearest
-// existing parent, then the rest of the path in normal form, with no separator at its end. The
-// path itself when even that cannot be read.
-std::string realFolderPath(const std::string& absolutePath);
 
 }  // namespace tavrin

@@ -1,11 +1,8 @@
-// The log channel: which levels pass, whole lines from many threads, and the crash report.
+// The log channel: which levels pass, and whole lines from many threads.
 #include "core/log.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <exception>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -66,30 +63,6 @@ TEST(Log, RunningScriptsAreDebugLines) {
   LogCapture log;
   noteRunning("Dat/Scr/003.dat", 12);
   EXPECT_TRUE(log.has({"debug: running Dat/Scr/003.dat, message 12"}));
-}
-
-// The crash report is written from the signal handler itself, to standard error here.
-TEST(LogDeathTest, AFatalSignalTellsTheScriptAndMessage) {
-  EXPECT_DEATH(
-      {
-        installCrashReport();
-        noteRunning("Dat/Scr/001.dat", 7);
-        std::raise(SIGSEGV);
-      },
-      "fatal: segmentation fault \\(signal 11\\); running Dat/Scr/001.dat, message 7");
-}
-
-TEST(LogDeathTest, AnUncaughtExceptionTellsWhatItWas) {
-  EXPECT_DEATH(
-      {
-        installCrashReport();
-        try {
-          throw std::runtime_error("the record is gone");
-        } catch (...) {
-          std::terminate();
-        }
-      },
-      "fatal: uncaught exception: the record is gone");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/application.h"
@@ -145,7 +146,7 @@ TEST(SaveFolder, TheReasonComesFromTheError) {
         ReasonCase{EACCES, text::kFailureNoPermission},
         ReasonCase{EROFS, text::kFailureNoPermission}, ReasonCase{ENOENT, text::kFailureNoFolder},
         ReasonCase{EFBIG, text::kFailureTooLarge},
-        ReasonCase{EIO, "Input/output error"}}) {
+        ReasonCase{EIO, std::strerror(EIO)}}) {
     std::string d = f.describeFailure(c.error);
     EXPECT_EQ(d.substr(0, d.find('\n')), c.reason) << c.error;
   }

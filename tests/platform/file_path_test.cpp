@@ -44,7 +44,12 @@ TEST(FilePath, LooksUpEachComponentIgnoringCase) {
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(readWholeFile("Dat/Img", bytes));  // a folder is not a file
   EXPECT_FALSE(readWholeFile("", bytes));
-  // Nor is a device that never ends, or a pipe that no one writes: either would hold the game.
+}
+
+// Nor is a device that never ends, or a pipe that no one writes: either would hold the game.
+TEST(FilePath, ADeviceOrAPipeIsNotReadAsAFile) {
+  TempFolder folder;
+  std::vector<uint8_t> bytes;
   EXPECT_FALSE(readWholeFile("/dev/zero", bytes));
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   EXPECT_FALSE(readWholeFile("pipe", bytes));

@@ -100,8 +100,11 @@ TEST_P(LanguageChoice, FollowsTheVariablesWithoutAnInstalledLocale) {
                          {"LC_ALL", c.lcAll},
                          {"LC_MESSAGES", c.lcMessages},
                          {"LANG", c.lang}});
-  // None of the locales named here exists; the choice must not need them.
-  ASSERT_EQ(std::setlocale(LC_MESSAGES, "en_ZZ.UTF-8"), nullptr);
+  // None of the locales named here exists; the choice must not need them. (A C library that
+  // takes any name for a locale, as the browser's does, has no locales to need.)
+  if (std::setlocale(LC_MESSAGES, "xx_NOWHERE.UTF-8") == nullptr) {
+    ASSERT_EQ(std::setlocale(LC_MESSAGES, "en_ZZ.UTF-8"), nullptr);
+  }
   EXPECT_EQ(chooseLanguage(c.asked), c.expected);
 }
 

@@ -146,6 +146,19 @@ TEST(LineTable, DamagedTablesAreRefusedWithAReason) {
   }
 }
 
+// Offsets of a large script read as written; one past any script (2^40 and more) is damage.
+TEST(LineTable, FarOffsetsReadBackAndImpossibleOnesAreRefused) {
+  const std::string head = "tavrin-line-table 1\nscript-size 70000\nscript-hash 00ff\nsource a.tvs\n";
+  LineTable t;
+  std::string why;
+  ASSERT_TRUE(t.parse(head + "300 c 0 1:1 1\n69999 t 0 2:1 2\n", why)) << why;
+  ASSERT_EQ(t.records.size(), 2u);
+  EXPECT_EQ(t.records[1].offset, 69999u);
+  EXPECT_EQ(t.recordAt(70000)->offset, 69999u);
+  EXPECT_FALSE(t.parse(head + "2000000000000 c 0 1:1 1\n", why));
+  EXPECT_NE(why.find("line 5: not a record"), std::string::npos) << why;
+}
+
 TEST(LineTable, SitsBesideItsScript) {
   const std::pair<const char*, const char*> cases[] = {
       {"Dat/Scr/000.dat", "Dat/Scr/000.lines"},

@@ -17,6 +17,8 @@ constexpr int kVersion = 1;
 // Bounds a table read from disk can hold; a larger value is a damaged file, not a script.
 constexpr int kMaxLine = 1 << 24;
 constexpr size_t kMaxParts = 64;
+// 2^40, or all a narrower size_t can count (from_chars refuses more on its own there).
+constexpr size_t kMaxOffset = static_cast<size_t>(std::min<uint64_t>(uint64_t{1} << 40, SIZE_MAX));
 
 std::string positionText(const SourcePosition& p) {
   return std::to_string(p.line) + ":" + std::to_string(p.column);
@@ -133,7 +135,7 @@ bool LineTable::parse(std::string_view text, std::string& error) {
     } else {
       auto w = words(line);
       LineTableRecord r;
-      if (w.size() < 5 || w.size() > 5 + kMaxParts || !number(w[0], r.offset, size_t{1} << 40) ||
+      if (w.size() < 5 || w.size() > 5 + kMaxParts || !number(w[0], r.offset, kMaxOffset) ||
           (w[1] != "t" && w[1] != "c") || !number(w[2], r.message, kMaxLine) ||
           !position(w[3], r.start) || !number(w[4], r.lastLine, kMaxLine))
         return fail("not a record");
