@@ -48,6 +48,7 @@ endfunction()
 find_package(PkgConfig REQUIRED)
 tavrin_static_package(FREETYPE freetype2)
 tavrin_static_package(SNDFILE sndfile)
+tavrin_static_package(OGG ogg)
 tavrin_static_package(FLUIDSYNTH fluidsynth)
 # SDL for the web backend, with the two runtime functions its audio and main loop call, which
 # emscripten's own SDL port would add. Their names start with '$', so they go in a file rather

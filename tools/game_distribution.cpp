@@ -297,20 +297,22 @@ std::vector<uint32_t> iconFromTitle(const std::string& bmp, int size) {
   if (data > bmp.size() || (bmp.size() - data) / stride < height) return {};
   const uint32_t side = std::min(width, height);
   const uint32_t left = (width - side) / 2, top = (height - side) / 2;
-  std::vector<uint32_t> icon(static_cast<size_t>(size) * size);
-  for (int y = 0; y < size; ++y) {
-    const uint32_t y0 = top + side * y / size, y1 = std::max(y0 + 1, top + side * (y + 1) / size);
-    for (int x = 0; x < size; ++x) {
-      const uint32_t x0 = left + side * x / size, x1 = std::max(x0 + 1, left + side * (x + 1) / size);
+  const uint32_t n = static_cast<uint32_t>(size);
+  std::vector<uint32_t> icon(static_cast<size_t>(n) * n);
+  for (uint32_t y = 0; y < n; ++y) {
+    const uint32_t y0 = top + side * y / n, y1 = std::max(y0 + 1, top + side * (y + 1) / n);
+    for (uint32_t x = 0; x < n; ++x) {
+      const uint32_t x0 = left + side * x / n, x1 = std::max(x0 + 1, left + side * (x + 1) / n);
       uint64_t sum[3] = {0, 0, 0};
       for (uint32_t sy = y0; sy < y1; ++sy) {
         const size_t row = data + static_cast<size_t>(height - 1 - sy) * stride;
         for (uint32_t sx = x0; sx < x1; ++sx)
-          for (int c = 0; c < 3; ++c) sum[c] += b(row + sx * 3 + c);
+          for (size_t c = 0; c < 3; ++c) sum[c] += b(row + size_t{sx} * 3 + c);
       }
-      const uint64_t n = static_cast<uint64_t>(y1 - y0) * (x1 - x0);
-      icon[static_cast<size_t>(y) * size + x] = static_cast<uint32_t>(
-          0xFF000000u | (sum[2] + n / 2) / n << 16 | (sum[1] + n / 2) / n << 8 | (sum[0] + n / 2) / n);
+      const uint64_t count = static_cast<uint64_t>(y1 - y0) * (x1 - x0);
+      icon[static_cast<size_t>(y) * n + x] = static_cast<uint32_t>(
+          0xFF000000u | (sum[2] + count / 2) / count << 16 | (sum[1] + count / 2) / count << 8 |
+          (sum[0] + count / 2) / count);
     }
   }
   return icon;

@@ -43,8 +43,10 @@ std::string trimmed(std::string_view s) {
 std::string textProblem(const std::string& value) {
   if (size_t at = invalidUtf8At(value); at != std::string::npos)
     return "is not UTF-8 (byte " + std::to_string(at + 1) + ")";
-  for (unsigned char c : value)
+  for (char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) return "holds a control character";
+  }
   return "";
 }
 

@@ -74,7 +74,9 @@ bool Catalogue::load(const std::string& moFile) {
   auto text = [&](uint32_t table, uint32_t i, std::string_view& out) {
     uint64_t entry = uint64_t{table} + uint64_t{i} * 8;
     if (entry + 8 > mo.size()) return false;
-    uint32_t length = u32(entry), offset = u32(entry + 4);
+    // Inside the file, so within a size_t.
+    const size_t at = static_cast<size_t>(entry);
+    uint32_t length = u32(at), offset = u32(at + 4);
     if (uint64_t{offset} + length + 1 > mo.size() || mo[offset + length] != 0) return false;
     out = std::string_view(reinterpret_cast<const char*>(mo.data()) + offset, length);
     return true;

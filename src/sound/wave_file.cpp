@@ -166,7 +166,7 @@ bool decodeWave(const WaveChunks& chunks, SampleData& out, std::string* refusal)
   out = SampleData{};
   const uint64_t formatSize = chunks.format.size();
   const uint64_t dataSize = chunks.samples.size();
-  const uint64_t pad = formatSize & 1;
+  const size_t pad = static_cast<size_t>(formatSize & 1);
   const uint64_t riffSize = 4 + 8 + formatSize + pad + 8 + dataSize;
   if (riffSize > 0xFFFFFFFFu) return false;
 

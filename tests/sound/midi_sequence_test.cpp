@@ -81,9 +81,9 @@ TEST(MidiSequence, TracksMergeInTimeAndSystemExclusiveIsKept) {
   MidiSequence s;
   ASSERT_TRUE(s.parse(smf(1, 480, {a, b}), 960));  // a frame a tick
   expectEvents(s, {{0, 0xF0, 0, 0}, {8, 0x91, 61, 2}, {16, 0x90, 60, 1}, {16, 0x91, 62, 3}});
-  EXPECT_EQ(std::vector<uint8_t>(s.sysex.begin() + s.events[0].sysexOffset,
-                                 s.sysex.begin() + s.events[0].sysexOffset +
-                                     s.events[0].sysexLength),
+  const auto sysexStart = static_cast<ptrdiff_t>(s.events[0].sysexOffset);
+  const auto sysexEnd = sysexStart + static_cast<ptrdiff_t>(s.events[0].sysexLength);
+  EXPECT_EQ(std::vector<uint8_t>(s.sysex.begin() + sysexStart, s.sysex.begin() + sysexEnd),
             (std::vector<uint8_t>{0x7E, 0x7F, 0x09, 0x01}));
   EXPECT_EQ(s.lengthFrames, 48u);  // the longer track's end
 }

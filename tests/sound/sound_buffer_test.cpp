@@ -308,7 +308,8 @@ TEST_F(SoundBufferTest, SoundsKeepTheirFilesRateChannelsAndPrecision) {
     EXPECT_LT(frames, static_cast<size_t>(c.rate) * 11 / 10);  // ADPCM rounds up to its blocks
     EXPECT_EQ(se->buffer->bytes(),
               frames * static_cast<size_t>(c.keptChannels) * (c.type == Type::Int16 ? 2 : 4));
-    EXPECT_EQ(se->buffer->frames(), (uint64_t{frames} * kRate + c.rate - 1) / c.rate);
+    const uint64_t rate = static_cast<uint64_t>(c.rate);
+    EXPECT_EQ(se->buffer->frames(), (uint64_t{frames} * kRate + rate - 1) / rate);
   }
 }
 
