@@ -262,29 +262,26 @@ void SdlPlatform::translate(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       if (!window_ || e.motion.windowID != windowId_) return;
-      int x, y;
-      if (!toImage(e.motion.x, e.motion.y, x, y)) return;
-      bool bar = overBar(y);
-      if (menuBar_.hover(bar ? x : -1, bar ? y : -1)) render();
-      Placement p = placement();
+      Pointer at;
+      if (!locate(e.motion.x, e.motion.y, at)) return;
+      if (menuBar_.hover(at.overBar ? at.barX : -1, at.overBar ? at.barY : -1)) render();
       // In window mode the bar is not the picture; in full screen it lies over the picture.
-      if (bar && p.pictureTop > 0) return;
-      int px = std::clamp(x, 0, pictureWidth_ - 1), py = std::clamp(y - p.pictureTop, 0, pictureHeight_ - 1);
-      push(MessageType::MouseMove, 0, packMousePosition(px, py));
+      if (at.overBar && !fullScreen_) return;
+      push(MessageType::MouseMove, 0, packMousePosition(at.pictureX, at.pictureY));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (!window_ || e.button.windowID != windowId_) return;
-      int x, y;
-      bool inside = toImage(e.button.x, e.button.y, x, y);
+      Pointer at;
+      bool inside = locate(e.button.x, e.button.y, at);
       if (e.type == SDL_MOUSEBUTTONUP) {
         if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonUp);
         break;
       }
       if (!inside) break;
-      if (overBar(y)) {
-        int title = menuBar_.titleAt(x, y);
+      if (at.overBar) {
+        int title = menuBar_.titleAt(at.barX, at.barY);
         if (title >= 0 && e.button.button == SDL_BUTTON_LEFT) trackMenu(title, false);
         break;
       }
@@ -386,7 +383,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
     MenuBar::Outcome outcome;
     controllerRepeats(keys);
     if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
-    int x = 0, y = 0;
+    Pointer at;
     if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
     if (e.type == SDL_FIRSTEVENT && keys.empty()) {
       serviceBackground();
@@ -397,16 +394,18 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
       if (k.down && !outcome.done) outcome = menuBar_.key(k.virtualKey);
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        if (e.motion.windowID == windowId_ && toImage(e.motion.x, e.motion.y, x, y)) outcome = menuBar_.mouseMove(x, y);
+        if (e.motion.windowID == windowId_ && locate(e.motion.x, e.motion.y, at))
+          outcome = menuBar_.mouseMove(at.barX, at.barY);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.windowID != windowId_ || !toImage(e.button.x, e.button.y, x, y)) x = y = -1;
-        outcome = menuBar_.mouseDown(x, y, e.button.button == SDL_BUTTON_LEFT);
+        if (e.button.windowID != windowId_ || !locate(e.button.x, e.button.y, at))
+          at.barX = at.barY = -1;
+        outcome = menuBar_.mouseDown(at.barX, at.barY, e.button.button == SDL_BUTTON_LEFT);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == windowId_ &&
-            toImage(e.button.x, e.button.y, x, y))
-          outcome = menuBar_.mouseUp(x, y);
+            locate(e.button.x, e.button.y, at))
+          outcome = menuBar_.mouseUp(at.barX, at.barY);
         break;
       case SDL_KEYDOWN:
         if (int key = virtualKeyForKeycode(e.key.keysym.sym)) outcome = menuBar_.key(key);
