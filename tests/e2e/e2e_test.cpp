@@ -12,6 +12,7 @@
 
 #include "core/system_data.h"
 #include "desktop.h"
+#include "platform/dialog_seam.h"
 #include "platform/png_writer.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"
@@ -825,6 +826,52 @@ TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentre
   ASSERT_TRUE(boxCentre(bx, by, window));
   desktop.run({"xdotool", "key", "Right", "Return"});  // いいえ
   EXPECT_EQ(program->wait(15000), 0);
+}
+
+// A box destroyed by another program (an X tool, a window manager that crashed) is closed as
+// Esc closes it, and the game takes keys and clicks again: a Yes/No question answers Closed,
+// the close question Cancel, after which the program runs on.
+TEST_F(DesktopTest, ABoxDestroyedFromOutsideIsClosedAsEscClosesItAndTheGameGoesOn) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  auto destroyTheBox = [&] {
+    std::string box = desktop.waitForWindow(
+        kTitle, [](const Geometry& b) { return b.width > 0 && b.width < 640; }, 10000);
+    ASSERT_FALSE(box.empty()) << "no box";
+    desktop.run({"xdotool", "windowclose", box});
+  };
+  desktop.key("shift+F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  destroyTheBox();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(printed(*probe, "answered jump " +
+                                  std::to_string(static_cast<int>(DialogAnswer::Closed))));
+  EXPECT_TRUE(noDialog());
+  size_t after = probe->output().size();
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1")) << "the keyboard does not reach the game";
+  pointAt(g, 40, 440);
+  handClick();
+  ASSERT_TRUE(printedAfter(*probe, after, "asking click")) << "a click does not reach the game";
+  ASSERT_TRUE(dialogShown());
+  desktop.key("Escape");
+  ASSERT_TRUE(printedAfter(*probe, after, "answered click"));
+
+  // The close question, destroyed as well: the program goes on.
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("alt+F4");
+  destroyTheBox();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(noDialog());
+  EXPECT_TRUE(framesPass(*probe, 20)) << "the frames stopped";
+  EXPECT_TRUE(probe->running());
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+  EXPECT_EQ(occurrences(probe->errors(), "a box was destroyed by another program"), 2)
+      << probe->errors();
 }
 
 TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_dialog.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
-#include "platform/termination.h"
 
 namespace tavrin {
 
@@ -101,9 +101,10 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   // Modal: only this window answers input; the main window just repaints and plays its movie. A
   // close request for the main window is kept for when the box is done.
   bool closeRequested = false;
+  bool destroyed = false;  // by another program: the window cannot be shown or hidden any more
   while (!dialog.answered()) {
     // Asked to end: the box goes as Esc would, and the main loop ends the program.
-    if (terminationSignal() != 0) {
+    if (endAsked()) {
       dialog.dismiss();
       break;
     }
@@ -121,6 +122,17 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         redraw = true;
       }
     switch (e.type) {
+      case SDL_SYSWMEVENT:
+        // Nobody can answer a box that is gone: it counts as closed without an answer, as Esc
+        // would close it, and the game goes on.
+        if (destroyedFromOutside(e, d.window)) {
+          PlatformLog::write(PlatformLog::Level::Warning,
+                             "a box was destroyed by another program: it counts as closed");
+          destroyed = true;
+          dialog.dismiss();
+        }
+        translate(e);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == id) {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) dialog.dismiss();
@@ -162,7 +174,10 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     if (redraw && !dialog.answered()) show();
   }
   dialogWindow_ = nullptr;
-  SDL_HideWindow(d.window);
+  if (destroyed)
+    beforeDestroyingGoneWindow(d.window);
+  else
+    SDL_HideWindow(d.window);
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
     raise();

@@ -93,7 +93,10 @@ bool SdlPlatform::initVideo() {
     return false;
   }
   videoReady_ = true;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepRunningOnX11Errors();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    keepRunningOnX11Errors();
+    hearOfDestroyedWindows();
+  }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
   SDL_StopTextInput();
   SDL_DisableScreenSaver();
@@ -171,13 +174,9 @@ void SdlPlatform::reconcileInput() {
   if (after.isDown(ModifierKey::LeftButton) && !buttonDown) push(MessageType::LeftButtonUp);
 }
 
+bool SdlPlatform::endAsked() const { return terminationSignal() != 0 || windowGone_; }
+
 void SdlPlatform::pumpEvents() {
-  // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
-  // the request is seen here soon after the signal, whichever thread it landed on.
-  if (!terminationPushed_ && terminationSignal() != 0 && window_) {
-    terminationPushed_ = true;
-    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
-  }
   if (videoReady_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
@@ -185,6 +184,13 @@ void SdlPlatform::pumpEvents() {
     controllerRepeats(repeats);
     if (window_)
       for (const auto& k : repeats) push(MessageType::KeyDown, static_cast<uint64_t>(k.virtualKey));
+  }
+  // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
+  // the request is seen here soon after the signal, whichever thread it landed on.
+  if (!terminationPushed_ && endAsked() && window_) {
+    terminationPushed_ = true;
+    terminationAt_ = counter();
+    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
   }
   serviceBackground();
 }
@@ -199,6 +205,15 @@ void SdlPlatform::serviceBackground() {
 
 void SdlPlatform::translate(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      // Nobody is left to answer a question, and nothing shows the game any more: the program
+      // ends as a signal asks it to.
+      if (!windowGone_ && destroyedFromOutside(e, window_)) {
+        windowGone_ = true;
+        PlatformLog::write(PlatformLog::Level::Warning,
+                           "the main window was destroyed by another program; the game ends");
+      }
+      break;
     case SDL_WINDOWEVENT:
       if (!window_ || e.window.windowID != windowId_) return;
       switch (e.window.event) {
@@ -377,7 +392,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   int command = 0;
   // Modal, as a popup menu is: the system's frames wait until the menu is done.
   while (menuBar_.isOpen()) {
-    if (terminationSignal() != 0) break;  // the main loop ends the program
+    if (endAsked()) break;  // the main loop ends the program
     SDL_Event e;
     std::vector<ControllerInput::Key> keys;
     MenuBar::Outcome outcome;
@@ -418,6 +433,9 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
         // Losing the focus or the close box ends the menu; the window hears of them as ever.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE)
           outcome.done = true;
+        translate(e);
+        break;
+      case SDL_SYSWMEVENT:
         translate(e);
         break;
       default:

@@ -89,6 +89,10 @@ class SdlPlatform : public Platform {
   // went elsewhere: a box's or the menu's loop, or another program holding the focus.
   void reconcileInput();
   void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
+  // Whether the program is to end without a question: a signal asked it, or another program
+  // destroyed the main window. Open boxes and menus end themselves then, and the next pump
+  // queues Terminate.
+  bool endAsked() const;
 
   // Where the picture and the bar lie in the window's drawable; an empty picture while there is
   // no window or no room for it.
@@ -179,7 +183,9 @@ class SdlPlatform : public Platform {
   bool fullScreen_ = false;
   bool menuAttached_ = true;
   bool framePlaced_ = false;  // placed again once the frame's size was known
-  bool terminationPushed_ = false;  // a signal's request to end is in the queue, or was
+  bool terminationPushed_ = false;  // a request to end is in the queue, or was
+  int64_t terminationAt_ = 0;       // when it was queued, on the counter
+  bool windowGone_ = false;         // the main window was destroyed by another program
   MenuBar menuBar_;
   std::vector<void*> controllers_;
   ControllerInput controllerInput_;

@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
 #include "resources/window_icon.h"
 
 namespace tavrin {
@@ -15,6 +16,11 @@ namespace tavrin {
 namespace {
 
 constexpr int kIconSize = 64;
+// After an end asked from outside, on the counter's nanoseconds: the program ends within a second
+// of the request (the deadline, and the last log line's moment after it), but gives its tidying
+// up at least a quarter of a second once the files are written.
+constexpr int64_t kEndAfterRequest = 850'000'000;
+constexpr int64_t kTidyingUpAtLeast = 250'000'000;
 
 }  // namespace
 
@@ -44,6 +50,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   menuAttached_ = true;
   fullScreen_ = false;
   framePlaced_ = false;
+  windowGone_ = false;
   titleUtf8_ = sjisToUtf8(titleSjis);
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -92,6 +99,11 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
 
 void SdlPlatform::destroyMainWindow() {
   if (!window_) return;
+  // An end asked from outside destroys the window once the files are written. What follows is
+  // tidying up, which a sound device or display that stopped answering would hold up for ever:
+  // it gets until a second after the request.
+  if (terminationPushed_)
+    endProcessBy(std::max(terminationAt_ + kEndAfterRequest, counter() + kTidyingUpAtLeast), 0);
   movie_.close();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
@@ -107,6 +119,7 @@ void SdlPlatform::destroyMainWindow() {
   textureWidth_ = textureHeight_ = 0;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  if (windowGone_) beforeDestroyingGoneWindow(window_);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   windowId_ = 0;
@@ -183,7 +196,7 @@ void SdlPlatform::warpPointer(int x, int y) {
 
 void SdlPlatform::render() {
   pictureShown_ = false;
-  if (!window_ || !renderer_) return;
+  if (!window_ || !renderer_ || windowGone_) return;
   WindowLayout l = layout();
   if (l.picture.empty()) return;
   const uint32_t* source = picture_.data();
