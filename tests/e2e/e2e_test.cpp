@@ -381,6 +381,41 @@ TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
   EXPECT_EQ(back.y, framed.y);
 }
 
+// --fullscreen and --window count for their run: the next plain start is in the mode of the
+// system file, which quitting with the close question's はい left as it was.
+TEST_F(DesktopTest, AModeAskedForOneRunIsNotStoredAndTheNextStartHasTheFilesOwn) {
+  struct Case {
+    const char* option;
+    uint8_t onFile;
+  };
+  for (const Case& c : {Case{"--fullscreen", 0}, Case{"--window", 1}}) {
+    SCOPED_TRACE(c.option);
+    ::mkdir("Sav", 0755);
+    SystemData system;
+    system.fullScreen = c.onFile;
+    std::vector<uint8_t> bytes(SystemData::kFileSize);
+    system.toBytes(bytes.data());
+    testing::Harness::writeFile("Sav/System.sav", bytes);
+    auto covers = [](const Geometry& g) {
+      return g.width == kScreenWidth && g.height == kScreenHeight;
+    };
+    auto framed = [](const Geometry& g) { return g.width == 640 && g.height == 480 + kBar; };
+    for (bool asked : {true, false}) {
+      auto program = asked ? start({TAVRIN_E2E_PROGRAM, c.option}) : start({TAVRIN_E2E_PROGRAM});
+      bool full = asked ? c.onFile == 0 : c.onFile == 1;
+      std::string window = desktop.waitForWindow(kTitle, full ? covers : framed);
+      ASSERT_FALSE(window.empty()) << (asked ? "the run with the option" : "the next start");
+      desktop.run({"xdotool", "windowfocus", window});
+      desktop.key("alt+F4");
+      ASSERT_TRUE(dialogShown()) << "no close question";
+      desktop.key("Return");  // はい: the system file is written
+      EXPECT_EQ(program->wait(20000), 0);
+      EXPECT_EQ(testing::Harness::readFile("Sav/System.sav")[0], c.onFile);
+      ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).empty(); }, 10000));
+    }
+  }
+}
+
 TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
   if (!commandOnPath("ffmpeg")) GTEST_SKIP() << "no ffmpeg on this machine to make the movie with";
   writeDefaultSystemFile();
