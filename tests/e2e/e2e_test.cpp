@@ -416,6 +416,42 @@ TEST_F(DesktopTest, AModeAskedForOneRunIsNotStoredAndTheNextStartHasTheFilesOwn)
   }
 }
 
+// Without a pictures folder in the environment or in user-dirs.dirs, F12 writes into the
+// desktop's default one, ~/Pictures/tavrin/, and nothing into the save folder.
+TEST_F(DesktopTest, F12WithoutAPicturesFolderNamedWritesIntoTheHomesPictures) {
+  writeDefaultSystemFile();
+  const std::string home = folder.path() + "/home";
+  std::filesystem::create_directories(home);
+  auto program = start({TAVRIN_E2E_PROGRAM},
+                       {"HOME=" + home, "XDG_PICTURES_DIR=", "XDG_CONFIG_HOME="});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  desktop.run({"xdotool", "windowfocus", window});
+  const std::string shots = home + "/Pictures/tavrin";
+  std::vector<std::filesystem::path> written;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        desktop.key("F12");
+        written.clear();
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(shots, ignored))
+          if (e.path().extension() == ".png") written.push_back(e.path());
+        return !written.empty();
+      },
+      15000))
+      << "no screenshot in " << shots;
+  std::vector<uint8_t> png = testing::Harness::readFile(written[0].string());
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png[19], 640 & 0xFF);  // the width, 640 (0x280), at the end of its four bytes
+  EXPECT_EQ(png[23], 480 & 0xFF);
+  for (const auto& e : std::filesystem::directory_iterator(folder.path() + "/Sav"))
+    EXPECT_NE(e.path().extension(), ".png") << e.path();
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialogShown());
+  desktop.key("Right Return");  // いいえ
+  EXPECT_EQ(program->wait(20000), 0);
+}
+
 TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
   if (!commandOnPath("ffmpeg")) GTEST_SKIP() << "no ffmpeg on this machine to make the movie with";
   writeDefaultSystemFile();
