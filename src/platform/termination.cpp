@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <system_error>
 #include <thread>
 
 #include "platform/platform_log.h"
@@ -14,7 +15,8 @@
 namespace tavrin {
 namespace {
 
-// Nothing but the flag is safe in a handler. Lock-free, so that the handler may set it on whichever thread the signal lands.
+// Nothing but the flag is safe in a handler. Lock-free, so that the handler may set it on
+// whichever thread the signal lands.
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -42,21 +44,29 @@ void installTerminationSignals() {
 int terminationSignal() { return received.load(); }
 
 void endProcessBy(int64_t deadline, int exitCode) {
-  std::thread([deadline, exitCode] {
+  auto watch = [deadline, exitCode] {
     timespec until{static_cast<time_t>(deadline / 1'000'000'000),
                    static_cast<long>(deadline % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
     // The line is written on a thread of its own: a log stuck behind a full pipe must not hold
     // up the end it tells of.
-    std::thread([] {
-      PlatformLog::write(PlatformLog::Level::Warning,
-                         "the program's tidying up did not end in time; it ends now");
-    }).detach();
-    timespec moment{0, 50'000'000};
-    nanosleep(&moment, nullptr);
+    try {
+      std::thread([] {
+        PlatformLog::write(PlatformLog::Level::Warning,
+                           "the program's tidying up did not end in time; it ends now");
+      }).detach();
+      timespec moment{0, 50'000'000};
+      nanosleep(&moment, nullptr);
+    } catch (const std::system_error&) {
+    }
     ::_exit(exitCode);
-  }).detach();
+  };
+  // Without a thread to spare there is no deadline, and the end takes the time it takes.
+  try {
+    std::thread(watch).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 }  // namespace tavrin

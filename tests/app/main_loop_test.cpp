@@ -226,13 +226,14 @@ TEST_P(RunMode, TheSystemFileKeepsItsModeUnlessThePlayerChangesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, RunMode,
-    ::testing::Values(RunModeCase{"full screen for one run", 0, true, 0, true, 0},
-                      RunModeCase{"a window for one run", 1, false, 0, false, 1},
-                      RunModeCase{"the same mode asked again", 1, true, 0, true, 1},
-                      RunModeCase{"full screen and the player goes to a window", 1, true, 1, true, 0},
-                      RunModeCase{"full screen there and back by the player", 0, true, 2, true, 1},
-                      RunModeCase{"a window and the player goes full screen", 0, false, 1, false, 1},
-                      RunModeCase{"no option and the player changes the mode", 1, {}, 1, true, 0}),
+    ::testing::Values(
+        RunModeCase{"full screen for one run", 0, true, 0, true, 0},
+        RunModeCase{"a window for one run", 1, false, 0, false, 1},
+        RunModeCase{"the same mode asked again", 1, true, 0, true, 1},
+        RunModeCase{"full screen and the player goes to a window", 1, true, 1, true, 0},
+        RunModeCase{"full screen there and back by the player", 0, true, 2, true, 1},
+        RunModeCase{"a window and the player goes full screen", 0, false, 1, false, 1},
+        RunModeCase{"no option and the player changes the mode", 1, {}, 1, true, 0}),
     [](const auto& info) { return testing::testName(info.param.what); });
 
 TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {

@@ -842,7 +842,7 @@ class EndFromOutsideTest : public PlayerToolsTest,
 // as the close question's yes would, asking nothing: the system file with the first message read,
 // the autosave, the running mark taken away, exit code 0. So it does where a sound device that
 // takes no more sound would hold up its end for ever.
-TEST_P(EndFromOutsideTest, WritesTheSystemFileAndTheAutosaveAndEndsWithExitCodeZero) {
+TEST_P(EndFromOutsideTest, WritesItsFilesAndEnds) {
   const EndFromOutside& c = GetParam();
   std::unique_ptr<Process> listener;
   if (c.doing == EndFromOutside::StuckSound) {

@@ -119,7 +119,8 @@ TEST(PicturePlacementTest, TheBarSpansTheDrawableAtItsOwnScaleAndThePictureFitsT
     PicturePlacement picture;
   };
   const Row rows[] = {
-      {"the window as it opens", 640, 500, 1, true, true, kSharp, 20, 640, {0, 20, 640, 480, 1, false}},
+      {"the window as it opens", 640, 500, 1, true, true, kSharp, 20, 640,
+       {0, 20, 640, 480, 1, false}},
       {"doubled", 1280, 1000, 2, true, true, kSharp, 40, 640, {0, 40, 1280, 960, 2, false}},
       {"wider, the bar's rows right of the picture", 1000, 620, 1, true, true, kSharp, 20, 1000,
        {100, 20, 800, 600, 1, true}},
@@ -129,7 +130,8 @@ TEST(PicturePlacementTest, TheBarSpansTheDrawableAtItsOwnScaleAndThePictureFitsT
        {0, 45, 1000, 750, 1, true}},
       {"an odd width: the last bar pixel is cut", 1001, 800, 2, true, true, kSharp, 40, 501,
        {0, 45, 1001, 750, 1, true}},
-      {"the bar let go in a window", 640, 480, 1, false, true, kSharp, 0, 0, {0, 0, 640, 480, 1, false}},
+      {"the bar let go in a window", 640, 480, 1, false, true, kSharp, 0, 0,
+       {0, 0, 640, 480, 1, false}},
       {"full screen, the bar over the top", 1920, 1080, 1, true, false, kSharp, 20, 1920,
        {240, 0, 1440, 1080, 2, true}},
       {"", 1280, 1024, 2, true, false, kSharp, 40, 640, {0, 32, 1280, 960, 2, false}},

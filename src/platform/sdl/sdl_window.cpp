@@ -215,7 +215,8 @@ void SdlPlatform::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (!(l.picture.smoothed && softwareRenderer_ && drawScaled(l.picture, source))) {
-    SDL_UpdateTexture(texture_, nullptr, source, pictureWidth_ * static_cast<int>(sizeof(uint32_t)));
+    SDL_UpdateTexture(texture_, nullptr, source,
+                      pictureWidth_ * static_cast<int>(sizeof(uint32_t)));
     drawImage(l.picture);
   }
   if (l.barRows > 0) drawBar(l);
