@@ -19,10 +19,14 @@ struct DialogWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  bool gone = false;  // destroyed by another program
   ~DialogWindow() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (window && gone)
+      destroyGoneWindow(window);
+    else if (window)
+      SDL_DestroyWindow(window);
   }
 };
 
@@ -101,7 +105,6 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   // Modal: only this window answers input; the main window just repaints and plays its movie. A
   // close request for the main window is kept for when the box is done.
   bool closeRequested = false;
-  bool destroyed = false;  // by another program: the window cannot be shown or hidden any more
   while (!dialog.answered()) {
     // Asked to end: the box goes as Esc would, and the main loop ends the program.
     if (endAsked()) {
@@ -128,7 +131,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         if (destroyedFromOutside(e, d.window)) {
           PlatformLog::write(PlatformLog::Level::Warning,
                              "a box was destroyed by another program: it counts as closed");
-          destroyed = true;
+          d.gone = true;
           dialog.dismiss();
         }
         translate(e);
@@ -174,10 +177,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     if (redraw && !dialog.answered()) show();
   }
   dialogWindow_ = nullptr;
-  if (destroyed)
-    beforeDestroyingGoneWindow(d.window);
-  else
-    SDL_HideWindow(d.window);
+  if (!d.gone) SDL_HideWindow(d.window);
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
     raise();

@@ -119,8 +119,10 @@ void SdlPlatform::destroyMainWindow() {
   textureWidth_ = textureHeight_ = 0;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  if (windowGone_) beforeDestroyingGoneWindow(window_);
-  SDL_DestroyWindow(window_);
+  if (windowGone_)
+    destroyGoneWindow(window_);
+  else
+    SDL_DestroyWindow(window_);
   window_ = nullptr;
   windowId_ = 0;
   invalid_ = false;

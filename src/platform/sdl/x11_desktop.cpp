@@ -60,16 +60,23 @@ bool destroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
   return true;
 }
 
-void beforeDestroyingGoneWindow(SDL_Window* window) {
+void destroyGoneWindow(SDL_Window* window) {
+  if (!window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_DestroyWindow(window);
+    return;
+  }
+  Display* display = info.info.x11.display;
   XEvent unmapped{};
   unmapped.type = UnmapNotify;
-  unmapped.xunmap.display = info.info.x11.display;
+  unmapped.xunmap.display = display;
   unmapped.xunmap.event = info.info.x11.window;
   unmapped.xunmap.window = info.info.x11.window;
-  XPutBackEvent(info.info.x11.display, &unmapped);
+  XPutBackEvent(display, &unmapped);
+  SDL_DestroyWindow(window);
+  XSync(display, False);
 }
 
 bool hasWindowManager(SDL_Window* window) {
