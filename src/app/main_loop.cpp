@@ -56,8 +56,12 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
                    std::optional<bool> fullScreen, RunOptions run = {}) {
   auto* application =
       new Application(&platform, text::kProductTitle, 640, 480, game, std::move(saves));
-  // This run's mode over the system file's; from here on the display service keeps the field.
-  if (fullScreen) application->system.fullScreen = *fullScreen ? 1 : 0;
+  // This run's mode over the system file's; from here on the display service keeps the field,
+  // and the file its own mode until the player changes it.
+  if (fullScreen) {
+    application->fullScreenOnFile = application->system.fullScreen;
+    application->system.fullScreen = *fullScreen ? 1 : 0;
+  }
   application->run = std::move(run);
   application->setFrameRate(60);
   TaskList::init(application);

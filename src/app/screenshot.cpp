@@ -15,10 +15,9 @@
 
 namespace tavrin {
 
-std::string screenshotFolder(const Application& a) {
+std::string screenshotFolder() {
   std::string pictures = picturesFolder();
-  if (!pictures.empty()) return pictures + "/tavrin";
-  return absolutePath(a.saves.path());
+  return pictures.empty() ? pictures : pictures + "/tavrin";
 }
 
 std::string screenshotFile(const std::string& folder, std::time_t when) {
@@ -36,7 +35,11 @@ std::string screenshotFile(const std::string& folder, std::time_t when) {
 void takeScreenshot(Application& a) {
   const Surface* picture = a.display ? a.display->backBuffer : nullptr;
   if (!picture || picture->width == 0) return;
-  const std::string folder = screenshotFolder(a);
+  const std::string folder = screenshotFolder();
+  if (folder.empty()) {
+    logError("screenshot: not written: there is no home folder to find the pictures folder in");
+    return;
+  }
   int error = makeFolders(folder, 0755);
   const std::string file = error == 0 ? screenshotFile(folder, std::time(nullptr)) : folder;
   if (error == 0 && writePng(file, picture->bits, picture->width, picture->height, true, &error)) {

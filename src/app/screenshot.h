@@ -8,8 +8,9 @@
 
 namespace tavrin {
 
-// $XDG_PICTURES_DIR/tavrin (or the user-dirs.dirs entry), else the save folder.
-std::string screenshotFolder(const Application& application);
+// tavrin/ in the pictures folder: $XDG_PICTURES_DIR, the user-dirs.dirs entry, else ~/Pictures;
+// never the save folder. Empty without a home to find it in.
+std::string screenshotFolder();
 
 // The file a screenshot taken at that moment goes to: named by the local date and time, with a
 // number added when a file of that name exists already.

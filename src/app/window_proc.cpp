@@ -28,7 +28,10 @@ int64_t windowProc(Application& a, const PlatformMessage& m) {
       a.confirmClose();
       return 0;
     case MessageType::Terminate:
-      logInfo("signal %d: ending as asked, without a question", static_cast<int>(m.wParam));
+      if (m.wParam != 0)
+        logInfo("signal %d: ending as asked, without a question", static_cast<int>(m.wParam));
+      else
+        logInfo("the window is gone: ending without a question");
       a.closeWithoutAsking();
       return 0;
     case MessageType::Activate:

@@ -122,7 +122,9 @@ FileWriter::File Application::fileToWrite(const std::string& path,
 
 FileWriter::File Application::systemFileToWrite() const {
   std::vector<uint8_t> bytes(SystemData::kFileSize);
-  system.toBytes(bytes.data());
+  SystemData stored = system;
+  if (fullScreenOnFile) stored.fullScreen = *fullScreenOnFile;
+  stored.toBytes(bytes.data());
   return fileToWrite(saves.systemFile(), std::move(bytes));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/save_folder.h"
@@ -110,6 +111,10 @@ class Application {
   InputService* input = nullptr;
   AudioService* audio = nullptr;
   SystemData system;
+  // While this run's window mode is the command line's (--fullscreen, --window) rather than the
+  // player's, the mode the system file holds: the file keeps it until the player changes the mode
+  // in this run. Empty otherwise.
+  std::optional<uint8_t> fullScreenOnFile;
   GameHooks hooks;
   // Where the system file and the saved games are read and written.
   SaveFolder saves;

@@ -278,6 +278,9 @@ void autoSaveBeforeQuit(Application* application) {
   GameScene* game = liveTask<GameScene>();
   if (!game) return;
   game->autoSave();
+  // The game's end takes its mark away too; here it goes with the autosave, so that nothing is
+  // left unwritten once this returns, whatever holds up the rest of the program's end.
+  application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
   // The program ends next: the autosave is on the disk, and a failure in the log, before.
   application->writer.flush();
   application->writer.deliverFinished();

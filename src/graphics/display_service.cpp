@@ -50,6 +50,7 @@ void DisplayService::enterFullScreen() {
     p.setFullScreen(true);
     modifyWindowStyle(false);
   }
+  if (app->system.fullScreen != 1) app->fullScreenOnFile.reset();  // the player's own change
   app->system.fullScreen = 1;
   checkModeItems(p, true);
 }
@@ -62,6 +63,7 @@ void DisplayService::leaveFullScreen() {
     modifyWindowStyle(true);
     p.centreWindow();
   }
+  if (app->system.fullScreen != 0) app->fullScreenOnFile.reset();
   app->system.fullScreen = 0;
   checkModeItems(p, false);
 }

@@ -1,6 +1,8 @@
 // The signals that ask the program to end, and the one that would kill a write past a limit.
 #pragma once
 
+#include <cstdint>
+
 namespace tavrin {
 
 // From now on SIGTERM, SIGHUP and SIGINT do not kill the program: they are noted, and the
@@ -12,5 +14,11 @@ void installTerminationSignals();
 
 // The first of those signals that came since the installation, or 0.
 int terminationSignal();
+
+// From now on the process ends with the exit code at the deadline (nanoseconds of the monotonic
+// clock) unless it has ended by itself: for the tidying up after an end asked from outside, once
+// nothing is left unwritten, which a sound device or a display that stopped answering would
+// otherwise hold up for ever.
+void endProcessBy(int64_t deadline, int exitCode);
 
 }  // namespace tavrin

@@ -64,10 +64,10 @@ std::string dataHome() {
 std::string picturesFolder() {
   std::string p = absoluteVariable("XDG_PICTURES_DIR");
   if (!p.empty()) return p;
-  std::string config = configHome();
-  if (config.empty()) return {};
-  std::ifstream in(config + "/user-dirs.dirs");
   const std::string home = homeFolder();
+  std::string config = configHome();
+  std::ifstream in;
+  if (!config.empty()) in.open(config + "/user-dirs.dirs");
   constexpr char kKey[] = "XDG_PICTURES_DIR=";
   for (std::string line; std::getline(in, line);) {
     size_t start = line.find_first_not_of(" \t");
@@ -75,7 +75,9 @@ std::string picturesFolder() {
     std::string value = userDirValue(line.substr(start + sizeof kKey - 1), home);
     if (!value.empty()) return value;
   }
-  return {};
+  // What the desktop's own tools make when nothing names another.
+  if (home.empty()) return {};
+  return home == "/" ? "/Pictures" : home + "/Pictures";
 }
 
 int makeFolders(const std::string& path, unsigned mode) {

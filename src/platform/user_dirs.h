@@ -12,7 +12,8 @@ std::string homeFolder();
 std::string dataHome();
 
 // $XDG_PICTURES_DIR when it is an absolute path, else the XDG_PICTURES_DIR line of
-// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs); empty when neither names one.
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures as the desktop has
+// it by default; empty without a home.
 std::string picturesFolder();
 
 // Makes the folder and every missing parent, each with the mode; 0, or the errno of the step

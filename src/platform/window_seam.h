@@ -26,7 +26,8 @@ enum class MessageType : uint8_t {
   RightButtonDown,
   MouseWheel,  // wParam high 16 bits = signed wheel delta (120 per notch)
   Quit,        // wParam = exit code
-  Terminate,   // asked from outside to end, without a question; wParam = the signal
+  Terminate,   // asked from outside to end, without a question; wParam = the signal, or 0
+               // when another program destroyed the window
 };
 
 struct PlatformMessage {

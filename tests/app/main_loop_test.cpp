@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
 
 #include "app/main_loop.h"
+#include "app/program_options.h"
 #include "core/application.h"
 #include "core/task.h"
 #include "game/scenes.h"
 #include "resources/texts.h"
+#include "support/game_fixtures.h"
 #include "support/harness.h"
 
 namespace tavrin {
@@ -170,6 +174,67 @@ TEST(CloseFromOutside, SavesTheSystemFileRunsTheQuitHookAndEndsWithoutABox) {
     }
   }
 }
+
+// --fullscreen and --window count for their run: it starts in that mode, and the system file
+// keeps the mode it had unless the player changes the mode in the run (Alt+Enter here, before the
+// close question's yes writes the file).
+struct RunModeCase {
+  const char* what;
+  uint8_t onFile;
+  std::optional<bool> asked;
+  int toggles;
+  bool startsFullScreen;
+  uint8_t stored;
+};
+
+class RunMode : public ::testing::TestWithParam<RunModeCase> {};
+
+HeadlessPlatform* modePlatform = nullptr;
+int modeToggles = 0;
+bool startedFullScreen = false;
+
+TEST_P(RunMode, TheSystemFileKeepsItsModeUnlessThePlayerChangesIt) {
+  const RunModeCase& c = GetParam();
+  testing::TempFolder folder;
+  testing::writeScript("Dat/Scr/000.dat", "x\n");
+  SystemData onFile;
+  onFile.fullScreen = c.onFile;
+  std::vector<uint8_t> bytes(SystemData::kFileSize);
+  onFile.toBytes(bytes.data());
+  Harness::writeFile("Sav/System.sav", bytes);
+
+  HeadlessPlatform platform;
+  modePlatform = &platform;
+  modeToggles = c.toggles;
+  GameHooks hooks = gameHooks();
+  hooks.firstScene = [](Application* a) {
+    bootScene(a);
+    startedFullScreen = a->platform->isFullScreen();
+    for (int i = 0; i < modeToggles; ++i) modePlatform->queueSysKey(vk::Return);
+    modePlatform->dialogAnswers = {DialogAnswer::Yes};
+    modePlatform->queueClose();
+  };
+  ProgramOptions options;
+  options.fullScreen = c.asked;
+  options.language = "ja";
+  EXPECT_EQ(runProgram(platform, hooks, options), 0);
+  EXPECT_EQ(startedFullScreen, c.startsFullScreen);
+  std::vector<uint8_t> stored = Harness::readFile("Sav/System.sav");
+  ASSERT_EQ(stored.size(), SystemData::kFileSize);
+  EXPECT_EQ(stored[0], c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, RunMode,
+    ::testing::Values(
+        RunModeCase{"full screen for one run", 0, true, 0, true, 0},
+        RunModeCase{"a window for one run", 1, false, 0, false, 1},
+        RunModeCase{"the same mode asked again", 1, true, 0, true, 1},
+        RunModeCase{"full screen and the player goes to a window", 1, true, 1, true, 0},
+        RunModeCase{"full screen there and back by the player", 0, true, 2, true, 1},
+        RunModeCase{"a window and the player goes full screen", 0, false, 1, false, 1},
+        RunModeCase{"no option and the player changes the mode", 1, {}, 1, true, 0}),
+    [](const auto& info) { return testing::testName(info.param.what); });
 
 TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
   testing::TempFolder folder;

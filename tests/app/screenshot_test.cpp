@@ -1,5 +1,5 @@
 // Screenshots: F12 writes the back buffer as it is into the pictures folder, which comes from the
-// environment, user-dirs.dirs or the save folder; names by date and time never overwrite.
+// environment, user-dirs.dirs or the desktop's default; names by date and time never overwrite.
 #include "app/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,9 @@ TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
   EXPECT_TRUE(log.has({"info: screenshot written to " + files[0].string()}));
 }
 
-TEST(Screenshot, TheFolderComesFromTheEnvironmentUserDirsOrTheSaveFolder) {
+// Never the save folder: without a word from the environment or user-dirs.dirs, the desktop's
+// default pictures folder.
+TEST(Screenshot, TheFolderComesFromTheEnvironmentUserDirsOrTheDesktopsDefault) {
   Harness h;
   const std::string home = h.folder.path() + "/home";
   const std::string dirs =
@@ -88,6 +90,8 @@ TEST(Screenshot, TheFolderComesFromTheEnvironmentUserDirsOrTheSaveFolder) {
       "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   Harness::writeFile(home + "/.config/user-dirs.dirs", {dirs.begin(), dirs.end()});
+  const std::string other = "XDG_PICTURES_DIR=\"relative/Bilder\"\n";
+  Harness::writeFile(home + "/other/user-dirs.dirs", {other.begin(), other.end()});
   struct Case {
     std::optional<std::string> pictures, configHome;
     std::string expected;
@@ -95,10 +99,11 @@ TEST(Screenshot, TheFolderComesFromTheEnvironmentUserDirsOrTheSaveFolder) {
   for (const Case& c : {Case{"/shots", std::nullopt, "/shots/tavrin"},
                         Case{"relative/shots", std::nullopt, home + "/Bilder/tavrin"},
                         Case{std::nullopt, std::nullopt, home + "/Bilder/tavrin"},
-                        Case{std::nullopt, home + "/elsewhere", h.folder.path() + "/Sav"}}) {
+                        Case{std::nullopt, home + "/elsewhere", home + "/Pictures/tavrin"},
+                        Case{std::nullopt, home + "/other", home + "/Pictures/tavrin"}}) {
     ScopedEnvironment env(
         {{"HOME", home}, {"XDG_PICTURES_DIR", c.pictures}, {"XDG_CONFIG_HOME", c.configHome}});
-    EXPECT_EQ(screenshotFolder(*h.application), c.expected);
+    EXPECT_EQ(screenshotFolder(), c.expected);
   }
 }
 

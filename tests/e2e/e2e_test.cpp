@@ -12,6 +12,7 @@
 
 #include "core/system_data.h"
 #include "desktop.h"
+#include "platform/dialog_seam.h"
 #include "platform/png_writer.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"
@@ -346,7 +347,21 @@ TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
     Geometry g = desktop.geometry(window);
     return g.width == kScreenWidth && g.height == kScreenHeight;
   }, 10000));
-  // The bar shows in full screen while the pointer is at the top; move it down to the picture.
+  // The bar shows in full screen while the pointer is at the top: across the whole screen, at
+  // its own size, its titles at the left.
+  desktop.run({"xdotool", "mousemove", "640", "5"});
+  Image top;
+  EXPECT_TRUE(desktop.waitForScreen(
+      [](const Image& shot) {
+        return shot.countOther(0, 0, kScreenWidth, kBar - 1, kBarColor) > 0 &&
+               shot.countOther(300, 0, kScreenWidth, kBar - 1, kBarColor) == 0 &&
+               shot.countOther(0, kBar - 1, kScreenWidth, kBar, 0xD9D9D9) == 0;
+      },
+      10000, &top))
+      << "the bar does not span the screen";
+  keep(top, "full-screen-bar");
+  EXPECT_GT(top.countColor(0, 0, 200, kBar - 1, 0x000000), 150);
+  // Move it down to the picture: the bar goes.
   desktop.run({"xdotool", "mousemove", "640", "600"});
   // 4:3 on a 5:4 screen: the full width, black bars of 32 rows above and below.
   ASSERT_TRUE(waitFor([&] {
@@ -364,6 +379,77 @@ TEST_F(DesktopTest, AltEnterFillsTheScreenAndComesBack) {
   Geometry back = desktop.geometry(window);
   EXPECT_EQ(back.x, framed.x);
   EXPECT_EQ(back.y, framed.y);
+}
+
+// --fullscreen and --window count for their run: the next plain start is in the mode of the
+// system file, which quitting with the close question's はい left as it was.
+TEST_F(DesktopTest, AModeAskedForOneRunIsNotStoredAndTheNextStartHasTheFilesOwn) {
+  struct Case {
+    const char* option;
+    uint8_t onFile;
+  };
+  for (const Case& c : {Case{"--fullscreen", 0}, Case{"--window", 1}}) {
+    SCOPED_TRACE(c.option);
+    ::mkdir("Sav", 0755);
+    SystemData system;
+    system.fullScreen = c.onFile;
+    std::vector<uint8_t> bytes(SystemData::kFileSize);
+    system.toBytes(bytes.data());
+    testing::Harness::writeFile("Sav/System.sav", bytes);
+    auto covers = [](const Geometry& g) {
+      return g.width == kScreenWidth && g.height == kScreenHeight;
+    };
+    auto framed = [](const Geometry& g) { return g.width == 640 && g.height == 480 + kBar; };
+    for (bool asked : {true, false}) {
+      auto program = asked ? start({TAVRIN_E2E_PROGRAM, c.option}) : start({TAVRIN_E2E_PROGRAM});
+      bool full = asked ? c.onFile == 0 : c.onFile == 1;
+      std::string window = desktop.waitForWindow(kTitle, full ? covers : framed);
+      ASSERT_FALSE(window.empty()) << (asked ? "the run with the option" : "the next start");
+      desktop.run({"xdotool", "windowfocus", window});
+      desktop.key("alt+F4");
+      ASSERT_TRUE(dialogShown()) << "no close question";
+      desktop.key("Return");  // はい: the system file is written
+      EXPECT_EQ(program->wait(20000), 0);
+      EXPECT_EQ(testing::Harness::readFile("Sav/System.sav")[0], c.onFile);
+      ASSERT_TRUE(waitFor([&] { return desktop.windows(kTitle).empty(); }, 10000));
+    }
+  }
+}
+
+// Without a pictures folder in the environment or in user-dirs.dirs, F12 writes into the
+// desktop's default one, ~/Pictures/tavrin/, and nothing into the save folder.
+TEST_F(DesktopTest, F12WithoutAPicturesFolderNamedWritesIntoTheHomesPictures) {
+  writeDefaultSystemFile();
+  const std::string home = folder.path() + "/home";
+  std::filesystem::create_directories(home);
+  auto program = start({TAVRIN_E2E_PROGRAM},
+                       {"HOME=" + home, "XDG_PICTURES_DIR=", "XDG_CONFIG_HOME="});
+  std::string window = mainWindow();
+  ASSERT_FALSE(window.empty());
+  desktop.run({"xdotool", "windowfocus", window});
+  const std::string shots = home + "/Pictures/tavrin";
+  std::vector<std::filesystem::path> written;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        desktop.key("F12");
+        written.clear();
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(shots, ignored))
+          if (e.path().extension() == ".png") written.push_back(e.path());
+        return !written.empty();
+      },
+      15000))
+      << "no screenshot in " << shots;
+  std::vector<uint8_t> png = testing::Harness::readFile(written[0].string());
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png[19], 640 & 0xFF);  // the width, 640 (0x280), at the end of its four bytes
+  EXPECT_EQ(png[23], 480 & 0xFF);
+  for (const auto& e : std::filesystem::directory_iterator(folder.path() + "/Sav"))
+    EXPECT_NE(e.path().extension(), ".png") << e.path();
+  desktop.key("alt+F4");
+  ASSERT_TRUE(dialogShown());
+  desktop.key("Right Return");  // いいえ
+  EXPECT_EQ(program->wait(20000), 0);
 }
 
 TEST_F(DesktopTest, MoviePlaysOverThePictureToItsEnd) {
@@ -621,7 +707,7 @@ TEST_F(DesktopTest, AControllerAloneTakesTheThirdOptionOfAChoiceWithTheDPadAndA)
   EXPECT_EQ(out.find("script Dat/Scr/002.dat"), std::string::npos) << out;
 }
 
-TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) {
+TEST_F(DesktopTest, AResizedWindowKeepsTheBarAcrossItAndShowsThePictureScaledBelowIt) {
   writeDefaultSystemFile();
   auto probe = start({TAVRIN_E2E_SCALE_PROBE});
   std::string window = mainWindow();
@@ -643,40 +729,53 @@ TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) 
     for (int x = 0; x < 640; ++x) wrong += shot.at(g.x + x, g.y + kBar + y) != testCard(x, y);
   EXPECT_EQ(wrong, 0);
 
-  // 1000 × 800 takes the 640 × 500 of bar and picture at 1.5625: 1000 × 781 from row 9, black
-  // rows above and below.
-  ASSERT_TRUE(resized(window, 1000, 800));
+  // 1000 × 620: the bar keeps its size across the whole width, its titles where they were; the
+  // picture takes the 1000 × 600 below it at 1.25, 800 × 600 from column 100, black bars beside.
+  ASSERT_TRUE(resized(window, 1000, 620));
+  Image wide;
   ASSERT_TRUE(waitFor(
       [&] {
-        shot = desktop.screenshot();
-        return shot.at(500, 4) == 0 && shot.at(500, 795) == 0 && shot.at(250, 9 + 219) == 0xFF0000;
+        wide = desktop.screenshot();
+        return wide.at(50, 300) == 0 && wide.at(950, 300) == 0 && wide.at(300, 170) == 0xFF0000;
       },
       10000))
       << "the picture was not scaled";
-  keep(shot, "window-1000x800");
-  EXPECT_EQ(shot.countOther(0, 0, 1000, 9, 0x000000), 0);
-  EXPECT_EQ(shot.countOther(0, 790, 1000, 800, 0x000000), 0);
-  EXPECT_GT(shot.countColor(0, 9, 1000, 9 + 30, kBarColor), 1000 * 15);  // the bar, scaled too
-  // The quadrants at their scaled places: picture (160, 120) is at (250, 9 + 140 × 1.5625) …
-  EXPECT_EQ(shot.at(250, 9 + 219), 0xFF0000u);
-  EXPECT_EQ(shot.at(750, 9 + 219), 0x00C000u);
-  EXPECT_EQ(shot.at(250, 9 + 594), 0x0000FFu);
-  EXPECT_EQ(shot.at(750, 9 + 594), 0xFFFF00u);
+  keep(wide, "window-1000x620");
+  int moved = 0;
+  for (int y = 0; y < kBar; ++y)
+    for (int x = 0; x < 640; ++x) moved += wide.at(x, y) != shot.at(g.x + x, g.y + y);
+  EXPECT_EQ(moved, 0) << "the bar's left part is not as it was";
+  EXPECT_EQ(wide.countOther(640, 0, 1000, kBar - 1, kBarColor), 0) << "the bar stops short";
+  EXPECT_EQ(wide.countOther(0, kBar - 1, 1000, kBar, 0xD9D9D9), 0) << "its bottom line stops short";
+  EXPECT_EQ(wide.countOther(0, kBar, 100, 620, 0x000000), 0);
+  EXPECT_EQ(wide.countOther(900, kBar, 1000, 620, 0x000000), 0);
+  // The quadrants at their scaled places: picture (160, 120) is at (100 + 200, 20 + 150) …
+  EXPECT_EQ(wide.at(300, 170), 0xFF0000u);
+  EXPECT_EQ(wide.at(700, 170), 0x00C000u);
+  EXPECT_EQ(wide.at(300, 470), 0x0000FFu);
+  EXPECT_EQ(wide.at(700, 470), 0xFFFF00u);
   // … and the mouse comes back to the picture's pixel under it.
-  desktop.run({"xdotool", "mousemove", "500", "400"});
-  EXPECT_TRUE(printed(*probe, "mouse=320,230")) << probe->output();
-  desktop.run({"xdotool", "mousemove", "999", "799"});  // over the bar below the picture
+  desktop.run({"xdotool", "mousemove", "500", "320"});
+  EXPECT_TRUE(printed(*probe, "mouse=320,240")) << probe->output();
+  desktop.run({"xdotool", "mousemove", "999", "619"});  // over the black bar right of it
   EXPECT_TRUE(printed(*probe, "mouse=639,479")) << probe->output();
-  // The menu bar works at that scale: its first title opens its popup, scaled as well.
-  desktop.run({"xdotool", "mousemove", "30", "24", "click", "1"});
-  // (Left of the checkerboard, whose smoothed greys include the popup's.)
+  // Over the bar right of where the picture starts the pointer is the bar's, not the picture's.
+  size_t before = probe->output().size();
+  desktop.run({"xdotool", "mousemove", "950", "10"});
+  desktop.run({"xdotool", "mousemove", "502", "322"});
+  EXPECT_TRUE(printedAfter(*probe, before, "mouse=321,241")) << probe->output();
+  EXPECT_EQ(probe->output().find("mouse=639,0", before), std::string::npos) << probe->output();
+  // The menu bar works at that size: its first title opens its popup, at the bar's own scale,
+  // over the black bar and the picture.
+  desktop.run({"xdotool", "mousemove", "30", "10", "click", "1"});
   EXPECT_TRUE(waitFor(
-      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) > 5000 * 2; },
+      [&] { return desktop.screenshot().countColor(0, kBar, 240, 200, kPopupColor) > 15000; },
       10000))
       << "no popup";
+  keep(desktop.screenshot(), "window-1000x620-popup");
   desktop.key("Escape");
   EXPECT_TRUE(waitFor(
-      [&] { return desktop.screenshot().countColor(8, 50, 390, 300, kPopupColor) == 0; }, 10000));
+      [&] { return desktop.screenshot().countColor(0, kBar, 240, 200, kPopupColor) == 0; }, 10000));
 
   // A box shows over the middle of the window.
   desktop.run({"xdotool", "windowfocus", window});
@@ -684,7 +783,7 @@ TEST_F(DesktopTest, AResizedWindowShowsThePictureScaledWithBarsAndMapsTheMouse) 
   int bx = 0, by = 0;
   ASSERT_TRUE(boxCentre(bx, by, window));
   EXPECT_NEAR(bx, 500, 1);
-  EXPECT_NEAR(by, 400, 1);
+  EXPECT_NEAR(by, 310, 1);
   desktop.run({"xdotool", "key", "Return"});
   ASSERT_TRUE(printed(*probe, "answered"));
   desktop.run({"xdotool", "windowfocus", window});
@@ -701,8 +800,9 @@ TEST_F(LargeDesktopTest, NearestKeepsWholePixelsSharpSmoothsOnlyTheLastStepLinea
     std::string window = mainWindow();
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(printed(*probe, "ready"));
-    // 1500 × 1100: twice the picture whole (1280 × 1000 at 110, 50) or 2.2 times (1408 × 1100
-    // at 46, 0); the checkerboard's middle lies within 630–870 × 450–690 either way.
+    // 1500 × 1100, 1500 × 1080 below the bar: twice the picture whole (1280 × 960 at 110, 80) or
+    // 2.25 times (1440 × 1080 at 30, 20); the checkerboard's middle lies within 630–870 ×
+    // 450–680 either way.
     ASSERT_TRUE(resized(window, 1500, 1100));
     // Drawn at the new size: the four quadrants where either layout has them.
     Image shot;
@@ -714,7 +814,7 @@ TEST_F(LargeDesktopTest, NearestKeepsWholePixelsSharpSmoothsOnlyTheLastStepLinea
         20000, &shot))
         << filters[f] << ": the picture was not drawn at the new size";
     keep(shot, std::string("filter-") + filters[f]);
-    seen[f] = greysIn(shot, 630, 450, 870, 690);
+    seen[f] = greysIn(shot, 630, 450, 870, 680);
     desktop.run({"xdotool", "windowfocus", window});
     desktop.key("F8");
     EXPECT_EQ(probe->wait(15000), 0);
@@ -797,6 +897,52 @@ TEST_F(LargeDesktopTest, OnADoubledDesktopTheFirstBoxAndTheWindowsBoxesAreCentre
   ASSERT_TRUE(boxCentre(bx, by, window));
   desktop.run({"xdotool", "key", "Right", "Return"});  // いいえ
   EXPECT_EQ(program->wait(15000), 0);
+}
+
+// A box destroyed by another program (an X tool, a window manager that crashed) is closed as
+// Esc closes it, and the game takes keys and clicks again: a Yes/No question answers Closed,
+// the close question Cancel, after which the program runs on.
+TEST_F(DesktopTest, ABoxDestroyedFromOutsideIsClosedAsEscClosesItAndTheGameGoesOn) {
+  std::unique_ptr<Process> probe;
+  Geometry g = startModalProbe(probe);
+  ASSERT_GT(g.width, 0) << probe->output();
+  auto destroyTheBox = [&] {
+    std::string box = desktop.waitForWindow(
+        kTitle, [](const Geometry& b) { return b.width > 0 && b.width < 640; }, 10000);
+    ASSERT_FALSE(box.empty()) << "no box";
+    desktop.run({"xdotool", "windowclose", box});
+  };
+  desktop.key("shift+F3");
+  ASSERT_TRUE(printed(*probe, "asking jump"));
+  destroyTheBox();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(printed(*probe, "answered jump " +
+                                  std::to_string(static_cast<int>(DialogAnswer::Closed))));
+  EXPECT_TRUE(noDialog());
+  size_t after = probe->output().size();
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("F3");
+  EXPECT_TRUE(printedAfter(*probe, after, "skip=1")) << "the keyboard does not reach the game";
+  pointAt(g, 40, 440);
+  handClick();
+  ASSERT_TRUE(printedAfter(*probe, after, "asking click")) << "a click does not reach the game";
+  ASSERT_TRUE(dialogShown());
+  desktop.key("Escape");
+  ASSERT_TRUE(printedAfter(*probe, after, "answered click"));
+
+  // The close question, destroyed as well: the program goes on.
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("alt+F4");
+  destroyTheBox();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(noDialog());
+  EXPECT_TRUE(framesPass(*probe, 20)) << "the frames stopped";
+  EXPECT_TRUE(probe->running());
+  desktop.run({"xdotool", "windowfocus", mainId});
+  desktop.key("F8");
+  EXPECT_EQ(probe->wait(15000), 0);
+  EXPECT_EQ(occurrences(probe->errors(), "a box was destroyed by another program"), 2)
+      << probe->errors();
 }
 
 TEST(NoDisplayTest, TheProgramSaysWhichDisplayItTriedAndEnds) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <fstream>
@@ -815,6 +816,116 @@ TEST_F(PlayerToolsTest, SigtermInAGameSavesTheSystemFileAndTheAutosaveAndEndsWit
   EXPECT_FALSE(exists("Sav/auto.run"));
   EXPECT_TRUE(testing::newFilesIn(folder.path() + "/Sav").empty());
 }
+
+// What the game is doing when its end is asked from outside, and whether a signal asks it or
+// another program destroys the main window.
+struct EndFromOutside {
+  const char* name;
+  enum Doing { Reading, Box, MenuPopup, Movie, StuckSound } doing;
+  bool windowDestroyed;
+};
+
+class EndFromOutsideTest : public PlayerToolsTest,
+                           public ::testing::WithParamInterface<EndFromOutside> {
+ protected:
+  // The main window's X id.
+  std::string mainWindowId() {
+    for (const auto& id : desktop.windows(kTitle)) {
+      Geometry g = desktop.geometry(id);
+      if (g.width == 640 && g.height == 480 + kBar) return id;
+    }
+    return "";
+  }
+};
+
+// SIGTERM, or the main window destroyed by another program, ends the game from whatever it does
+// as the close question's yes would, asking nothing: the system file with the first message read,
+// the autosave, the running mark taken away, exit code 0. So it does where a sound device that
+// takes no more sound would hold up its end for ever.
+TEST_P(EndFromOutsideTest, WritesItsFilesAndEnds) {
+  const EndFromOutside& c = GetParam();
+  std::unique_ptr<Process> listener;
+  if (c.doing == EndFromOutside::StuckSound) {
+    // SDL's file driver writing into a pipe whose reader never reads: the device takes sound
+    // until the pipe is full, and then nothing.
+    ASSERT_EQ(::mkfifo((folder.path() + "/sound").c_str(), 0600), 0);
+    listener = std::make_unique<Process>(
+        std::vector<std::string>{"sh", "-c", "exec sleep 600 < sound"}, desktop.environment(),
+        folder.path(), false);
+    environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.path() + "/sound"};
+  }
+  // The message before the opening movie.
+  if (c.doing == EndFromOutside::Movie)
+    command.insert(command.end(), {"--script", "0", "--message", "27"});
+  startProgram();
+  if (HasFatalFailure()) return;
+  if (c.doing == EndFromOutside::Movie) {
+    // A click while the message types shows it whole; the one after goes on to the movie.
+    ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000))
+        << "the message was not shown whole";
+    bool playing = false;
+    for (int attempt = 0; attempt < 4 && !playing; ++attempt) {
+      clickAt(320, 200);
+      playing = waitFor([&] { return logSays("loaded the movie player"); }, 5000);
+    }
+    ASSERT_TRUE(playing) << "no movie";
+  } else {
+    newGameToTheFirstMessage();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return messageWhole(); }, 30000))
+        << "the message was not shown whole";
+    Picture first = picture();
+    clickAt(320, 200);  // the first message is read now, in memory
+    ASSERT_TRUE(waitFor([&] { return textDifferences(picture(), first) > 200; }, 10000))
+        << "the game did not go on";
+  }
+  ASSERT_TRUE(waitFor([&] { return exists("Sav/auto.run"); }, 10000));
+  ASSERT_FALSE(exists("Sav/auto.sav"));
+  const std::string id = mainWindowId();
+  ASSERT_FALSE(id.empty());
+  if (c.doing == EndFromOutside::Box) {
+    desktop.key("F6");
+    ASSERT_TRUE(dialog()) << "no return-to-title question";
+  }
+  if (c.doing == EndFromOutside::MenuPopup) {
+    desktop.key("alt+f");
+    ASSERT_TRUE(waitFor(
+        [&] {
+          Picture p = picture();
+          return std::count(p.pixels.begin(), p.pixels.end(), 0xF2F2F2u) > 5000;
+        },
+        10000))
+        << "no popup";
+  }
+
+  if (c.windowDestroyed)
+    desktop.run({"xdotool", "windowclose", id});
+  else
+    program->sendSignal(SIGTERM);
+  EXPECT_EQ(program->wait(20000), 0) << "it did not end by itself";
+  std::vector<uint8_t> system = testing::Harness::readFile(folder.path() + "/Sav/System.sav");
+  ASSERT_EQ(system.size(), 32796u);
+  if (c.doing != EndFromOutside::Movie) {
+    EXPECT_EQ(system[4] & 1, 1) << "the first message is not marked read";
+  }
+  EXPECT_TRUE(exists("Sav/auto.sav"));
+  EXPECT_FALSE(exists("Sav/auto.run"));
+  EXPECT_TRUE(testing::newFilesIn(folder.path() + "/Sav").empty());
+  if (c.doing == EndFromOutside::StuckSound) {
+    EXPECT_TRUE(logSays("tidying up did not end in time")) << program->errors();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndFromOutsideTest,
+    ::testing::Values(EndFromOutside{"SigtermWithABoxOpen", EndFromOutside::Box, false},
+                      EndFromOutside{"SigtermWithAMenuPopupOpen", EndFromOutside::MenuPopup, false},
+                      EndFromOutside{"SigtermDuringAMovie", EndFromOutside::Movie, false},
+                      EndFromOutside{"SigtermWithTheSoundDeviceStuck", EndFromOutside::StuckSound,
+                                     false},
+                      EndFromOutside{"WindowDestroyed", EndFromOutside::Reading, true},
+                      EndFromOutside{"WindowDestroyedWithABoxOpen", EndFromOutside::Box, true}),
+    [](const ::testing::TestParamInfo<EndFromOutside>& info) { return info.param.name; });
 
 // A write past the file-size limit (`ulimit -f`, set here with prlimit) fails as a full disk does:
 // the quick save's box tells it, the program goes on, the old quick save stays whole and nothing

@@ -107,6 +107,80 @@ TEST(PicturePlacementTest, EveryPixelsMiddleOnTheDrawableMapsBackOntoIt) {
   }
 }
 
+// The bar keeps the window's scale across the whole width at every size; the picture fits the
+// room below it in a window and the whole drawable in full screen, where the bar lies over it.
+TEST(PicturePlacementTest, TheBarSpansTheDrawableAtItsOwnScaleAndThePictureFitsTheRest) {
+  struct Row {
+    const char* what;
+    int drawableW, drawableH, barScale;
+    bool barShown, barAbove;
+    ScaleFilter filter;
+    int barRows, barWidth;
+    PicturePlacement picture;
+  };
+  const Row rows[] = {
+      {"the window as it opens", 640, 500, 1, true, true, kSharp, 20, 640,
+       {0, 20, 640, 480, 1, false}},
+      {"doubled", 1280, 1000, 2, true, true, kSharp, 40, 640, {0, 40, 1280, 960, 2, false}},
+      {"wider, the bar's rows right of the picture", 1000, 620, 1, true, true, kSharp, 20, 1000,
+       {100, 20, 800, 600, 1, true}},
+      {"", 1000, 620, 1, true, true, kNearest, 20, 1000, {180, 80, 640, 480, 1, false}},
+      {"taller", 700, 1400, 1, true, true, kSharp, 20, 700, {0, 447, 700, 525, 1, true}},
+      {"doubled, made narrower than twice", 1000, 800, 2, true, true, kSharp, 40, 500,
+       {0, 45, 1000, 750, 1, true}},
+      {"an odd width: the last bar pixel is cut", 1001, 800, 2, true, true, kSharp, 40, 501,
+       {0, 45, 1001, 750, 1, true}},
+      {"the bar let go in a window", 640, 480, 1, false, true, kSharp, 0, 0,
+       {0, 0, 640, 480, 1, false}},
+      {"full screen, the bar over the top", 1920, 1080, 1, true, false, kSharp, 20, 1920,
+       {240, 0, 1440, 1080, 2, true}},
+      {"", 1280, 1024, 2, true, false, kSharp, 40, 640, {0, 32, 1280, 960, 2, false}},
+      {"full screen, the bar hidden", 1920, 1080, 1, false, false, kSharp, 0, 0,
+       {240, 0, 1440, 1080, 2, true}},
+      {"no room below the bar", 640, 15, 1, true, true, kSharp, 15, 640, {0, 15, 0, 0, 1, false}},
+  };
+  const char* what = "";
+  for (const Row& r : rows) {
+    if (*r.what) what = r.what;
+    WindowShape shape{r.drawableW, r.drawableH, 640, 480, r.filter, r.barShown ? 20 : 0,
+                      r.barScale, r.barAbove};
+    WindowLayout l = layOutWindow(shape);
+    std::string label = std::string(what) + " " + std::to_string(r.drawableW) + "x" +
+                        std::to_string(r.drawableH) + " bar scale " + std::to_string(r.barScale);
+    EXPECT_EQ(l.barRows, r.barRows) << label;
+    EXPECT_EQ(l.barWidth, r.barWidth) << label;
+    EXPECT_EQ(l.barScale, r.barScale) << label;
+    EXPECT_EQ(l.picture.x, r.picture.x) << label;
+    EXPECT_EQ(l.picture.y, r.picture.y) << label;
+    EXPECT_EQ(l.picture.width, r.picture.width) << label;
+    EXPECT_EQ(l.picture.height, r.picture.height) << label;
+    EXPECT_EQ(l.picture.wholeScale, r.picture.wholeScale) << label;
+    EXPECT_EQ(l.picture.smoothed, r.picture.smoothed) << label;
+  }
+}
+
+TEST(PicturePlacementTest, ADrawablePositionInTheBarsPixels) {
+  WindowLayout l = layOutWindow({1000, 800, 640, 480, kSharp, 20, 2, true});
+  struct Row {
+    int64_t drawableX, drawableY;
+    bool overBar;
+    int x, y;
+  };
+  const Row rows[] = {
+      {0, 0, true, 0, 0},       {1, 1, true, 0, 0},          {999, 39, true, 499, 19},
+      {999, 40, false, 499, 20},  // the first row below the bar, where a popup opens
+      {-1, -1, false, -1, -1},  // left of and above the window: not the bar's first pixel
+      {-2, 5, true, -1, 2},
+  };
+  for (const Row& r : rows) {
+    int x = 0, y = 0;
+    l.toBar(r.drawableX, r.drawableY, x, y);
+    EXPECT_EQ(l.overBar(r.drawableY), r.overBar) << r.drawableX << "," << r.drawableY;
+    EXPECT_EQ(x, r.x) << r.drawableX << "," << r.drawableY;
+    EXPECT_EQ(y, r.y) << r.drawableX << "," << r.drawableY;
+  }
+}
+
 TEST(PicturePlacementTest, FilterNames) {
   EXPECT_EQ(scaleFilterNamed("nearest"), kNearest);
   EXPECT_EQ(scaleFilterNamed("sharp"), kSharp);

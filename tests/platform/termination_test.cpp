@@ -1,9 +1,12 @@
-// The signals that end the program are noted instead of killing it, and a write past the
-// file-size limit fails instead of killing the program half-way through a file.
+// The signals that end the program are noted instead of killing it, the end that follows has a
+// deadline, and a write past the file-size limit fails instead of killing the program half-way
+// through a file.
 #include "platform/termination.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -40,6 +43,20 @@ TEST_P(TerminationDeathTest, TheFirstSignalIsNotedAndTheSameOneAgainEndsTheProgr
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationDeathTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+// Past the deadline of an end the process ends with the code it was given, whatever its main
+// thread is stuck in.
+TEST(EndDeadlineDeathTest, TheProcessEndsWithItsCodeWhileTheMainThreadWaitsForEver) {
+  EXPECT_EXIT(
+      {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        endProcessBy(static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec + 50'000'000,
+                     7);
+        for (;;) ::pause();
+      },
+      ::testing::ExitedWithCode(7), "");
+}
 
 TEST(FileSizeLimitDeathTest, AWritePastItFailsWithEfbigAndLeavesTheOldFileWhole) {
   testing::TempFolder folder;

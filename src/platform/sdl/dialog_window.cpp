@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/platform_log.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_dialog.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
-#include "platform/termination.h"
 
 namespace tavrin {
 
@@ -19,10 +19,14 @@ struct DialogWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  bool gone = false;  // destroyed by another program
   ~DialogWindow() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (window && gone)
+      destroyGoneWindow(window);
+    else if (window)
+      SDL_DestroyWindow(window);
   }
 };
 
@@ -103,7 +107,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
   bool closeRequested = false;
   while (!dialog.answered()) {
     // Asked to end: the box goes as Esc would, and the main loop ends the program.
-    if (terminationSignal() != 0) {
+    if (endAsked()) {
       dialog.dismiss();
       break;
     }
@@ -121,6 +125,17 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         redraw = true;
       }
     switch (e.type) {
+      case SDL_SYSWMEVENT:
+        // Nobody can answer a box that is gone: it counts as closed without an answer, as Esc
+        // would close it, and the game goes on.
+        if (destroyedFromOutside(e, d.window)) {
+          PlatformLog::write(PlatformLog::Level::Warning,
+                             "a box was destroyed by another program: it counts as closed");
+          d.gone = true;
+          dialog.dismiss();
+        }
+        translate(e);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == id) {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) dialog.dismiss();
@@ -162,7 +177,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     if (redraw && !dialog.answered()) show();
   }
   dialogWindow_ = nullptr;
-  SDL_HideWindow(d.window);
+  if (!d.gone) SDL_HideWindow(d.window);
   if (window_) {
     // The focus goes back to the main window; the application never stopped being active.
     raise();

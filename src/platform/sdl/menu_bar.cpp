@@ -274,6 +274,25 @@ void MenuBar::drawLabel(TextRasteriser& text, const Canvas& canvas, const MenuLa
 }
 
 void MenuBar::draw(TextRasteriser& text, const Canvas& canvas) const {
+  drawBar(text, canvas);
+  for (const Shade& s : popupShadow()) paint::darken(canvas, s.rect, s.alpha);
+  drawPopup(text, canvas);
+}
+
+std::vector<MenuBar::Shade> MenuBar::popupShadow() const {
+  std::vector<Shade> shadow;
+  if (!isOpen()) return shadow;
+  // Soft, to the right and below: three lines on each side, lighter outwards.
+  for (int d = 1; d <= 3; ++d) {
+    int alpha = 50 - 12 * d;
+    const Rect& p = popup_;
+    shadow.push_back({{p.right + d - 1, p.top + 2 + d, p.right + d, p.bottom + d}, alpha});
+    shadow.push_back({{p.left + 2 + d, p.bottom + d - 1, p.right + d - 1, p.bottom + d}, alpha});
+  }
+  return shadow;
+}
+
+void MenuBar::drawBar(TextRasteriser& text, const Canvas& canvas) const {
   paint::fill(canvas, {0, 0, canvas.width, kHeight - 1}, kBarColor);
   paint::fill(canvas, {0, kHeight - 1, canvas.width, kHeight}, kBarLine);
   for (size_t i = 0; i < titles_.size(); ++i) {
@@ -288,13 +307,10 @@ void MenuBar::draw(TextRasteriser& text, const Canvas& canvas) const {
     }
     drawLabel(text, canvas, t.label, t.left + kTitlePadding, kTextTop, kTextColor);
   }
-  if (!isOpen()) return;
+}
 
-  // A soft shadow to the right and below, then the popup itself.
-  for (int d = 1; d <= 3; ++d) {
-    paint::darken(canvas, {popup_.right + d - 1, popup_.top + 2 + d, popup_.right + d, popup_.bottom + d}, 50 - 12 * d);
-    paint::darken(canvas, {popup_.left + 2 + d, popup_.bottom + d - 1, popup_.right + d - 1, popup_.bottom + d}, 50 - 12 * d);
-  }
+void MenuBar::drawPopup(TextRasteriser& text, const Canvas& canvas) const {
+  if (!isOpen()) return;
   paint::fill(canvas, popup_, kPopupFill);
   paint::frame(canvas, popup_, kPopupEdge);
   const auto& items = model_.popups[static_cast<size_t>(open_)].items;

@@ -61,8 +61,17 @@ class MenuBar {
   // While none is open: the hover highlight of the titles; true when it changed.
   bool hover(int x, int y);
 
-  // The bar along the top of the canvas, and the open popup below it.
+  // The bar along the top of the canvas, and the open popup below it with its shadow.
   void draw(TextRasteriser& text, const Canvas& canvas) const;
+  // The same in parts, for a canvas that holds only the bar's own pixels: the shadow darkens
+  // whatever the popup lies over, by alpha/255 over each rectangle.
+  struct Shade {
+    Rect rect;
+    int alpha = 0;
+  };
+  void drawBar(TextRasteriser& text, const Canvas& canvas) const;
+  void drawPopup(TextRasteriser& text, const Canvas& canvas) const;
+  std::vector<Shade> popupShadow() const;
 
  private:
   struct Title {

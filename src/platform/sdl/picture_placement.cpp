@@ -1,7 +1,9 @@
-// The fit of the picture to the drawable, per filter, and the way back for the mouse.
+// The fit of the picture to the drawable, per filter, the menu bar beside it, and the way back
+// for the mouse.
 #include "platform/sdl/picture_placement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tavrin {
 
@@ -57,6 +59,33 @@ void PicturePlacement::toDrawable(int imageX, int imageY, int imageWidth, int im
   };
   drawableX = middle(imageX, x, width, imageWidth);
   drawableY = middle(imageY, y, height, imageHeight);
+}
+
+WindowLayout layOutWindow(const WindowShape& shape) {
+  WindowLayout l;
+  l.barScale = std::max(shape.barScale, 1);
+  l.barAbove = shape.barAbove;
+  const int width = std::max(shape.drawableWidth, 0), height = std::max(shape.drawableHeight, 0);
+  if (shape.barHeight > 0) {
+    l.barRows = std::min(shape.barHeight * l.barScale, height);
+    l.barWidth = (width + l.barScale - 1) / l.barScale;
+  }
+  const int top = l.barAbove ? l.barRows : 0;
+  l.picture = placePicture(width, height - top, shape.pictureWidth, shape.pictureHeight,
+                           shape.filter);
+  l.picture.y += top;
+  return l;
+}
+
+void WindowLayout::toBar(int64_t drawableX, int64_t drawableY, int& x, int& y) const {
+  // Rounded down on both sides of zero, so that a position left of the drawable is not the bar's
+  // first pixel.
+  auto down = [this](int64_t v) {
+    int64_t q = v >= 0 ? v / barScale : -((-v + barScale - 1) / barScale);
+    return static_cast<int>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
+  };
+  x = down(drawableX);
+  y = down(drawableY);
 }
 
 }  // namespace tavrin

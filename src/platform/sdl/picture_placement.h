@@ -1,5 +1,5 @@
-// Where the composed picture goes on a drawable of any size, through which filter, and how a
-// position on the drawable maps back onto the picture.
+// Where the picture and the menu bar go on a drawable of any size, through which filter, and how
+// a position on the drawable maps back onto the picture or the bar.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +38,31 @@ struct PicturePlacement {
 // centred; with nearest, the largest whole scale that fits.
 PicturePlacement placePicture(int drawableWidth, int drawableHeight, int imageWidth,
                               int imageHeight, ScaleFilter filter);
+
+// The window's drawable shared by the picture and the menu bar. The bar runs along the top across
+// the whole width at a whole scale of its own that the window's size does not change, as a
+// desktop's menu bar keeps its size: in window mode the picture fits the room below it, in full
+// screen the picture fits the whole drawable and the bar lies over its top.
+struct WindowLayout {
+  PicturePlacement picture;
+  int barScale = 1;  // drawable pixels to a pixel of the bar
+  int barRows = 0;   // the drawable's rows the bar covers; 0 without one
+  int barWidth = 0;  // the bar's own pixels across the whole drawable (the last one may be cut)
+  bool barAbove = false;  // the picture lies below the bar rather than under it
+
+  bool overBar(int64_t drawableY) const { return drawableY >= 0 && drawableY < barRows; }
+  // A drawable position in the bar's pixels; beyond the bar's rows too, where its popups open.
+  void toBar(int64_t drawableX, int64_t drawableY, int& x, int& y) const;
+};
+
+struct WindowShape {
+  int drawableWidth = 0, drawableHeight = 0;
+  int pictureWidth = 0, pictureHeight = 0;
+  ScaleFilter filter = ScaleFilter::Sharp;
+  int barHeight = 0;  // in the bar's pixels; 0: no bar shown
+  int barScale = 1;
+  bool barAbove = true;  // window mode
+};
+WindowLayout layOutWindow(const WindowShape& shape);
 
 }  // namespace tavrin

@@ -1,4 +1,4 @@
-// The composed picture enlarged smoothed, on the processor, for the software renderer: its own
+// The picture enlarged smoothed, on the processor, for the software renderer: its own
 // stretch costs several times as much for the large pictures of a full screen.
 #pragma once
 

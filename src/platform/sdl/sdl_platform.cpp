@@ -93,7 +93,10 @@ bool SdlPlatform::initVideo() {
     return false;
   }
   videoReady_ = true;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) keepRunningOnX11Errors();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    keepRunningOnX11Errors();
+    hearOfDestroyedWindows();
+  }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there are no controllers
   SDL_StopTextInput();
   SDL_DisableScreenSaver();
@@ -171,13 +174,9 @@ void SdlPlatform::reconcileInput() {
   if (after.isDown(ModifierKey::LeftButton) && !buttonDown) push(MessageType::LeftButtonUp);
 }
 
+bool SdlPlatform::endAsked() const { return terminationSignal() != 0 || windowGone_; }
+
 void SdlPlatform::pumpEvents() {
-  // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
-  // the request is seen here soon after the signal, whichever thread it landed on.
-  if (!terminationPushed_ && terminationSignal() != 0 && window_) {
-    terminationPushed_ = true;
-    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
-  }
   if (videoReady_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
@@ -185,6 +184,13 @@ void SdlPlatform::pumpEvents() {
     controllerRepeats(repeats);
     if (window_)
       for (const auto& k : repeats) push(MessageType::KeyDown, static_cast<uint64_t>(k.virtualKey));
+  }
+  // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
+  // the request is seen here soon after the signal, whichever thread it landed on.
+  if (!terminationPushed_ && endAsked() && window_) {
+    terminationPushed_ = true;
+    terminationAt_ = counter();
+    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
   }
   serviceBackground();
 }
@@ -199,6 +205,15 @@ void SdlPlatform::serviceBackground() {
 
 void SdlPlatform::translate(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      // Nobody is left to answer a question, and nothing shows the game any more: the program
+      // ends as a signal asks it to.
+      if (!windowGone_ && destroyedFromOutside(e, window_)) {
+        windowGone_ = true;
+        PlatformLog::write(PlatformLog::Level::Warning,
+                           "the main window was destroyed by another program; the game ends");
+      }
+      break;
     case SDL_WINDOWEVENT:
       if (!window_ || e.window.windowID != windowId_) return;
       switch (e.window.event) {
@@ -262,29 +277,26 @@ void SdlPlatform::translate(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       if (!window_ || e.motion.windowID != windowId_) return;
-      int x, y;
-      if (!toImage(e.motion.x, e.motion.y, x, y)) return;
-      bool bar = overBar(y);
-      if (menuBar_.hover(bar ? x : -1, bar ? y : -1)) render();
-      Placement p = placement();
+      Pointer at;
+      if (!locate(e.motion.x, e.motion.y, at)) return;
+      if (menuBar_.hover(at.overBar ? at.barX : -1, at.overBar ? at.barY : -1)) render();
       // In window mode the bar is not the picture; in full screen it lies over the picture.
-      if (bar && p.pictureTop > 0) return;
-      int px = std::clamp(x, 0, pictureWidth_ - 1), py = std::clamp(y - p.pictureTop, 0, pictureHeight_ - 1);
-      push(MessageType::MouseMove, 0, packMousePosition(px, py));
+      if (at.overBar && !fullScreen_) return;
+      push(MessageType::MouseMove, 0, packMousePosition(at.pictureX, at.pictureY));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (!window_ || e.button.windowID != windowId_) return;
-      int x, y;
-      bool inside = toImage(e.button.x, e.button.y, x, y);
+      Pointer at;
+      bool inside = locate(e.button.x, e.button.y, at);
       if (e.type == SDL_MOUSEBUTTONUP) {
         if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonUp);
         break;
       }
       if (!inside) break;
-      if (overBar(y)) {
-        int title = menuBar_.titleAt(x, y);
+      if (at.overBar) {
+        int title = menuBar_.titleAt(at.barX, at.barY);
         if (title >= 0 && e.button.button == SDL_BUTTON_LEFT) trackMenu(title, false);
         break;
       }
@@ -380,13 +392,13 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   int command = 0;
   // Modal, as a popup menu is: the system's frames wait until the menu is done.
   while (menuBar_.isOpen()) {
-    if (terminationSignal() != 0) break;  // the main loop ends the program
+    if (endAsked()) break;  // the main loop ends the program
     SDL_Event e;
     std::vector<ControllerInput::Key> keys;
     MenuBar::Outcome outcome;
     controllerRepeats(keys);
     if (!SDL_WaitEventTimeout(&e, 15)) e.type = SDL_FIRSTEVENT;
-    int x = 0, y = 0;
+    Pointer at;
     if (controllerEvent(e, keys)) e.type = SDL_FIRSTEVENT;
     if (e.type == SDL_FIRSTEVENT && keys.empty()) {
       serviceBackground();
@@ -397,16 +409,18 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
       if (k.down && !outcome.done) outcome = menuBar_.key(k.virtualKey);
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        if (e.motion.windowID == windowId_ && toImage(e.motion.x, e.motion.y, x, y)) outcome = menuBar_.mouseMove(x, y);
+        if (e.motion.windowID == windowId_ && locate(e.motion.x, e.motion.y, at))
+          outcome = menuBar_.mouseMove(at.barX, at.barY);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.windowID != windowId_ || !toImage(e.button.x, e.button.y, x, y)) x = y = -1;
-        outcome = menuBar_.mouseDown(x, y, e.button.button == SDL_BUTTON_LEFT);
+        if (e.button.windowID != windowId_ || !locate(e.button.x, e.button.y, at))
+          at.barX = at.barY = -1;
+        outcome = menuBar_.mouseDown(at.barX, at.barY, e.button.button == SDL_BUTTON_LEFT);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == windowId_ &&
-            toImage(e.button.x, e.button.y, x, y))
-          outcome = menuBar_.mouseUp(x, y);
+            locate(e.button.x, e.button.y, at))
+          outcome = menuBar_.mouseUp(at.barX, at.barY);
         break;
       case SDL_KEYDOWN:
         if (int key = virtualKeyForKeycode(e.key.keysym.sym)) outcome = menuBar_.key(key);
@@ -419,6 +433,9 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
         // Losing the focus or the close box ends the menu; the window hears of them as ever.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE)
           outcome.done = true;
+        translate(e);
+        break;
+      case SDL_SYSWMEVENT:
         translate(e);
         break;
       default:

@@ -80,12 +80,6 @@ class SdlPlatform : public Platform {
   std::string fontFileFor(const std::string& faceSjis) override { return fonts_.fileFor(faceSjis); }
 
  private:
-  // Where the picture lies in the window's drawable, and how big the composed image is.
-  struct Placement : PicturePlacement {
-    int imageWidth = 0, imageHeight = 0;  // the composed image: bar (if drawn above) + picture
-    int pictureTop = 0;                   // rows of bar above the picture in the image
-  };
-
   bool initVideo();
   void pumpEvents();
   void translate(const SDL_Event& event);
@@ -95,25 +89,38 @@ class SdlPlatform : public Platform {
   // went elsewhere: a box's or the menu's loop, or another program holding the focus.
   void reconcileInput();
   void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
+  // Whether the program is to end without a question: a signal asked it, or another program
+  // destroyed the main window. Open boxes and menus end themselves then, and the next pump
+  // queues Terminate.
+  bool endAsked() const;
 
-  Placement placement() const;
-  // Window coordinates to the composed image's coordinates; false outside the window.
-  bool toImage(int windowX, int windowY, int& x, int& y) const;
-  // The placement, with the window's size and its drawable's (they differ where the desktop
+  // Where the picture and the bar lie in the window's drawable; an empty picture while there is
+  // no window or no room for it.
+  WindowLayout layout() const;
+  // The layout, with the window's size and its drawable's (they differ where the desktop
   // scales); false while there is no window or no room for the picture.
-  struct WindowPlacement : Placement {
+  struct WindowPlacement : WindowLayout {
     int windowWidth = 1, windowHeight = 1, drawableWidth = 1, drawableHeight = 1;
   };
   bool windowPlacement(WindowPlacement& placement) const;
-  // A pixel of the picture to a window position that toImage maps back onto it.
+  // What lies under a window position: the bar (in its own pixels) or the picture's pixel, which
+  // over the black bars is the one at the picture's edge; false while there is no window.
+  struct Pointer {
+    bool overBar = false;
+    int barX = 0, barY = 0;
+    int pictureX = 0, pictureY = 0;
+  };
+  bool locate(int windowX, int windowY, Pointer& pointer) const;
+  // A pixel of the picture to a window position that locate maps back onto it.
   bool toWindow(int x, int y, int& windowX, int& windowY) const;
-  bool overBar(int imageY) const;
   void render();
-  // The composed image drawn through the placement's filter; false where the renderer could not.
-  bool drawImage(const Placement& placement);
+  // The picture drawn through the placement's filter; false where the renderer could not.
+  bool drawImage(const PicturePlacement& placement);
   // The same for a smoothed picture with the software renderer, enlarged by the scaler; false
   // where it could not be drawn so.
-  bool drawScaled(const Placement& placement);
+  bool drawScaled(const PicturePlacement& placement, const uint32_t* source);
+  // The bar and its open popup over what is drawn already, at the bar's scale.
+  void drawBar(const WindowLayout& layout);
   void resizeForMode();
   void raise();  // to the top, with the keyboard
   // The whole scale the window shows the picture at on its screen.
@@ -141,7 +148,7 @@ class SdlPlatform : public Platform {
   uint32_t windowId_ = 0;
   uint32_t wakeEvent_ = 0;
   DisplayOptions options_;
-  int scale_ = 1;        // the window's scale when it opened
+  int scale_ = 1;        // the window's scale when it opened, and the bar's in every size and mode
   int dialogScale_ = 1;  // the desktop's: the boxes' scale
   int savedWidth_ = 0;   // the framed window's size before full screen, 0 until then
   int savedHeight_ = 0;
@@ -156,11 +163,15 @@ class SdlPlatform : public Platform {
   int scaledHeight_ = 0;
   std::string titleUtf8_;
 
-  // The window's contents: the last presented picture (top-down), the composed image.
+  // The window's contents: the last presented picture (top-down), and the bar's own pixels with
+  // the open popup below them.
   int pictureWidth_ = 640;
   int pictureHeight_ = 480;
   std::vector<uint32_t> picture_;
-  std::vector<uint32_t> image_;
+  std::vector<uint32_t> barPixels_;
+  SDL_Texture* barTexture_ = nullptr;
+  int barTextureWidth_ = 0;
+  int barTextureHeight_ = 0;
   bool pictureShown_ = false;  // the last render drew the window whole from picture_
 
   // Messages and state
@@ -172,7 +183,9 @@ class SdlPlatform : public Platform {
   bool fullScreen_ = false;
   bool menuAttached_ = true;
   bool framePlaced_ = false;  // placed again once the frame's size was known
-  bool terminationPushed_ = false;  // a signal's request to end is in the queue, or was
+  bool terminationPushed_ = false;  // a request to end is in the queue, or was
+  int64_t terminationAt_ = 0;       // when it was queued, on the counter
+  bool windowGone_ = false;         // the main window was destroyed by another program
   MenuBar menuBar_;
   std::vector<void*> controllers_;
   ControllerInput controllerInput_;

@@ -1,4 +1,4 @@
-// The main window: creation, scale, placement, composing the picture, movie and bar, and modes.
+// The main window: creation, scale, placement, drawing the picture or movie and the bar, and modes.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/x11_desktop.h"
 #include "platform/sjis.h"
+#include "platform/termination.h"
 #include "resources/window_icon.h"
 
 namespace tavrin {
@@ -15,6 +16,11 @@ namespace tavrin {
 namespace {
 
 constexpr int kIconSize = 64;
+// After an end asked from outside, on the counter's nanoseconds: the program ends within a second
+// of the request (the deadline, and the last log line's moment after it), but gives its tidying
+// up at least a quarter of a second once the files are written.
+constexpr int64_t kEndAfterRequest = 850'000'000;
+constexpr int64_t kTidyingUpAtLeast = 250'000'000;
 
 }  // namespace
 
@@ -44,6 +50,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   menuAttached_ = true;
   fullScreen_ = false;
   framePlaced_ = false;
+  windowGone_ = false;
   titleUtf8_ = sjisToUtf8(titleSjis);
 
   window_ = SDL_CreateWindow(titleUtf8_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -92,6 +99,11 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
 
 void SdlPlatform::destroyMainWindow() {
   if (!window_) return;
+  // An end asked from outside destroys the window once the files are written. What follows is
+  // tidying up, which a sound device or display that stopped answering would hold up for ever:
+  // it gets until a second after the request.
+  if (terminationPushed_)
+    endProcessBy(std::max(terminationAt_ + kEndAfterRequest, counter() + kTidyingUpAtLeast), 0);
   movie_.close();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
@@ -101,10 +113,16 @@ void SdlPlatform::destroyMainWindow() {
   if (scaled_) SDL_DestroyTexture(scaled_);
   scaled_ = nullptr;
   scaledWidth_ = scaledHeight_ = 0;
+  if (barTexture_) SDL_DestroyTexture(barTexture_);
+  barTexture_ = nullptr;
+  barTextureWidth_ = barTextureHeight_ = 0;
   textureWidth_ = textureHeight_ = 0;
   SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  SDL_DestroyWindow(window_);
+  if (windowGone_)
+    destroyGoneWindow(window_);
+  else
+    SDL_DestroyWindow(window_);
   window_ = nullptr;
   windowId_ = 0;
   invalid_ = false;
@@ -114,24 +132,27 @@ void SdlPlatform::destroyMainWindow() {
   push(MessageType::Destroy);
 }
 
-SdlPlatform::Placement SdlPlatform::placement() const {
-  Placement p;
-  p.pictureTop = (!fullScreen_ && menuAttached_) ? MenuBar::kHeight : 0;
-  p.imageWidth = pictureWidth_;
-  p.imageHeight = pictureHeight_ + p.pictureTop;
-  int outW = 0, outH = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
-    return p;
-  // As large as the window or the screen allows with the aspect kept; black bars fill the rest.
-  static_cast<PicturePlacement&>(p) =
-      placePicture(outW, outH, p.imageWidth, p.imageHeight, options_.filter);
-  return p;
+WindowLayout SdlPlatform::layout() const {
+  WindowShape shape;
+  shape.pictureWidth = pictureWidth_;
+  shape.pictureHeight = pictureHeight_;
+  shape.filter = options_.filter;
+  shape.barHeight = menuAttached_ ? MenuBar::kHeight : 0;
+  shape.barAbove = !fullScreen_;
+  int windowWidth = 0, windowHeight = 0;
+  if (!window_ || !renderer_ ||
+      SDL_GetRendererOutputSize(renderer_, &shape.drawableWidth, &shape.drawableHeight) != 0)
+    return {};
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  // The window's scale as it opened, in the drawable's pixels where the desktop scales.
+  shape.barScale = windowWidth > 0 ? scale_ * shape.drawableWidth / windowWidth : scale_;
+  return layOutWindow(shape);
 }
 
 bool SdlPlatform::windowPlacement(WindowPlacement& w) const {
   if (!window_) return false;
-  static_cast<Placement&>(w) = placement();
-  if (w.width <= 0 || w.height <= 0) return false;
+  static_cast<WindowLayout&>(w) = layout();
+  if (w.picture.empty()) return false;
   SDL_GetWindowSize(window_, &w.windowWidth, &w.windowHeight);
   SDL_GetRendererOutputSize(renderer_, &w.drawableWidth, &w.drawableHeight);
   w.windowWidth = std::max(w.windowWidth, 1);
@@ -141,14 +162,16 @@ bool SdlPlatform::windowPlacement(WindowPlacement& w) const {
   return true;
 }
 
-bool SdlPlatform::toImage(int windowX, int windowY, int& x, int& y) const {
+bool SdlPlatform::locate(int windowX, int windowY, Pointer& pointer) const {
   WindowPlacement w;
   if (!windowPlacement(w)) return false;
   // Window coordinates to drawable pixels (they differ where the desktop scales), then to the
-  // image; positions over the black bars clamp to the picture's edge.
+  // bar's pixels and the picture's; positions over the black bars clamp to the picture's edge.
   int64_t ox = static_cast<int64_t>(windowX) * w.drawableWidth / w.windowWidth;
   int64_t oy = static_cast<int64_t>(windowY) * w.drawableHeight / w.windowHeight;
-  w.toImage(ox, oy, w.imageWidth, w.imageHeight, x, y);
+  pointer.overBar = w.overBar(oy);
+  w.toBar(ox, oy, pointer.barX, pointer.barY);
+  w.picture.toImage(ox, oy, pictureWidth_, pictureHeight_, pointer.pictureX, pointer.pictureY);
   return true;
 }
 
@@ -156,9 +179,8 @@ bool SdlPlatform::toWindow(int x, int y, int& windowX, int& windowY) const {
   WindowPlacement w;
   if (!windowPlacement(w)) return false;
   int64_t ox = 0, oy = 0;
-  w.toDrawable(x, std::clamp(y, 0, pictureHeight_ - 1) + w.pictureTop, w.imageWidth,
-               w.imageHeight, ox, oy);
-  // Back to the window: the first position toImage takes to that drawable pixel, or, where the
+  w.picture.toDrawable(x, y, pictureWidth_, pictureHeight_, ox, oy);
+  // Back to the window: the first position locate takes to that drawable pixel, or, where the
   // desktop scales, to one just after it, still within the picture's pixel.
   auto back = [](int64_t d, int window, int drawable) {
     return static_cast<int>((d * window + drawable - 1) / drawable);
@@ -174,49 +196,80 @@ void SdlPlatform::warpPointer(int x, int y) {
   if (toWindow(x, y, wx, wy)) SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
-bool SdlPlatform::overBar(int imageY) const {
-  return menuAttached_ && imageY >= 0 && imageY < MenuBar::kHeight;
-}
-
 void SdlPlatform::render() {
   pictureShown_ = false;
-  if (!window_ || !renderer_) return;
-  Placement p = placement();
-  if (p.imageWidth <= 0 || p.imageHeight <= 0) return;
-  image_.resize(static_cast<size_t>(p.imageWidth) * static_cast<size_t>(p.imageHeight));
-  size_t rowPixels = static_cast<size_t>(pictureWidth_);
+  if (!window_ || !renderer_ || windowGone_) return;
+  WindowLayout l = layout();
+  if (l.picture.empty()) return;
   const uint32_t* source = picture_.data();
   if (movie_.hasFrame() && pictureWidth_ == MoviePlayer::kWidth && pictureHeight_ == MoviePlayer::kHeight)
     source = movie_.frame();
-  std::memcpy(image_.data() + static_cast<size_t>(p.pictureTop) * rowPixels, source,
-              rowPixels * static_cast<size_t>(pictureHeight_) * sizeof(uint32_t));
-  if (menuAttached_) {
-    Canvas canvas{image_.data(), p.imageWidth, p.imageHeight, false};
-    menuBar_.layout(p.imageWidth);
-    menuBar_.draw(text(), canvas);
-  }
 
-  if (!texture_ || textureWidth_ != p.imageWidth || textureHeight_ != p.imageHeight) {
+  if (!texture_ || textureWidth_ != pictureWidth_ || textureHeight_ != pictureHeight_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 p.imageWidth, p.imageHeight);
-    textureWidth_ = p.imageWidth;
-    textureHeight_ = p.imageHeight;
+                                 pictureWidth_, pictureHeight_);
+    textureWidth_ = pictureWidth_;
+    textureHeight_ = pictureHeight_;
     if (!texture_) return;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (!(p.smoothed && softwareRenderer_ && drawScaled(p))) {
-    SDL_UpdateTexture(texture_, nullptr, image_.data(),
-                      p.imageWidth * static_cast<int>(sizeof(uint32_t)));
-    drawImage(p);
+  if (!(l.picture.smoothed && softwareRenderer_ && drawScaled(l.picture, source))) {
+    SDL_UpdateTexture(texture_, nullptr, source,
+                      pictureWidth_ * static_cast<int>(sizeof(uint32_t)));
+    drawImage(l.picture);
   }
+  if (l.barRows > 0) drawBar(l);
   SDL_RenderPresent(renderer_);
   pictureShown_ = true;
 }
 
-bool SdlPlatform::drawScaled(const Placement& p) {
+void SdlPlatform::drawBar(const WindowLayout& l) {
+  menuBar_.layout(l.barWidth);
+  // The bar's pixels and the open popup's; the popup's shadow falls on the picture below.
+  Rect popup = menuBar_.popupRect();
+  const int width = l.barWidth, height = std::max<int>(MenuBar::kHeight, popup.bottom);
+  barPixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
+  Canvas canvas{barPixels_.data(), width, height, false};
+  menuBar_.drawBar(text(), canvas);
+  menuBar_.drawPopup(text(), canvas);
+  if (!barTexture_ || barTextureWidth_ != width || barTextureHeight_ != height) {
+    if (barTexture_) SDL_DestroyTexture(barTexture_);
+    barTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+    barTextureWidth_ = barTexture_ ? width : 0;
+    barTextureHeight_ = barTexture_ ? height : 0;
+    if (!barTexture_) return;
+    SDL_SetTextureBlendMode(barTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(barTexture_, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(barTexture_, nullptr, barPixels_.data(),
+                    width * static_cast<int>(sizeof(uint32_t)));
+  const int s = l.barScale;
+  auto copy = [&](const Rect& r) {
+    SDL_Rect from{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_Rect to{r.left * s, r.top * s, from.w * s, from.h * s};
+    SDL_RenderCopy(renderer_, barTexture_, &from, &to);
+  };
+  copy({0, 0, width, MenuBar::kHeight});
+  if (!menuBar_.isOpen()) return;
+  // Multiplying by the share of light kept is the darkening of the bar's own drawing, pixel for
+  // pixel, wherever the picture below is shown at the bar's scale.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+  for (const MenuBar::Shade& shade : menuBar_.popupShadow()) {
+    const Uint8 keep = static_cast<Uint8>(255 - std::clamp(shade.alpha, 0, 255));
+    const Rect& r = shade.rect;
+    SDL_Rect to{r.left * s, r.top * s, (r.right - r.left) * s, (r.bottom - r.top) * s};
+    SDL_SetRenderDrawColor(renderer_, keep, keep, keep, 255);
+    SDL_RenderFillRect(renderer_, &to);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  copy(popup);
+}
+
+bool SdlPlatform::drawScaled(const PicturePlacement& p, const uint32_t* source) {
   if (!scaled_ || scaledWidth_ != p.width || scaledHeight_ != p.height) {
     if (scaled_) SDL_DestroyTexture(scaled_);
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -230,7 +283,7 @@ bool SdlPlatform::drawScaled(const Placement& p) {
   int pitch = 0;
   if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) != 0) return false;
   const int whole = options_.filter == ScaleFilter::Sharp ? std::max(p.wholeScale, 1) : 1;
-  scaler_.scale(image_.data(), p.imageWidth, p.imageHeight, whole, static_cast<uint32_t*>(pixels),
+  scaler_.scale(source, pictureWidth_, pictureHeight_, whole, static_cast<uint32_t*>(pixels),
                 p.width, p.height, pitch / static_cast<int>(sizeof(uint32_t)));
   SDL_UnlockTexture(scaled_);
   // At its own size: the renderer only copies it.
@@ -238,7 +291,7 @@ bool SdlPlatform::drawScaled(const Placement& p) {
   return SDL_RenderCopy(renderer_, scaled_, nullptr, &dst) == 0;
 }
 
-bool SdlPlatform::drawImage(const Placement& p) {
+bool SdlPlatform::drawImage(const PicturePlacement& p) {
   SDL_Rect dst{p.x, p.y, p.width, p.height};
   SDL_Texture* source = texture_;
   // Sharp beyond its whole scale: blocks of whole pixels first, so that only the last, smaller
@@ -247,7 +300,7 @@ bool SdlPlatform::drawImage(const Placement& p) {
     if (!wholeStep_ || wholeStepScale_ != p.wholeScale) {
       if (wholeStep_) SDL_DestroyTexture(wholeStep_);
       wholeStep_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     p.imageWidth * p.wholeScale, p.imageHeight * p.wholeScale);
+                                     pictureWidth_ * p.wholeScale, pictureHeight_ * p.wholeScale);
       wholeStepScale_ = wholeStep_ ? p.wholeScale : 0;
       if (wholeStep_) SDL_SetTextureBlendMode(wholeStep_, SDL_BLENDMODE_NONE);
     }

@@ -1,5 +1,5 @@
 // The X desktop's conventions: the window manager's check window, GDK_SCALE, Xft.dpi and the
-// screen's physical size; SDL's display DPI elsewhere.
+// screen's physical size, SDL's display DPI elsewhere; and windows destroyed by other programs.
 #include "platform/sdl/x11_desktop.h"
 
 #include <SDL.h>
@@ -43,6 +43,41 @@ int reportX11Error(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void keepRunningOnX11Errors() { XSetErrorHandler(reportX11Error); }
+
+void hearOfDestroyedWindows() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+
+bool destroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || !window ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      x.xdestroywindow.window != info.info.x11.window)
+    return false;
+  return true;
+}
+
+void destroyGoneWindow(SDL_Window* window) {
+  if (!window) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_DestroyWindow(window);
+    return;
+  }
+  Display* display = info.info.x11.display;
+  XEvent unmapped{};
+  unmapped.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = info.info.x11.window;
+  unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(display, &unmapped);
+  SDL_DestroyWindow(window);
+  XSync(display, False);
+}
 
 bool hasWindowManager(SDL_Window* window) {
   Display* display = x11Display(window);

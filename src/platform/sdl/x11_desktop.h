@@ -2,6 +2,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace tavrin {
 
@@ -12,6 +13,20 @@ bool hasWindowManager(SDL_Window* window);
 // goes on; without this, Xlib ends the program at the first one (a request about a window that
 // has just gone away is enough).
 void keepRunningOnX11Errors();
+
+// From now on the X server's events come along with SDL's own, so that a window another program
+// destroys is noticed: SDL does not tell of it, and goes on drawing into a window that is gone.
+void hearOfDestroyedWindows();
+// Whether the event tells that the window was destroyed by someone else than SDL.
+bool destroyedFromOutside(const SDL_Event& event, SDL_Window* window);
+// SDL_DestroyWindow for a window that is gone already. SDL hides a window first and, where it
+// takes it for mapped (a question the server cannot answer about a window it no longer has),
+// waits for the server to tell that it was unmapped, which it never will again: the message is
+// put in the queue beforehand, where that wait finds it, and a queue SDL reads without waiting
+// drops it as being for no window of its own. The server's errors about the requests SDL makes
+// on the window are then taken in at once, while this program's handler is the one installed:
+// SDL puts Xlib's own back as it ends, which would end the program at one still on its way.
+void destroyGoneWindow(SDL_Window* window);
 
 // Where the window's contents start on the screen, asked of the X server where there is one: SDL
 // misses a move to the screen's corner, which then stays where it was for SDL.

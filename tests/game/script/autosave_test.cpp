@@ -4,6 +4,7 @@
 // and an autosave that would not load.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -133,6 +134,27 @@ TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
   EXPECT_TRUE(h.quit);
   expectLoadableAt(1, "above");
   EXPECT_FALSE(anySlotFile());
+}
+
+// An end asked from outside (a signal) while a quick save is still on its way to the disk: once
+// the window goes, with the game's tasks still there, every file is written and the mark is gone.
+// What follows the window is tidying up, which a stuck sound device may cut short.
+TEST_F(AutoSaveTest, AnEndAskedFromOutsideLeavesNothingUnwrittenOnceTheWindowGoes) {
+  playTo(h, 1);
+  h.platform.queueKey(vk::F5);
+  h.frame();  // the quick save is handed to the writer
+  h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+  h.frame(2);
+  EXPECT_TRUE(h.quit);
+  EXPECT_FALSE(h.platform.hasMainWindow());
+  ASSERT_NE(runningGame(), nullptr);
+  expectLoadableAt(1, "above");
+  SavedScene quick;
+  std::string detail;
+  EXPECT_EQ(checkSavedGame(slotFileName(0).c_str(), quick, detail), SaveProblem::None) << detail;
+  EXPECT_EQ(Harness::readFile(app->saves.systemFile()).size(), SystemData::kFileSize);
+  EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));
+  EXPECT_TRUE(h.platform.dialogs.empty());
 }
 
 TEST_F(AutoSaveTest, AGameAtTheEndOfItsStoryLeavesTheLastAutosaveAsItWas) {
