@@ -20,6 +20,7 @@
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -203,8 +204,7 @@ void bootScene(Application* application) {
     application->resume = ResumeOffer::Load;
   else if (application->run.startScript.empty() && fileThere(runningMarkFileName()))
     application->resume = ResumeOffer::Ask;
-  application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, priority::kDisplay, nullptr);
+  startDisplayService(*application);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
   application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
   application->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);

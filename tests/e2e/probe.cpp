@@ -6,6 +6,7 @@
 
 #include "app/main_loop.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -33,7 +34,7 @@ int run(SceneFunction scene, const DisplayOptions& options) {
 }
 
 void createServices() {
-  app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+  startDisplayService(*app);
   app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
 #include "resources/menu_resource.h"
@@ -20,11 +21,7 @@ namespace {
 
 using testing::Harness;
 
-DisplayService* addDisplay(Harness& h) {
-  h.application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  return h.application->display;
-}
+DisplayService* addDisplay(Harness& h) { return startDisplayService(*h.application); }
 
 bool checked(const Harness& h, int id) { return h.platform.menu().find(id)->checked; }
 

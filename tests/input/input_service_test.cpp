@@ -1,13 +1,15 @@
 // The input service: the left-button poll, one-frame flags, the key and command maps, the hit
 // test and the full-screen menu bar.
+#include "input/input_service.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/application.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
-#include "input/input_service.h"
 #include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
@@ -29,7 +31,7 @@ class Watcher : public Task {
 class InputTest : public ::testing::Test {
  protected:
   InputTest() {
-    app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+    startDisplayService(*app);
     app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
     watcher = TaskList::add(new Watcher, "watcher", 0x3000, 0x3000, nullptr);
     h.frame();

@@ -8,6 +8,7 @@
 #include "core/task.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
@@ -56,7 +57,7 @@ void buildScript(const std::string& sourcePath, const std::string& scriptPath,
 }
 
 void startServices() {
-  app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+  startDisplayService(*app);
   app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
   startAudioService();
 }

@@ -75,7 +75,8 @@ int speedMarkerX(int32_t speed) {
 }
 
 Surface* loadedSurface(int width, int height, const char* name, const char* file) {
-  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+  Surface* s =
+      TaskList::add(new Surface(width, height, app->display), name, priority::kSurface, nullptr);
   s->LoadBmp(file);
   return s;
 }

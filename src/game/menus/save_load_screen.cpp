@@ -11,6 +11,7 @@
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -46,7 +47,8 @@ std::vector<NavigationItem> navigationItems() {
 }
 
 Surface* loadedSurface(int width, int height, const char* name, const char* file, bool tga) {
-  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+  Surface* s =
+      TaskList::add(new Surface(width, height, app->display), name, priority::kSurface, nullptr);
   if (tga)
     s->LoadTga(file);
   else
@@ -88,7 +90,7 @@ SaveLoadScreen::SaveLoadScreen(uint8_t mode, Task& base, GameScene* game)
     pageHoverImages[p] = loadedSurface(64, 32, text::kTaskPageHover, file, false);
   }
   for (SlotInfo& slot : slots)
-    slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
+    slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight, app->display),
                                    text::kTaskThumbnail, priority::kSurface, nullptr);
   loadPage(0);
 }
@@ -181,13 +183,14 @@ void SaveLoadScreen::update() {
 
 void SaveLoadScreen::draw() {
   background->Blit(0, 0, nullptr);
-  SetBackBufferTextColor(kWhiteText);
+  SetBackBufferTextColor(*app->display, kWhiteText);
   for (int k = 0; k < 13; ++k) drawSlot(k);
   for (int p = 0; p < 5; ++p)
     if (overTab(p)) pageHoverImages[p]->BlitKeyed(219 + 80 * p, 1, colorKey, nullptr);
   pageImages[page]->BlitKeyed(219 + 80 * page, 1, colorKey, nullptr);
-  SetBackBufferTextColor(app->input->hitTest(614, 5, 633, 24) ? kCloseHoverText : kBlackText);
-  DrawBackBufferText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
+  SetBackBufferTextColor(*app->display,
+                         app->input->hitTest(614, 5, 633, 24) ? kCloseHoverText : kBlackText);
+  DrawBackBufferText(*app->display, text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
 }
 
 void SaveLoadScreen::drawSlot(int k) {
@@ -196,10 +199,10 @@ void SaveLoadScreen::drawSlot(int k) {
   char label[64];
   std::snprintf(label, sizeof label, text::kSlotLabelFormat, slotNumber(k), slot.storyMonth,
                 slot.storyDay);
-  DrawBackBufferText(label, left + 10, top + 10, 10, 20, text::kFaceGothic);
+  DrawBackBufferText(*app->display, label, left + 10, top + 10, 10, 20, text::kFaceGothic);
   std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.month, slot.day, slot.hour,
                 slot.minute);
-  DrawBackBufferText(label, left + 10, top + 40, 10, 20, text::kFaceGothic);
+  DrawBackBufferText(*app->display, label, left + 10, top + 40, 10, 20, text::kFaceGothic);
   if (!overSlot(k)) return;
 
   slotHighlight->BlitAlpha(left, top, nullptr);
@@ -208,10 +211,10 @@ void SaveLoadScreen::drawSlot(int k) {
     char line[65];
     std::memcpy(line, slot.text + 64 * i, 64);
     line[64] = 0;
-    SetBackBufferTextColor(kBlackText);
-    DrawBackBufferText(line, 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
-    SetBackBufferTextColor(kWhiteText);
-    DrawBackBufferText(line, 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
+    SetBackBufferTextColor(*app->display, kBlackText);
+    DrawBackBufferText(*app->display, line, 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
+    SetBackBufferTextColor(*app->display, kWhiteText);
+    DrawBackBufferText(*app->display, line, 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
   }
 }
 

@@ -52,8 +52,8 @@ std::string homePageAddress() {
 
 TitleScreen::TitleScreen() {
   const Rect& screen = app->display->screenRect;
-  image = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskTitleImage,
-                        priority::kSurface, nullptr);
+  image = TaskList::add(new Surface(screen.right, screen.bottom, app->display),
+                        text::kTaskTitleImage, priority::kSurface, nullptr);
   image->LoadBmp("Dat/Img/Title.bmp");
 }
 
@@ -114,11 +114,11 @@ void TitleScreen::draw() {
 
 TitleMenu::TitleMenu(const TitleScreen& title) : title_(title) {
   for (int i = 0; i < 4; ++i) {
-    itemImages[2 * i] =
-        TaskList::add(new Surface(200, 40), kItems[i].normalName, priority::kSurface, nullptr);
+    itemImages[2 * i] = TaskList::add(new Surface(200, 40, app->display), kItems[i].normalName,
+                                      priority::kSurface, nullptr);
     itemImages[2 * i]->LoadBmp(kItems[i].normalFile);
-    itemImages[2 * i + 1] =
-        TaskList::add(new Surface(200, 40), kItems[i].selectedName, priority::kSurface, nullptr);
+    itemImages[2 * i + 1] = TaskList::add(new Surface(200, 40, app->display),
+                                          kItems[i].selectedName, priority::kSurface, nullptr);
     itemImages[2 * i + 1]->LoadBmp(kItems[i].selectedFile);
   }
 }

@@ -54,10 +54,11 @@ void copyPath(char (&field)[N], const char* path) {
 }  // namespace
 
 Background::Background(GameScene& scene, const char* path) : scene_(scene) {
-  image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
-                        priority::kSurface, nullptr);
+  image = TaskList::add(new Surface(screenWidth(), screenHeight(), app->display),
+                        text::kTaskBackgroundImage, priority::kSurface, nullptr);
   for (int i = 0; i < 4; ++i) {
-    snowImages[i] = TaskList::add(new Surface(32, 32), kSnowNames[i], priority::kSurface, nullptr);
+    snowImages[i] = TaskList::add(new Surface(32, 32, app->display), kSnowNames[i],
+                                  priority::kSurface, nullptr);
     snowImages[i]->LoadTga(kSnowFiles[i]);
   }
   image->LoadBmp(path);

@@ -11,6 +11,7 @@
 #include "game/script/game_scene.h"
 #include "game/script/rollback_log.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -328,20 +329,23 @@ unsigned Backlog::hoverLook() const {
 void Backlog::draw() {
   // Closed: the task waits for its destruction.
   if (scene_.state == ClickWait) return;
-  SetBackBufferTextColor(kShadow);
+  SetBackBufferTextColor(*app->display, kShadow);
   for (int a = 0; a < 4; ++a)
     for (int i = 0; i < 4; ++i)
-      DrawBackBufferText(lines[a][i], 9, 11 + 118 * a + 27 * i, kCharWidth, kCharHeight,
-                         text::kFaceGothic);
+      DrawBackBufferText(*app->display, lines[a][i], 9, 11 + 118 * a + 27 * i, kCharWidth,
+                         kCharHeight, text::kFaceGothic);
   for (int a = 0; a < 4; ++a) {
-    SetBackBufferTextColor(voices[a][0] == 0 ? kNoVoice : overEntry(a) ? kHovered : kPlain);
+    SetBackBufferTextColor(*app->display, voices[a][0] == 0 ? kNoVoice
+                                          : overEntry(a)    ? kHovered
+                                                            : kPlain);
     for (int i = 0; i < 4; ++i)
-      DrawBackBufferText(lines[a][i], 7, 10 + 118 * a + 27 * i, kCharWidth, kCharHeight,
-                         text::kFaceGothic);
+      DrawBackBufferText(*app->display, lines[a][i], 7, 10 + 118 * a + 27 * i, kCharWidth,
+                         kCharHeight, text::kFaceGothic);
   }
   for (const Button& b : {kClose, kOlder, kNewer}) {
-    SetBackBufferTextColor(over(b) ? kHovered : kPlain);
-    DrawBackBufferText(b.glyph, b.x, b.y, kCharWidth, kCharHeight, text::kFaceGothic);
+    SetBackBufferTextColor(*app->display, over(b) ? kHovered : kPlain);
+    DrawBackBufferText(*app->display, b.glyph, b.x, b.y, kCharWidth, kCharHeight,
+                       text::kFaceGothic);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/script/game_scene.h"
 #include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
 
@@ -34,10 +35,10 @@ int spriteFrames(int command, int effect) {
 }  // namespace
 
 CharacterSprite::CharacterSprite(GameScene& scene) : scene_(scene) {
-  image =
-      TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, priority::kSurface, nullptr);
-  backImage =
-      TaskList::add(new Surface(512, 512), text::kTaskCharacterBack, priority::kSurface, nullptr);
+  image = TaskList::add(new Surface(512, 512, app->display), text::kTaskCharacterImage,
+                        priority::kSurface, nullptr);
+  backImage = TaskList::add(new Surface(512, 512, app->display), text::kTaskCharacterBack,
+                            priority::kSurface, nullptr);
 }
 
 CharacterSprite::~CharacterSprite() {

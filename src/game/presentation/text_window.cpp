@@ -39,7 +39,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
 Surface* makeSurface(int w, int h, const char* name) {
-  return TaskList::add(new Surface(w, h), name, priority::kSurface, nullptr);
+  return TaskList::add(new Surface(w, h, app->display), name, priority::kSurface, nullptr);
 }
 
 constexpr int kWindowTop = 324;  // the window image's, 640 × 150

@@ -41,8 +41,8 @@ void GameScene::openChoice(const ScriptCommand& c) {
   }
   ch.closePanel();
   if (ch.count > 0) {
-    ch.surface = TaskList::add(new Surface(600, 28 * ch.count),
-                                     text::kTaskChoiceSurface, priority::kSurface, nullptr);
+    ch.surface = TaskList::add(new Surface(600, 28 * ch.count, app->display),
+                               text::kTaskChoiceSurface, priority::kSurface, nullptr);
     ch.surface->Fill(kPanel);
   }
   --cursor.messageIndex;

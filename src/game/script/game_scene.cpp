@@ -39,10 +39,10 @@ bool overIcon(int i) { return app->input->hitTest(TextWindow::iconArea(i)); }
 
 GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
   const Rect& screen = app->display->screenRect;
-  effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
-                                priority::kSurface, nullptr);
-  backSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskBackSurface,
-                              priority::kSurface, nullptr);
+  effectSurface = TaskList::add(new Surface(screen.right, screen.bottom, app->display),
+                                text::kTaskEffectSurface, priority::kSurface, nullptr);
+  backSurface = TaskList::add(new Surface(screen.right, screen.bottom, app->display),
+                              text::kTaskBackSurface, priority::kSurface, nullptr);
   seBuffer = makeSound(text::kTaskSeBuffer, nullptr);
   voiceBuffer = makeSound(text::kTaskVoiceBuffer, nullptr);
   saveSound = makeSound(text::kTaskSaveSound, "Dat/Sud/Save.wav");

@@ -19,6 +19,7 @@
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
@@ -255,7 +256,7 @@ std::vector<uint8_t> GameScene::saveFileBytes() {
   w.i32(local.tm_hour);
   w.i32(local.tm_min);
 
-  Surface* thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
+  Surface* thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight, app->display),
                                      text::kTaskThumbnail, priority::kSurface, nullptr);
   effectSurface->StretchBlit(thumbnail);
   for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i) {

@@ -1,6 +1,8 @@
 // The save and load screen over a running game, frame by frame: slot and tab geometry, reading
 // the headers, the overwrite question, the labels and the preview, closing, and loading a slot
 // in place of the running game.
+#include "game/menus/save_load_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,12 +12,12 @@
 #include "core/application.h"
 #include "core/task.h"
 #include "game/menus/option_screen.h"
-#include "game/menus/save_load_screen.h"
 #include "game/menus/screen_fixture.h"
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/sjis.h"
@@ -230,7 +232,7 @@ TEST_F(SaveLoadScreenTest, SlotLabelsShowNumberDatesAndTimeAndSlotZeroIsAlwaysTh
     h.platform.queueMouseMove(5, 470);  // over nothing
     h.frame();
     ASSERT_EQ(screen->page, page);
-    Surface reference(640, 480);
+    Surface reference(640, 480, app->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(0xFFFFFF);
     for (int k = 0; k < 13; ++k)
@@ -282,7 +284,7 @@ TEST_F(SaveLoadScreenTest, PointingAtASlotShowsItsPreview) {
 
   // Pixels below the slots that differ from the preview's lines drawn by hand.
   auto textDiffers = [&](const SlotHeader& shown) {
-    Surface reference(640, 480);
+    Surface reference(640, 480, app->display);
     reference.Fill(kSaveBackColor);
     for (int i = 0; i < 4; ++i) {
       reference.setTextColor(0x000000);
@@ -347,7 +349,7 @@ TEST_F(SaveLoadScreenTest, TabsShowTheirHoverAndTheCurrentPageOnTopAndTheCloseMa
                  {620, 4, false}, {620, 25, false}}) {
     h.platform.queueMouseMove(m.x, m.y);
     h.frame();
-    Surface reference(640, 480);
+    Surface reference(640, 480, app->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(m.lit ? 0x008080 : 0x000000);
     reference.drawText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);

@@ -1,5 +1,7 @@
 // The backlog frame by frame: the entries it opens with, scrolling across script boundaries and
 // its ends, closing, voices found and replayed, the split of a message into lines, and its colours.
+#include "game/presentation/backlog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,9 +11,9 @@
 #include <vector>
 
 #include "core/application.h"
-#include "game/presentation/backlog.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
@@ -418,7 +420,7 @@ TEST_F(BacklogTest, EntriesAndShadowsStandAtTheirPlacesAndTheButtonsLightUpUnder
   h.platform.queueMouseMove(585, 300);  // over nothing
   h.frame();
   auto colorref = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); };
-  Surface reference(640, 480);
+  Surface reference(640, 480, app->display);
   reference.Fill(look(300, 470));  // the dimmed scene
   auto drawEntries = [&](uint32_t colour, int x, int y) {
     reference.setTextColor(colour);

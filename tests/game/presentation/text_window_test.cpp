@@ -1,13 +1,15 @@
 // The text window's picture: the icon bar with its hover label, the colours of read and unread
 // text, the click-wait mark's cells, and the paints that do not compose the scene anew.
+#include "game/presentation/text_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "core/application.h"
-#include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
@@ -90,7 +92,7 @@ TEST_F(TextWindowTest, TheHoveredIconIsOpaqueOnePixelHigherAndNamesItselfInTheLa
       EXPECT_EQ(look(x, 341), hovered ? kIcon : mixPixel(kIcon, barAt(x, 341), 128)) << "icon " << i;
     }
     // The label's rows, against the label drawn in white over the same bar.
-    Surface expected(150, 16);
+    Surface expected(150, 16, app->display);
     bar->BlitRect(0, 0, {0, 0, 150, 16}, &expected);
     expected.setTextColor(0xFFFFFF);
     expected.drawText(label, 508 - 490, 325 - 324, 7, 14, text::kFaceGothic);

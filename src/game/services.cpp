@@ -1,0 +1,24 @@
+// The services made from the application's parts.
+#include "game/services.h"
+
+#include "core/task.h"
+#include "graphics/display_service.h"
+#include "resources/texts.h"
+
+namespace tavrin {
+
+DisplayService* startDisplayService(Application& a) {
+  Platform& p = *a.platform;
+  a.display = TaskList::add(new DisplayService({.window = p,
+                                                .movies = p,
+                                                .text = p.text(),
+                                                .fullScreen = a.system.fullScreen,
+                                                .fullScreenOnFile = &a.fullScreenOnFile,
+                                                .width = a.clientWidth,
+                                                .height = a.clientHeight,
+                                                .registeredAs = &a.display}),
+                            text::kTaskDisplay, priority::kDisplay, nullptr);
+  return a.display;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,14 @@
+// The three services as the boot scene makes them: each is handed, from the application, the
+// seams, the settings and the hooks it works with, and is named by the application's pointer
+// while it lives.
+#pragma once
+
+#include "core/application.h"
+
+namespace tavrin {
+
+class DisplayService;
+
+DisplayService* startDisplayService(Application& application);
+
+}  // namespace tavrin
