@@ -55,7 +55,7 @@ class SoundScene {
     const char* names[] = {text::kTaskSeBuffer,   text::kTaskVoiceBuffer, text::kTaskSaveSound,
                            text::kTaskLoadSound,  text::kTaskHideSound,   text::kTaskBacklogSound};
     for (int i = 0; i < 6; ++i) {
-      channels[i] = TaskList::add(new SoundBuffer, names[i], 0x1000, 0x1000, nullptr);
+      channels[i] = TaskList::add(new SoundBuffer(*audio), names[i], 0x1000, 0x1000, nullptr);
       channels[i]->load(i % 2 ? "voice.wav" : "se.wav");
     }
     if (music == Music::Midi) {

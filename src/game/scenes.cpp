@@ -207,8 +207,7 @@ void bootScene(Application* application) {
   startDisplayService(*application);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
   application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
-  application->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
-  application->audio->init();
+  startAudioService(*application);
   if (application->run.watch)
     TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);
   // The question comes before the title fades in: once its items show, a click meant for one of

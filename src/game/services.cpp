@@ -4,6 +4,7 @@
 #include "core/task.h"
 #include "graphics/display_service.h"
 #include "resources/texts.h"
+#include "sound/audio_service.h"
 
 namespace tavrin {
 
@@ -19,6 +20,15 @@ DisplayService* startDisplayService(Application& a) {
                                                 .registeredAs = &a.display}),
                             text::kTaskDisplay, priority::kDisplay, nullptr);
   return a.display;
+}
+
+AudioService* startAudioService(Application& a) {
+  a.audio = TaskList::add(
+      new AudioService(
+          {.device = *a.platform, .musicVolume = a.system.musicVolume, .registeredAs = &a.audio}),
+      text::kTaskAudio, priority::kAudio, nullptr);
+  a.audio->init();
+  return a.audio;
 }
 
 }  // namespace tavrin

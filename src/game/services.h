@@ -8,7 +8,10 @@
 namespace tavrin {
 
 class DisplayService;
+class AudioService;
 
 DisplayService* startDisplayService(Application& application);
+// Opens the sound device as well; without one the service stays closed and the game is silent.
+AudioService* startAudioService(Application& application);
 
 }  // namespace tavrin

@@ -11,6 +11,7 @@
 #include "core/task.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/services.h"
 #include "probe.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
@@ -74,8 +75,7 @@ void scene(Application* a) {
   static std::string script;
   if (!a->display) {
     probe::createServices();
-    a->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
-    a->audio->init();
+    startAudioService(*a);
     game = buildGame("Dat/Scr/000.dat");
     player = std::thread(play);
   }

@@ -28,7 +28,8 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 SoundBuffer* makeSound(const char* name, const char* file) {
-  SoundBuffer* s = TaskList::add(new SoundBuffer, name, priority::kSoundChannel, nullptr);
+  SoundBuffer* s =
+      TaskList::add(new SoundBuffer(*app->audio), name, priority::kSoundChannel, nullptr);
   if (file) s->load(file);
   return s;
 }
