@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/program_control.h"
 #include "core/save_folder.h"
 #include "core/system_data.h"
 #include "platform/file_writer.h"
@@ -21,8 +22,6 @@ class InputService;
 class AudioService;
 class GameScene;
 class LineOutput;
-
-using SceneFunction = void (*)(Application*);
 
 // What the game hands to the application at its creation: the scene the program starts with and
 // the question that ends a running game.
@@ -52,27 +51,27 @@ enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
-class Application {
+class Application : public ProgramControl {
  public:
   // The platform stands for the window, instance and menu handles. The system file is read from
   // the save folder at once.
   Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {},
               SaveFolder saves = {});
-  virtual ~Application();
+  ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
   bool setFrameRate(int framesPerSecond);
   void tickScene();
   void waitFrame();
-  void switchScene(SceneFunction scene);
-  void confirmClose();
+  void switchScene(SceneFunction scene) override;
+  void confirmClose() override;
   // Ends the program as the close question's yes does, but asks nothing and shows no box: the
   // request came from outside (a signal), and nobody may be there to answer. Nothing once the
   // window is gone.
   void closeWithoutAsking();
   // The game's return-to-title question; nothing without a game.
-  void returnToTitle();
+  void returnToTitle() override;
   bool createMainWindow(const char* title);
   bool activateOtherInstance();
   void loadSystemData();
@@ -85,11 +84,11 @@ class Application {
   FileWriter::File systemFileToWrite() const;
 
   // Invalidates the whole main window without erasing.
-  void requestRepaint();
+  void requestRepaint() override;
   // A message box titled with the caption, its text in the player's language; the detail (why,
   // where) goes below it.
   DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
-                          const std::string& detailSjis = {});
+                          const std::string& detailSjis = {}) override;
   bool isCtrlDown() const;
 
   int exitCode = 0;

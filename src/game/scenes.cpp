@@ -206,7 +206,7 @@ void bootScene(Application* application) {
     application->resume = ResumeOffer::Ask;
   startDisplayService(*application);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
-  application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
+  startInputService(*application);
   startAudioService(*application);
   if (application->run.watch)
     TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/task.h"
 #include "graphics/display_service.h"
+#include "input/input_service.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 
@@ -20,6 +21,15 @@ DisplayService* startDisplayService(Application& a) {
                                                 .registeredAs = &a.display}),
                             text::kTaskDisplay, priority::kDisplay, nullptr);
   return a.display;
+}
+
+InputService* startInputService(Application& a) {
+  a.input = TaskList::add(new InputService({.window = *a.platform,
+                                            .display = *a.display,
+                                            .fullScreen = a.system.fullScreen,
+                                            .program = a}),
+                          text::kTaskInput, priority::kInput, nullptr);
+  return a.input;
 }
 
 AudioService* startAudioService(Application& a) {

@@ -9,8 +9,11 @@ namespace tavrin {
 
 class DisplayService;
 class AudioService;
+class InputService;
 
 DisplayService* startDisplayService(Application& application);
+// Needs the display service.
+InputService* startInputService(Application& application);
 // Opens the sound device as well; without one the service stays closed and the game is silent.
 AudioService* startAudioService(Application& application);
 

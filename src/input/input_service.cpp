@@ -1,22 +1,31 @@
 // The key and command maps, the left-button poll with its repeat, and the full-screen menu bar.
 #include "input/input_service.h"
 
-#include "core/application.h"
+#include "core/program_control.h"
 #include "graphics/display_service.h"
+#include "platform/window_seam.h"
 #include "resources/menu_resource.h"
 
 namespace tavrin {
 
-InputService::InputService() = default;
+InputService::InputService(const InputParts& parts)
+    : window_(parts.window),
+      display_(parts.display),
+      fullScreen_(parts.fullScreen),
+      program_(parts.program) {}
 
 InputService::~InputService() {
   // In full screen with the bar hidden, the menu belongs to no window; the platform keeps the
   // model, so detaching is all there is to do.
-  if (app && app->system.fullScreen == 1 && menuShown == 0) app->platform->setMenuAttached(false);
+  if (fullScreen_ == 1 && menuShown == 0) window_.setMenuAttached(false);
 }
 
+bool InputService::isKeyDown(ModifierKey key) const { return window_.isKeyDown(key); }
+
+void InputService::warpPointer(int x, int y) { window_.warpPointer(x, y); }
+
 void InputService::update() {
-  WindowSeam& window = *app->platform;
+  WindowSeam& window = window_;
   bool down = window.isKeyDown(ModifierKey::LeftButton);
   // A press since the last poll starts a hold even where the button is already up again (a tap
   // on a touchpad lasts a few milliseconds) or went up and down again (a quick second click).
@@ -38,7 +47,7 @@ void InputService::update() {
   keyLeft = keyRight = keyTab = keyBackTab = 0;
   rollBackRequest = rollForwardRequest = copyRequest = 0;
 
-  if (app->system.fullScreen != 1) {
+  if (fullScreen_ != 1) {
     menuShown = 0;
     return;
   }
@@ -61,7 +70,7 @@ bool InputService::hitTest(int left, int top, int right, int bottom) const {
 }
 
 void InputService::onKeyDown(uint64_t virtualKey) {
-  bool shift = app->platform->isKeyDown(ModifierKey::Shift);
+  bool shift = window_.isKeyDown(ModifierKey::Shift);
   switch (virtualKey) {
     case vk::Back:
     case vk::Escape:
@@ -107,7 +116,7 @@ void InputService::onKeyDown(uint64_t virtualKey) {
       (shift ? saveRequest : quickSaveRequest) = 1;
       break;
     case vk::F6:
-      app->returnToTitle();
+      program_.returnToTitle();
       break;
     case vk::F7:
       (shift ? loadRequest : quickLoadRequest) = 1;
@@ -124,7 +133,7 @@ void InputService::onCommand(uint64_t command) {
   using namespace menu_id;
   switch (command) {
     case Title:
-      app->returnToTitle();
+      program_.returnToTitle();
       break;
     case Save:
       saveRequest = 1;
@@ -139,13 +148,13 @@ void InputService::onCommand(uint64_t command) {
       quickLoadRequest = 1;
       break;
     case Exit:
-      app->confirmClose();
+      program_.confirmClose();
       break;
     case Window:
-      if (app->display) app->display->leaveFullScreen();
+      display_.leaveFullScreen();
       break;
     case FullScreen:
-      if (app->display) app->display->enterFullScreen();
+      display_.enterFullScreen();
       break;
     case Auto:
       autoRequest = 1;

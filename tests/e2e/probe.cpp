@@ -35,7 +35,7 @@ int run(SceneFunction scene, const DisplayOptions& options) {
 
 void createServices() {
   startDisplayService(*app);
-  app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+  startInputService(*app);
 }
 
 void fillPicture(uint32_t rgb) {

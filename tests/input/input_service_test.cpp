@@ -32,7 +32,7 @@ class InputTest : public ::testing::Test {
  protected:
   InputTest() {
     startDisplayService(*app);
-    app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+    startInputService(*app);
     watcher = TaskList::add(new Watcher, "watcher", 0x3000, 0x3000, nullptr);
     h.frame();
   }

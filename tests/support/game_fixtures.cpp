@@ -58,7 +58,7 @@ void buildScript(const std::string& sourcePath, const std::string& scriptPath,
 
 void startServices() {
   startDisplayService(*app);
-  app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+  startInputService(*app);
   startAudioService();
 }
 
