@@ -153,7 +153,7 @@ struct BusyScene {
 
   BusyScene() {
     application = new Application(&platform, text::kProductTitle, kW, kH);
-    TaskList::init(application);
+    TaskList::init();
     application->createMainWindow(text::kProductTitle);
     startDisplayService(*application);
 
@@ -193,7 +193,6 @@ struct BusyScene {
     TaskList::destroyAll();
     for (Surface* s : owned) delete s;
     delete application;
-    app = nullptr;
   }
 };
 

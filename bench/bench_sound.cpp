@@ -43,7 +43,7 @@ std::vector<uint8_t> busyMidi() {
 class SoundScene {
  public:
   explicit SoundScene(Music music) {
-    audio = testing::startAudioService();
+    audio = testing::startAudioService(h);
     // Ten seconds each, so that every channel plays through a whole iteration.
     const int seconds = 10;
     Harness::writeFile("se.wav", testing::pcm16Wave(

@@ -104,7 +104,7 @@ class Player {
       return;
     }
 
-    GameScene* game = runningGame();
+    GameScene* game = h_.session.runningGame();
     if (!game) {
       // The title, once it has faded in: the first Down goes to the start item, and Return
       // starts. Once for each time the title comes.
@@ -175,7 +175,7 @@ int run(const Options& options) {
       game, h.folder.path(),
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   // Skip play passes messages not yet read as well: every turn of it plays on.
-  app->system.skipReadOnly = 0;
+  h.application->system.skipReadOnly = 0;
 
   Player player(h);
   // After the warm-up every picture, sound and script of the demo has been through the caches
@@ -197,12 +197,12 @@ int run(const Options& options) {
       std::fprintf(stderr, "soak: the program quit at frame %ld\n", n);
       return 1;
     }
-    const bool title = runningGame() == nullptr;
+    const bool title = h.session.runningGame() == nullptr;
     titles += title && !atTitle;
     atTitle = title;
     if (player.atTitle() && n > warmUp) {
       // A quick save still on its way to the disk holds its bytes until it is written.
-      app->writer.flush();
+      h.application->writer.flush();
       (n <= half ? titleFirst : titleSecond).take(residentMb(), heapInUseMb());
     }
     if (n % kSampleEvery != 0 && n % report != 0) continue;
@@ -214,7 +214,7 @@ int run(const Options& options) {
       std::fflush(stdout);
     }
   }
-  app->writer.flush();
+  h.application->writer.flush();
   const double rssGrowth = second.rss - first.rss, heapGrowth = second.heap - first.heap;
   const double titleRssGrowth = titleSecond.rss - titleFirst.rss;
   const double titleGrowth = titleSecond.heap - titleFirst.heap;

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
   static tavrin::SoundBuffer* channel =
-      tavrin::TaskList::add(new tavrin::SoundBuffer(*tavrin::app->audio),
+      tavrin::TaskList::add(new tavrin::SoundBuffer(*game.harness.application->audio),
                             tavrin::text::kTaskSeBuffer, tavrin::priority::kSoundChannel, nullptr);
   if (size == 0) return 0;
   const size_t length = std::min<size_t>(data[0], size - 1);

@@ -64,7 +64,7 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
   }
   application->run = std::move(run);
   application->setFrameRate(60);
-  TaskList::init(application);
+  TaskList::init();
   int code = 0;
   if (!application->activateOtherInstance()) {
     if (application->createMainWindow(text::kProductTitle)) {
@@ -79,7 +79,6 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
   }
   TaskList::destroyAll();
   delete application;
-  app = nullptr;
   return code;
 }
 

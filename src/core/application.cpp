@@ -73,6 +73,10 @@ void Application::switchScene(SceneFunction next) {
   sceneFlags |= kSceneSwitchFlag;
 }
 
+bool Application::settledOn(SceneFunction s) const {
+  return scene == s && (sceneFlags & kSceneSwitchFlag) == 0;
+}
+
 void Application::confirmClose() {
   DialogAnswer a = messageBox(text::kAskClose, DialogButtons::YesNoCancel, DialogIcon::None);
   if (a == DialogAnswer::Cancel) return;

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "core/program_control.h"
+#include "core/run_options.h"
 #include "core/save_folder.h"
+#include "core/save_storage.h"
 #include "core/system_data.h"
 #include "platform/file_writer.h"
 #include "platform/platform.h"
@@ -20,7 +22,7 @@ class Application;
 class DisplayService;
 class InputService;
 class AudioService;
-class GameScene;
+class GameSession;
 class LineOutput;
 
 // What the game hands to the application at its creation: the scene the program starts with and
@@ -30,19 +32,9 @@ struct GameHooks {
   void (*returnToTitle)(Application*) = nullptr;
   // Runs when the program is about to end after the close question, whatever the answer.
   void (*beforeQuit)(Application*) = nullptr;
-};
-
-// What the command line asked of this run, besides the game itself: to carry on from the autosave at once, where every
-// message goes for the player's own tools (the clipboard, a file or named pipe by its absolute
-// path, or nowhere), a new game that starts at a message of a script instead of the title, and a
-// reload of the scene whenever its files change.
-inline constexpr char kTextOutClipboard[] = "clipboard";
-struct RunOptions {
-  bool continueGame = false;
-  std::string textOut;
-  std::string startScript;  // Shift-JIS path of the script; empty: the title, as always
-  int32_t startMessage = 0;
-  bool watch = false;
+  // What the game keeps across its scenes (the title and the running game), held by whoever runs
+  // the program for the whole run; the application only carries it to the scene functions.
+  GameSession* session = nullptr;
 };
 
 // Whether the program carries on from the autosave: asked before the title fades in, or taken
@@ -51,7 +43,7 @@ enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
-class Application : public ProgramControl {
+class Application : public ProgramControl, public SaveStorage {
  public:
   // The platform stands for the window, instance and menu handles. The system file is read from
   // the save folder at once.
@@ -65,6 +57,7 @@ class Application : public ProgramControl {
   void tickScene();
   void waitFrame();
   void switchScene(SceneFunction scene) override;
+  bool settledOn(SceneFunction scene) const override;
   void confirmClose() override;
   // Ends the program as the close question's yes does, but asks nothing and shows no box: the
   // request came from outside (a signal), and nobody may be there to answer. Nothing once the
@@ -75,13 +68,15 @@ class Application : public ProgramControl {
   bool createMainWindow(const char* title);
   bool activateOtherInstance();
   void loadSystemData();
-  void saveSystemData();
+  void saveSystemData() override;
   // Writes the system file now; a failure is logged and its errno returned (0 when written).
   int writeSystemFile();
   // A file of the save folder for a batch of the file writer (the folder made first when it is
   // the player's); the system file as it would be written now.
-  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;
-  FileWriter::File systemFileToWrite() const;
+  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const override;
+  FileWriter::File systemFileToWrite() const override;
+  const SaveFolder& saveFolder() const override { return saves; }
+  FileWriter& fileWriter() override { return writer; }
 
   // Invalidates the whole main window without erasing.
   void requestRepaint() override;
@@ -125,7 +120,5 @@ class Application : public ProgramControl {
   // frame is queued, the others wait for their turn.
   FileWriter writer;
 };
-
-extern Application* app;
 
 }  // namespace tavrin

@@ -22,6 +22,8 @@ class ProgramControl {
   virtual void requestRepaint() = 0;
   // The scene that runs from the next scene tick on.
   virtual void switchScene(SceneFunction scene) = 0;
+  // Whether this scene runs and no switch to another is asked for.
+  virtual bool settledOn(SceneFunction scene) const = 0;
   // A message box titled with the caption, its text in the player's language; the detail (why,
   // where) goes below it.
   virtual DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,

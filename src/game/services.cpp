@@ -32,6 +32,19 @@ InputService* startInputService(Application& a) {
   return a.input;
 }
 
+GameServices gameServices(Application& a) {
+  return {.program = a,
+          .storage = a,
+          .system = a.system,
+          .display = *a.display,
+          .input = *a.input,
+          .audio = *a.audio,
+          .shell = *a.platform,
+          .run = a.run,
+          .textOut = a.textOut,
+          .session = *a.hooks.session};
+}
+
 AudioService* startAudioService(Application& a) {
   a.audio = TaskList::add(
       new AudioService(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/application.h"
+#include "game/game_services.h"
 
 namespace tavrin {
 
@@ -16,5 +17,9 @@ DisplayService* startDisplayService(Application& application);
 InputService* startInputService(Application& application);
 // Opens the sound device as well; without one the service stays closed and the game is silent.
 AudioService* startAudioService(Application& application);
+
+// What the game's tasks are handed, from the application whose services the boot scene made and
+// the session its hooks carry.
+GameServices gameServices(Application& application);
 
 }  // namespace tavrin

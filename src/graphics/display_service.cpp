@@ -105,6 +105,8 @@ bool DisplayService::modifyWindowStyle(bool frame) {
   return true;
 }
 
+void DisplayService::enableMenuItem(int id, bool enabled) { window_.enableMenuItem(id, enabled); }
+
 void DisplayService::playMovie(const char* path) {
   closeMovie();
   if (!path) return;

@@ -60,6 +60,8 @@ class DisplayService : public Task, public Screen {
   void closeMovie();
   // The frame and the menu bar on (framed) or off; false when both already were so.
   bool modifyWindowStyle(bool framed);
+  // Greys or enables an item of the menu bar.
+  void enableMenuItem(int id, bool enabled);
 
   std::unique_ptr<DisplayMode> desktopMode;
   bool movieWindow = false;

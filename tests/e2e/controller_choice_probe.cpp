@@ -74,9 +74,9 @@ void scene(Application* a) {
   static GameScene* game = nullptr;
   static std::string script;
   if (!a->display) {
-    probe::createServices();
+    probe::createServices(*a);
     startAudioService(*a);
-    game = buildGame("Dat/Scr/000.dat");
+    game = buildGame(gameServices(*a), "Dat/Scr/000.dat");
     player = std::thread(play);
   }
   ++frame;
@@ -96,7 +96,7 @@ void scene(Application* a) {
   }
   if (finished) {
     player.join();
-    probe::quit();
+    probe::quit(*a);
   }
 }
 

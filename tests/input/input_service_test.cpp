@@ -31,12 +31,12 @@ class Watcher : public Task {
 class InputTest : public ::testing::Test {
  protected:
   InputTest() {
-    startDisplayService(*app);
-    startInputService(*app);
+    startDisplayService(*h.application);
+    startInputService(*h.application);
     watcher = TaskList::add(new Watcher, "watcher", 0x3000, 0x3000, nullptr);
     h.frame();
   }
-  InputService& in() { return *app->input; }
+  InputService& in() { return *h.application->input; }
   Harness h;
   Watcher* watcher;
 };
@@ -187,11 +187,11 @@ TEST_F(InputTest, CommandMap) {
 
   h.platform.queueCommand(FullScreen);
   h.frame();
-  EXPECT_EQ(app->system.fullScreen, 1);
+  EXPECT_EQ(h.application->system.fullScreen, 1);
   EXPECT_TRUE(h.platform.isFullScreen());
   h.platform.queueCommand(Window);
   h.frame();
-  EXPECT_EQ(app->system.fullScreen, 0);
+  EXPECT_EQ(h.application->system.fullScreen, 0);
 
   h.platform.dialogs.clear();
   h.platform.dialogAnswers = {DialogAnswer::Cancel, DialogAnswer::Cancel, DialogAnswer::Cancel};
@@ -238,7 +238,7 @@ TEST_F(InputTest, HitTestIncludesAllFourEdges) {
 }
 
 TEST_F(InputTest, FullScreenMenuBarFollowsTheTopEdgeAndAlt) {
-  app->display->enterFullScreen();
+  h.application->display->enterFullScreen();
   h.platform.queueMouseMove(300, 200);
   h.frame();
   EXPECT_EQ(in().menuShown, 0);
@@ -264,7 +264,7 @@ TEST_F(InputTest, FullScreenMenuBarFollowsTheTopEdgeAndAlt) {
   EXPECT_EQ(in().menuShown, 1);  // Alt alone shows it
   h.platform.setKey(ModifierKey::Alt, false);
 
-  app->display->leaveFullScreen();
+  h.application->display->leaveFullScreen();
   h.platform.queueMouseMove(300, 0);
   h.frame(2);
   EXPECT_EQ(in().menuShown, 0);

@@ -417,7 +417,7 @@ TEST(SoundWithoutDevice, EverythingFailsSilently) {
                      pcm16Wave(sineWave(4800, 2, 48000, 1000.0, 0.5), 2, 48000));
   Harness::writeFile("music.wav",
                      pcm16Wave(sineWave(4800, 2, 48000, 1000.0, 0.5), 2, 48000));
-  AudioService* audio = startAudioService();
+  AudioService* audio = startAudioService(h);
   EXPECT_FALSE(h.platform.audioOpen());
   EXPECT_FALSE(audio->device || audio->primaryBuffer || audio->loader || audio->performance ||
                audio->segment);

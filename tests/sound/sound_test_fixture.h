@@ -44,7 +44,7 @@ class SoundTest : public ::testing::Test {
  protected:
   static constexpr int kRate = 48000;
 
-  void SetUp() override { audio = startAudioService(); }
+  void SetUp() override { audio = startAudioService(h); }
 
   SoundBuffer* channel(const char* name = text::kTaskSeBuffer) {
     return TaskList::add(new SoundBuffer(*audio), name, 0x1000, 0x1000, nullptr);

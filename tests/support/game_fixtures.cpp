@@ -56,10 +56,10 @@ void buildScript(const std::string& sourcePath, const std::string& scriptPath,
     for (const std::string& line : report) ADD_FAILURE() << line;
 }
 
-void startServices() {
-  startDisplayService(*app);
-  startInputService(*app);
-  startAudioService();
+void startServices(Harness& h) {
+  startDisplayService(*h.application);
+  startInputService(*h.application);
+  tavrin::startAudioService(*h.application);
 }
 
 Task* findTask(const char* name) {
@@ -75,8 +75,8 @@ int countLiveTasks(const char* name) {
   return n;
 }
 
-GameScene* startNewGame() {
-  newGameScene(app);
+GameScene* startNewGame(Harness& h) {
+  newGameScene(h.application);
   return static_cast<GameScene*>(findTask(text::kTaskGameScene));
 }
 
@@ -120,12 +120,12 @@ std::string testName(std::string_view what) {
 
 GameFixture::GameFixture() {
   writeGameFolder();
-  startServices();
+  startServices(h);
 }
 
 GameScene& GameFixture::start(std::string_view script) {
   writeScript("Dat/Scr/000.dat", script);
-  game = startNewGame();
+  game = startNewGame(h);
   return *game;
 }
 

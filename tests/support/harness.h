@@ -9,6 +9,7 @@
 
 #include "core/application.h"
 #include "core/save_folder.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
 
@@ -58,11 +59,14 @@ class Harness {
   void clickAt(int x, int y);
 
   static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  // Files as the writes the living harness's program queued so far leave them.
   static std::vector<uint8_t> readFile(const std::string& path);
   static bool fileExists(const std::string& path);
 
   TempFolder folder;
   HeadlessPlatform platform;
+  // What the game's scenes meet in, as the program entry holds it.
+  GameSession session;
   Application* application = nullptr;
   bool quit = false;
 };

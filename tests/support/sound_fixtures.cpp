@@ -16,6 +16,7 @@
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 namespace tavrin::testing {
 namespace {
@@ -72,7 +73,7 @@ void putNumber(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-AudioService* startAudioService() { return tavrin::startAudioService(*app); }
+AudioService* startAudioService(Harness& h) { return tavrin::startAudioService(*h.application); }
 
 std::vector<float> sineWave(int frames, int channels, int sampleRate, double frequency,
                             double amplitude) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/application.h"
+#include "core/program_control.h"
 #include "game/script/game_scene.h"
 #include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
@@ -35,10 +35,10 @@ int spriteFrames(int command, int effect) {
 }  // namespace
 
 CharacterSprite::CharacterSprite(GameScene& scene) : scene_(scene) {
-  image = TaskList::add(new Surface(512, 512, app->display), text::kTaskCharacterImage,
+  image = TaskList::add(new Surface(512, 512, &scene.services.display), text::kTaskCharacterImage,
                         priority::kSurface, nullptr);
-  backImage = TaskList::add(new Surface(512, 512, app->display), text::kTaskCharacterBack,
-                            priority::kSurface, nullptr);
+  backImage = TaskList::add(new Surface(512, 512, &scene.services.display),
+                            text::kTaskCharacterBack, priority::kSurface, nullptr);
 }
 
 CharacterSprite::~CharacterSprite() {
@@ -97,7 +97,7 @@ void CharacterSprite::stepEffect(int frames) {
     g.command = kNoCommand;
     g.state = Step;
   }
-  app->requestRepaint();
+  scene().services.program.requestRepaint();
   g.redraw = 1;
 }
 

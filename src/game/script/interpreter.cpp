@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
 #include "core/log.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
@@ -108,12 +107,12 @@ void GameScene::enterHistory() {
   historyCount += 1;
   // The scene is taken at the next update, before the script's first record runs: a new game
   // has no background yet at this point.
-  if (app->run.watch) entryPending = true;
+  if (services.run.watch) entryPending = true;
 }
 
 void GameScene::noteEntry(const SavedScene& scene, bool atStart) {
   entryPending = false;
-  if (!app->run.watch) return;
+  if (!services.run.watch) return;
   entry = std::make_unique<SceneEntry>(SceneEntry{scene, atStart});
 }
 
@@ -181,11 +180,11 @@ ScriptCommand GameScene::takeCommand() {
 }
 
 void GameScene::step() {
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
   if (cursor.atEnd()) {
     // Past the last record (or no script at all): the game is over.
-    app->switchScene(titleScene);
+    services.program.switchScene(titleScene);
     return;
   }
   if (cursor.byte() != 0) {
@@ -243,24 +242,24 @@ void GameScene::step() {
       break;
     case cmd::PlayMusic:
       std::memcpy(musicName, c.path, sizeof musicName);
-      if (app->audio) app->audio->loadAndPlayMusic(musicName);
+      services.audio.loadAndPlayMusic(musicName);
       musicOn = 1;
       break;
     case cmd::StopMusic:
-      if (app->audio) app->audio->stopMusic();
+      services.audio.stopMusic();
       musicOn = 0;
       break;
     case cmd::SoundEffect:
-      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, app->system.soundVolume);
+      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, services.system.soundVolume);
       break;
     case cmd::Movie:
       if (effect == effect::movie::Skippable || effect == effect::movie::Full)
-        app->display->playMovie(c.path);
+        services.display.playMovie(c.path);
       break;
     case cmd::ReturnToTitle:
       // The colour byte decides nothing.
       if (effect == effect::None)
-        app->switchScene(titleScene);
+        services.program.switchScene(titleScene);
       else
         effectSurface->Blit(0, 0, backSurface);
       break;
@@ -363,9 +362,9 @@ void GameScene::seekMessage() {
   cursor.pos = static_cast<int32_t>(seekMessageIn(cursor.script, cursor.messageIndex));
 }
 
-bool GameScene::isRead() const { return app->system.isRead(scriptNumber, cursor.messageIndex); }
+bool GameScene::isRead() const { return services.system.isRead(scriptNumber, cursor.messageIndex); }
 
-void GameScene::markRead() { app->system.markRead(scriptNumber, cursor.messageIndex); }
+void GameScene::markRead() { services.system.markRead(scriptNumber, cursor.messageIndex); }
 
 void GameScene::stepEffect(int frames) {
   ++effectFrame;
@@ -373,7 +372,7 @@ void GameScene::stepEffect(int frames) {
     command = kNoCommand;
     state = Step;
   }
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
 }
 

@@ -79,7 +79,7 @@ TEST_F(KeyboardPlayTest, TitleChoiceSaveIntoSlot3AndLoadingItTakeKeysAlone) {
   ASSERT_EQ(countLiveTasks(text::kTaskSaveScreen), 1);
   for (int i = 0; i < 3; ++i) press(vk::Right);
   press(vk::Return);
-  EXPECT_TRUE(Harness::fileExists(slotFileName(3)));
+  EXPECT_TRUE(Harness::fileExists(slotFileName(h.application->saves, 3)));
   press(vk::Escape);  // the save screen
   press(vk::Escape);  // the option screen under it
   EXPECT_EQ(countLiveTasks(text::kTaskOption), 0);

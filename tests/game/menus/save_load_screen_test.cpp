@@ -51,10 +51,10 @@ class SaveLoadScreenTest : public ScreenFixture {
     h.frame();
   }
   // The slot files (0 to 60) that exist.
-  static std::set<int> slotFiles() {
+  std::set<int> slotFiles() {
     std::set<int> found;
     for (int n = 0; n <= 60; ++n)
-      if (Harness::fileExists(slotFileName(n))) found.insert(n);
+      if (Harness::fileExists(slotFileName(h.application->saves, n))) found.insert(n);
     return found;
   }
   bool screenOpen() {
@@ -98,7 +98,7 @@ TEST_F(SaveLoadScreenTest, SlotsAndTabsIncludeTheirEdges) {
     if (c.saved >= 0) expected.insert(c.saved);
     EXPECT_EQ(slotFiles(), expected) << c.x << "," << c.y << " on page " << c.startPage;
     EXPECT_EQ(screen->page, c.pageAfter) << c.x << "," << c.y << " on page " << c.startPage;
-    for (int n : slotFiles()) std::remove(slotFileName(n).c_str());
+    for (int n : slotFiles()) std::remove(slotFileName(h.application->saves, n).c_str());
   }
   EXPECT_TRUE(h.platform.dialogs.empty());
   EXPECT_TRUE(screenOpen());
@@ -190,7 +190,7 @@ TEST_F(SaveLoadScreenTest, SavingAsksOnlyOverAUsedSlotAndNoKeepsTheFile) {
     ASSERT_EQ(h.platform.dialogs.size(), c.used ? 1u : 0u) << what;
     if (c.used) {
       EXPECT_EQ(h.platform.dialogs[0].text, text::kAskOverwrite);
-      EXPECT_EQ(h.platform.dialogs[0].caption, app->caption);
+      EXPECT_EQ(h.platform.dialogs[0].caption, h.application->caption);
       EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
     }
     std::vector<uint8_t> after = Harness::readFile("Sav/05.sav");
@@ -232,7 +232,7 @@ TEST_F(SaveLoadScreenTest, SlotLabelsShowNumberDatesAndTimeAndSlotZeroIsAlwaysTh
     h.platform.queueMouseMove(5, 470);  // over nothing
     h.frame();
     ASSERT_EQ(screen->page, page);
-    Surface reference(640, 480, app->display);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(0xFFFFFF);
     for (int k = 0; k < 13; ++k)
@@ -284,7 +284,7 @@ TEST_F(SaveLoadScreenTest, PointingAtASlotShowsItsPreview) {
 
   // Pixels below the slots that differ from the preview's lines drawn by hand.
   auto textDiffers = [&](const SlotHeader& shown) {
-    Surface reference(640, 480, app->display);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     for (int i = 0; i < 4; ++i) {
       reference.setTextColor(0x000000);
@@ -349,7 +349,7 @@ TEST_F(SaveLoadScreenTest, TabsShowTheirHoverAndTheCurrentPageOnTopAndTheCloseMa
                  {620, 4, false}, {620, 25, false}}) {
     h.platform.queueMouseMove(m.x, m.y);
     h.frame();
-    Surface reference(640, 480, app->display);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(m.lit ? 0x008080 : 0x000000);
     reference.drawText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
@@ -402,7 +402,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   advanceTo(1);
   game->saveGame("Sav/03.sav");
   advanceTo(2);
-  enableGameItems(app, false);
+  enableGameItems(*h.application->display, false);
   open(0);
 
   h.platform.dialogAnswers = {DialogAnswer::No};
@@ -422,7 +422,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   EXPECT_EQ(loaded->cursor.messageIndex, 1);
   EXPECT_STREQ(loaded->scriptName, "Dat/Scr/000.dat");
   EXPECT_EQ(loaded->storyMonth, 12);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   for (int id : kGameOnlyMenuItems) EXPECT_TRUE(h.platform.menu().find(id)->enabled) << id;
   for (int i = 0; i < 300 && loaded->state != ClickWait; ++i) h.frame();
   EXPECT_STREQ(loaded->textWindow->lines[0], "second message");

@@ -43,14 +43,14 @@ class TitleLoadTest : public ::testing::Test {
   // A game played to its second message and saved into slot 4, then back at the title.
   void saveSecondMessage() {
     waitForTitleMenu();
-    GameScene* game = startNewGame();
+    GameScene* game = startNewGame(h);
     for (int i = 0; i < 300 && game->state != ClickWait; ++i) h.frame();
     h.clickAt(100, 100);
     for (int i = 0; i < 300 && !(game->cursor.messageIndex == 1 && game->state == ClickWait); ++i)
       h.frame();
     ASSERT_EQ(game->cursor.messageIndex, 1);
     game->saveGame("Sav/04.sav");
-    app->switchScene(titleScene);
+    h.application->switchScene(titleScene);
     waitForTitleMenu();
   }
   void chooseLoad() {
@@ -99,11 +99,11 @@ TEST_F(TitleLoadTest, LoadingASlotFromTheTitleBuildsTheGameAtTheSavedMessage) {
   EXPECT_EQ(game->historyCount, 1);
   EXPECT_NE(findTask(text::kTaskBackground), nullptr);
   EXPECT_NE(findTask(text::kTaskTextWindow), nullptr);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   for (int id : kGameOnlyMenuItems) EXPECT_TRUE(h.platform.menu().find(id)->enabled) << id;
 
   for (int i = 0; i < 300 && game->state != ClickWait; ++i) h.frame();
-  EXPECT_EQ(app->scene, idleScene);
+  EXPECT_EQ(h.application->scene, idleScene);
   EXPECT_STREQ(game->textWindow->lines[0], "second message");
   h.clickAt(100, 100);
   for (int i = 0; i < 300 && game->cursor.messageIndex < 2; ++i) h.frame();

@@ -59,22 +59,22 @@ class TitleTest : public ::testing::Test {
 
 TEST_F(TitleTest, TheTitleIsBuiltInTheSecondFrameAndFadesInFromWhite) {
   h.frame();
-  EXPECT_NE(app->display, nullptr);
-  EXPECT_NE(app->input, nullptr);
-  EXPECT_NE(app->audio, nullptr);
+  EXPECT_NE(h.application->display, nullptr);
+  EXPECT_NE(h.application->input, nullptr);
+  EXPECT_NE(h.application->audio, nullptr);
   EXPECT_EQ(title(), nullptr);
   h.frame();
   ASSERT_NE(title(), nullptr);
   EXPECT_EQ(title()->fade, 31);  // its first update already ran in that frame
-  EXPECT_EQ(app->scene, titleScene);
-  EXPECT_EQ(app->nextScene, titleWaitScene);
+  EXPECT_EQ(h.application->scene, titleScene);
+  EXPECT_EQ(h.application->nextScene, titleWaitScene);
 
   // fade 32 is pure white, fade 1 is level 248; the menu is hidden during the fade.
   title()->fade = 32;
-  app->requestRepaint();
+  h.application->requestRepaint();
   EXPECT_EQ(look(10, 10), 0xFFFFFFu);
   title()->fade = 1;
-  app->requestRepaint();
+  h.application->requestRepaint();
   auto mix = [](int to, int from) { return from + (to - from) * 248 / 256; };
   uint32_t expected = (mix(0x33, 0xFF) << 16) | (mix(0x66, 0xFF) << 8) | mix(0x99, 0xFF);
   EXPECT_EQ(look(10, 10), expected);
@@ -192,10 +192,10 @@ TEST_F(TitleTest, QuitWithNoEndsWithoutWritingTheSystemFile) {
 
 TEST_F(TitleTest, TheHomePageLeavesFullScreenAndOpensTheAddress) {
   bootToMenu();
-  app->display->enterFullScreen();
+  h.application->display->enterFullScreen();
   h.clickAt(300, 400);
   h.frame(1 + 32);
-  EXPECT_EQ(app->system.fullScreen, 0);
+  EXPECT_EQ(h.application->system.fullScreen, 0);
   ASSERT_EQ(h.platform.urls.size(), 1u);
   EXPECT_EQ(h.platform.urls[0], homePageAddress());
   EXPECT_EQ(h.platform.urls[0].rfind("file://", 0), 0u);
@@ -208,7 +208,7 @@ TEST_F(TitleTest, StartBuildsTheGameAndEnablesTheGameItems) {
   EXPECT_TRUE(itemEnabled(menu_id::Load));
   h.clickAt(300, 260);
   h.frame(1 + 32);
-  EXPECT_EQ(app->nextScene, newGameScene);
+  EXPECT_EQ(h.application->nextScene, newGameScene);
   h.frame();
   auto* game = static_cast<GameScene*>(findTask(text::kTaskGameScene));
   ASSERT_NE(game, nullptr);
@@ -245,13 +245,13 @@ TEST_F(TitleTest, ReturnToTitleOnTheTitleRebuildsItAndCancelChangesNothing) {
 
 class FullScreenTitleTest : public TitleTest {
  protected:
-  FullScreenTitleTest() { app->system.fullScreen = 1; }
+  FullScreenTitleTest() { h.application->system.fullScreen = 1; }
 };
 
 TEST_F(FullScreenTitleTest, AStoredFullScreenFlagEntersFullScreenInTheFirstFrame) {
   h.frame();
   EXPECT_TRUE(h.platform.isFullScreen());
-  EXPECT_NE(app->display->desktopMode, nullptr);
+  EXPECT_NE(h.application->display->desktopMode, nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::string raw(const std::string& bytes) {
 
 class BacklogTest : public GameFixture {
  protected:
-  BacklogTest() { app->system.textSpeed = 0; }
+  BacklogTest() { h.application->system.textSpeed = 0; }
 
   // Clicks on through the story until message n of the script is shown whole.
   void advanceTo(const char* scriptName, int n) {
@@ -248,7 +248,7 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
     EXPECT_EQ(game->state, ClickWait) << r.what;
     EXPECT_FALSE(isOpen()) << r.what;
     // Nothing of the backlog is drawn any more, the text window is back.
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_EQ(count(0, 0, 640, 320, kNoVoicePixel) + count(0, 0, 640, 320, kVoicePixel), 0) << r.what;
     h.frame(2);
     EXPECT_EQ(findTask(text::kTaskBacklog), nullptr) << r.what;
@@ -277,7 +277,7 @@ TEST_F(BacklogTest, PageKeysMoveFourMessagesAndTheButtonRepeatsWhileHeld) {
   h.platform.queueMouseMove(622, 62);
   h.platform.queueLeftButton(true);
   h.frame();
-  const InputService& input = *app->input;
+  const InputService& input = *h.application->input;
   int expected = 32;
   for (int held = 0; held < 39; ++held) {
     if (held == 0 || (held > input.repeatDelay && held % input.repeatPeriod == 0)) --expected;
@@ -332,7 +332,7 @@ TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow
   };
   for (Row r : {Row{0, kNoVoicePixel, false}, Row{1, kVoicePixel, true}, Row{2, kVoicePixel, false},
                 Row{3, kNoVoicePixel, false}}) {
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_GT(countInEntry(r.entry, r.colour), 20) << r.entry;
     EXPECT_EQ(countInEntry(r.entry, r.colour == kVoicePixel ? kNoVoicePixel : kVoicePixel), 0) << r.entry;
     EXPECT_EQ(countInEntry(r.entry, kHoveredPixel), 0) << r.entry;
@@ -341,7 +341,7 @@ TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow
     int y = 100 + 120 * r.entry;
     h.clickAt(300, y);
     h.frame();
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_EQ(countInEntry(r.entry, kHoveredPixel) > 20, r.colour == kVoicePixel) << r.entry;
     EXPECT_EQ(loudness() > 0.05, r.heard) << r.entry;
     loudness(48000);
@@ -420,7 +420,7 @@ TEST_F(BacklogTest, EntriesAndShadowsStandAtTheirPlacesAndTheButtonsLightUpUnder
   h.platform.queueMouseMove(585, 300);  // over nothing
   h.frame();
   auto colorref = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); };
-  Surface reference(640, 480, app->display);
+  Surface reference(640, 480, h.application->display);
   reference.Fill(look(300, 470));  // the dimmed scene
   auto drawEntries = [&](uint32_t colour, int x, int y) {
     reference.setTextColor(colour);

@@ -33,7 +33,7 @@ constexpr char kChoiceScript[] =
 class ChoiceTest : public GameFixture {
  protected:
   ChoiceTest() {
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
     writeScript("Dat/Scr/001.dat", "one\n");
     writeScript("Dat/Scr/002.dat", "two\n");
   }
@@ -219,7 +219,7 @@ TEST_F(ChoiceTest, AChoiceStopsSkipAndAutoModeAndCtrlDoesNotPassIt) {
   };
   for (Row r : {Row{"skip mode", 1, 0, false}, Row{"auto mode", 0, 1, false},
                 Row{"both", 1, 1, false}, Row{"ctrl", 0, 0, true}}) {
-    app->system.markRead(0, 0);
+    h.application->system.markRead(0, 0);
     start(kChoiceScript);
     game->modes.skipMode = r.skipMode;
     game->modes.autoMode = r.autoMode;

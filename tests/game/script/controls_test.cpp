@@ -24,7 +24,7 @@ using namespace testing;
 
 class ControlsTest : public GameFixture {
  protected:
-  ControlsTest() { app->system.textSpeed = 0; }
+  ControlsTest() { h.application->system.textSpeed = 0; }
   void clickIcon(int i) {
     h.clickAt(500 + 18 * i + 8, 348);
     h.frame();
@@ -40,8 +40,8 @@ class ControlsTest : public GameFixture {
 
 TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
   start("one\n\ntwo\n\nthree\n\nfour\n");
-  app->system.markRead(0, 0);
-  app->system.markRead(0, 1);
+  h.application->system.markRead(0, 0);
+  h.application->system.markRead(0, 1);
   h.frame();
   h.platform.queueKey(vk::F3);
   h.frame();
@@ -54,7 +54,7 @@ TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
 }
 
 TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksDoNotAdvance) {
-  app->system.skipReadOnly = 0;  // skip mode then goes on through unread messages
+  h.application->system.skipReadOnly = 0;  // skip mode then goes on through unread messages
   std::string many;
   for (int m = 0; m < 60; ++m) many += "m\n\n";
   start(many);
@@ -133,7 +133,7 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
 TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesAChoice) {
   for (uint8_t readOnly : {uint8_t{1}, uint8_t{0}}) {
     SCOPED_TRACE(readOnly);
-    app->system.skipReadOnly = readOnly;
+    h.application->system.skipReadOnly = readOnly;
     start("one\n\ntwo\n\nthree\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
     h.platform.setKey(ModifierKey::Ctrl, true);
     h.frame(40);
@@ -141,14 +141,14 @@ TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesA
     if (readOnly == 1) {
       EXPECT_EQ(game->state, ClickWait);
       EXPECT_EQ(game->cursor.messageIndex, 0);
-      EXPECT_FALSE(app->system.isRead(0, 0));
+      EXPECT_FALSE(h.application->system.isRead(0, 0));
       continue;
     }
     EXPECT_EQ(game->state, EffectWait);
     EXPECT_EQ(game->command, 20);
     EXPECT_NE(game->choice.surface, nullptr);
     EXPECT_EQ(game->cursor.messageIndex, 2);
-    for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(h.application->system.isRead(0, m)) << m;
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
   start(
       "one\n\ntwo\n\n@bg Dat/Img/White.bmp crossfade\nthree\n\n@nop\n"
       "@choice\n  a Dat/Scr/001.dat\n@end\n");
-  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  for (int m = 0; m < 3; ++m) h.application->system.markRead(0, m);
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::Yes};
   h.platform.queueKey(vk::F3, true);

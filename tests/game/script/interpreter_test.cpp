@@ -45,7 +45,7 @@ TEST_F(GameTest, OneRecordPerFrameAndTheTextTypesInTheFrameThatReachesIt) {
 }
 
 TEST_F(GameTest, TextSpeedTwoShowsACharacterEveryOtherFrame) {
-  app->system.textSpeed = 2;
+  h.application->system.textSpeed = 2;
   start("ABCDE\n");
   const size_t shown[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
   for (int frame = 1; frame <= 10; ++frame) {
@@ -60,7 +60,7 @@ TEST_F(GameTest, TextSpeedTwoShowsACharacterEveryOtherFrame) {
 }
 
 TEST_F(GameTest, ALineBreakIsTakenWithTheNextCharacter) {
-  app->system.textSpeed = 1;
+  h.application->system.textSpeed = 1;
   start("A\nB\n");
   h.frame();
   EXPECT_EQ(line(0), "A");
@@ -73,7 +73,7 @@ TEST_F(GameTest, ALineBreakIsTakenWithTheNextCharacter) {
 }
 
 TEST_F(GameTest, AutoDelayAndAutoAdvance) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   // 20 two-byte characters on two lines: 40 + 10 + (2 + 1) × 30.
   start("あいうえおかきくけこ\nさしすせそたちつてと\n\nnext\n");
   h.frame();
@@ -114,8 +114,8 @@ TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
     std::vector<uint8_t> bytes(SystemData::kFileSize);
     settings.toBytes(bytes.data());
     Harness::writeFile("Sav/System.sav", bytes);
-    app->loadSystemData();
-    ASSERT_EQ(app->system.autoWait, c.autoWait);
+    h.application->loadSystemData();
+    ASSERT_EQ(h.application->system.autoWait, c.autoWait);
     start("ab\ncd\n\nnext\n");
     h.frame();
     ASSERT_EQ(game->state, ClickWait);
@@ -134,7 +134,7 @@ TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
 }
 
 TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start("first\n\nsecond\n");
   h.frame();
   ASSERT_EQ(game->state, ClickWait);
@@ -154,7 +154,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
   h.clickAt(300, 200);
   h.frame();
   EXPECT_EQ(game->cursor.messageIndex, 1);
-  EXPECT_TRUE(app->system.isRead(0, 0));
+  EXPECT_TRUE(h.application->system.isRead(0, 0));
   h.frame();
   EXPECT_EQ(line(0), "second");
 
@@ -174,9 +174,9 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
 }
 
 TEST_F(GameTest, ReadTextIsSkippedWhileCtrlIsHeld) {
-  app->system.textSpeed = 2;
+  h.application->system.textSpeed = 2;
   start("one\n\ntwo\n@se Dat/Sud/Save.wav\n@bg Dat/Img/White.bmp crossfade\nthree\n\nfour\n");
-  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  for (int m = 0; m < 3; ++m) h.application->system.markRead(0, m);
   h.platform.setKey(ModifierKey::Ctrl, true);
   h.frame();
   EXPECT_EQ(line(0), "one");  // whole at once
@@ -222,7 +222,7 @@ TEST_F(GameTest, ScriptNumbersFromThePath) {
 TEST_F(GameTest, AJumpEntersTheNewFileInFrontOfTheHistory) {
   writeScript("Dat/Scr/001.dat", "there\n");
   start("here\n@jump Dat/Scr/001.dat\n");
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   h.frame();
   h.clickAt(300, 200);
   h.frame(2);  // the advance, then the jump
@@ -257,7 +257,7 @@ TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
 }
 
 TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedToWithoutTheWindow) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start("before\n@date 12 24 wait\n@raw 00 12 00 0d 28 ff\nx\n");  // month 13, day 40
   h.frame();
   h.pump();
@@ -289,7 +289,7 @@ TEST_F(GameTest, MusicAndVoices) {
   EXPECT_STREQ(game->musicName, "Bgm/tone.wav");
   h.frame();
   EXPECT_GT(loudness(), 0.05);
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   h.frame();
   h.clickAt(300, 200);
   h.frame(2);
@@ -308,11 +308,11 @@ class BrokenScriptTest : public GameTest, public ::testing::WithParamInterface<B
 TEST_P(BrokenScriptTest, EndsTheGameAtTheTitleWithoutReadingOutside) {
   if (!GetParam().bytes.empty() || std::string(GetParam().what) != "missing")
     Harness::writeFile("Dat/Scr/000.dat", GetParam().bytes);
-  game = startNewGame();
-  app->scene = idleScene;
-  app->sceneFlags = 0;
-  for (int frame = 0; frame < 3 && app->nextScene != titleScene; ++frame) h.frame();
-  EXPECT_EQ(app->nextScene, titleScene) << GetParam().what;
+  game = startNewGame(h);
+  h.application->scene = idleScene;
+  h.application->sceneFlags = 0;
+  for (int frame = 0; frame < 3 && h.application->nextScene != titleScene; ++frame) h.frame();
+  EXPECT_EQ(h.application->nextScene, titleScene) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,13 +347,13 @@ TEST_F(GameTest, AJumpOutOfTheGameFolderEndsTheGameAsAMissingScriptDoes) {
     SCOPED_TRACE(c.target);
     LogCapture log;
     start("@jump " + c.target + "\n");
-    app->scene = idleScene;
-    app->sceneFlags = 0;
-    app->nextScene = nullptr;
-    app->system.textSpeed = 0;
+    h.application->scene = idleScene;
+    h.application->sceneFlags = 0;
+    h.application->nextScene = nullptr;
+    h.application->system.textSpeed = 0;
     // Until the scene change that would take the game away.
-    for (int frame = 0; frame < 4 && app->nextScene != titleScene; ++frame) h.frame();
-    EXPECT_EQ(app->nextScene == titleScene, !c.plays);
+    for (int frame = 0; frame < 4 && h.application->nextScene != titleScene; ++frame) h.frame();
+    EXPECT_EQ(h.application->nextScene == titleScene, !c.plays);
     if (c.plays) {
       EXPECT_STREQ(game->scriptName, c.target.c_str());
       EXPECT_EQ(line(0), "inside");
@@ -381,8 +381,8 @@ TEST_P(MovieTest, TheSceneWaitsForTheMovieUnlessSkippingCutsItShort) {
   const MovieCase& m = GetParam();
   if (m.fileExists) Harness::writeFile("Mov/op.mpg", {1, 2, 3});
   h.platform.movieFrames = 5;
-  app->system.skipReadOnly = 0;  // Ctrl skips unread text too
-  app->system.textSpeed = 0;
+  h.application->system.skipReadOnly = 0;  // Ctrl skips unread text too
+  h.application->system.textSpeed = 0;
   start(std::string(m.command) + "\nafter\n");
   for (int frame = 1; frame <= m.endFrame; ++frame) {
     if (frame == m.ctrlFrom) h.platform.setKey(ModifierKey::Ctrl, true);

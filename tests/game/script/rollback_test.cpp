@@ -44,7 +44,8 @@ class RollbackTest : public GameFixture {
                        pcm16Wave(sineWave(kRate * 4, 2, kRate, kToneA, 0.5), 2, kRate));
     Harness::writeFile("Bgm/b.wav",
                        pcm16Wave(sineWave(kRate * 4, 2, kRate, kToneB, 0.5), 2, kRate));
-    app->system.textSpeed = 2;  // messages type out, so a message shown whole at once is seen
+    h.application->system.textSpeed =
+        2;  // messages type out, so a message shown whole at once is seen
   }
 
   // Plays, clicking through, until message `message` of the script waits for a click.
@@ -70,7 +71,7 @@ class RollbackTest : public GameFixture {
   // between paints, which a recomposition draws once.
   std::vector<uint32_t> recomposed() {
     game->redraw = 1;
-    app->requestRepaint();
+    h.application->requestRepaint();
     return picture();
   }
   // Which of the two pieces plays: the share of each tone in the next tenth of a second.
@@ -109,7 +110,7 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
     bool character;
   };
   std::vector<Seen> back(kNewest + 1);
-  app->system.autoWait = 2;
+  h.application->system.autoWait = 2;
   game->modes.autoMode = 1;
   for (int m = kNewest - 1; m >= 0; --m) {
     press(vk::Left);
@@ -124,7 +125,7 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
 
   // The same message loaded from its save, once typed out.
   for (int m = kNewest - 1; m >= 0; --m) {
-    GameScene* fresh = startNewGame();
+    GameScene* fresh = startNewGame(h);
     game = fresh;
     fresh->loadGame(("Sav/1" + std::to_string(m) + ".sav").c_str());
     for (int guard = 0; guard < 300 && fresh->state != ClickWait; ++guard) h.frame();
@@ -147,7 +148,7 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
   std::vector<uint32_t> newest = picture();
   for (int i = 0; i < 3; ++i) press(vk::Left);
   ASSERT_EQ(game->cursor.messageIndex, 1);
-  uint32_t readBefore = app->system.readBits[0];
+  uint32_t readBefore = h.application->system.readBits[0];
   for (int m = 2; m <= 4; ++m) {
     press(vk::Right);
     EXPECT_EQ(game->cursor.messageIndex, m);
@@ -157,7 +158,7 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
   EXPECT_EQ(music(), kToneB);
   press(vk::Right);  // nothing is newer
   EXPECT_EQ(game->cursor.messageIndex, 4);
-  EXPECT_EQ(app->system.readBits[0], readBefore);  // read marks stay as they were
+  EXPECT_EQ(h.application->system.readBits[0], readBefore);  // read marks stay as they were
   // Normal play goes on from the newest message, and from a rolled-back one too.
   playTo(5);
   EXPECT_STREQ(game->textWindow->lines[0], "the last message");
@@ -169,7 +170,7 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
 }
 
 TEST_F(RollbackTest, SkipAndAutoStopAndASaveMadeAfterRollingBackHoldsTheMessageRolledBackTo) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start(kStory);
   playTo(3);
   game->modes.skipMode = 1;
@@ -236,7 +237,7 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
 }
 
 TEST_F(RollbackTest, InTheBacklogLeftAsksAndReturnsToTheMessageAtTheBottomOfTheView) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   writeScript("Dat/Scr/001.dat", "after the jump\n\nand on\n");
   start(
       "@bg Dat/Img/Red.bmp\nzero\n\none\n\n@bg Dat/Img/Blue.bmp\ntwo\n\nthree\n"

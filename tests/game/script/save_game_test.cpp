@@ -46,7 +46,7 @@ class SaveTest : public GameFixture {
     writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xFF0000);
     writeSolidBmp("Dat/Img/Chara.bmp", 512, 512, 0x00FF00);
     Harness::writeFile("Bgm/a.wav", pcm16Wave(sineWave(48000, 2, 48000, 440, 0.5), 2, 48000));
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
   // Plays until the message numbered `message` waits for a click.
   void playTo(int message) {
@@ -118,10 +118,10 @@ TEST_F(SaveTest, LoadingRestoresTheSceneAndShowsTheSavedMessageAgain) {
   playTo(1);
   game->saveGame("Sav/00.sav");
   playTo(2);
-  app->audio->stopMusic();
+  h.application->audio->stopMusic();
 
   // A fresh game loads the save, as the title's quick load does.
-  GameScene* fresh = startNewGame();
+  GameScene* fresh = startNewGame(h);
   game = fresh;
   fresh->loadGame("Sav/00.sav");
   EXPECT_EQ(fresh->cursor.messageIndex, 1);
@@ -239,10 +239,10 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
   start("x\n");
   h.frame();
   Harness::writeFile("a-file", {1});
-  app->saves = SaveFolder::ofPlayer(h.folder.path() + "/a-file/saves");
+  h.application->saves = SaveFolder::ofPlayer(h.folder.path() + "/a-file/saves");
   LogCapture log;
   h.platform.dialogs.clear();
-  game->saveGame(slotFileName(3).c_str());
+  game->saveGame(slotFileName(h.application->saves, 3).c_str());
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
   EXPECT_EQ(h.platform.dialogs[0].detail.substr(0, h.platform.dialogs[0].detail.find('\n')),
@@ -307,7 +307,7 @@ TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
     h.platform.queueKey(vk::F5);
     h.frame();
     EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
-    app->writer.flush();
+    h.application->writer.flush();
   }
   h.frame();
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
@@ -385,7 +385,7 @@ constexpr char kChoiceStory[] =
     "first\n\nabove\n\n@choice\n  left Dat/Scr/001.dat\n  right Dat/Scr/002.dat\n@end\n";
 
 TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) {
-  app->system.skipReadOnly = 0;  // skip mode stays on over unread messages
+  h.application->system.skipReadOnly = 0;  // skip mode stays on over unread messages
   start(kChoiceStory);
   playTo(0);
   h.platform.queueRightButton();
@@ -462,7 +462,7 @@ TEST_F(SaveTest, SavedBetweenTheLastMessageAndItsChoiceTheLoadGoesOnToTheChoice)
   ASSERT_EQ(game->cursor.messageIndex, 2);
   h.platform.queueKey(vk::F5);
   h.frame(2);
-  app->writer.flush();
+  h.application->writer.flush();
   ASSERT_EQ(i32At(Harness::readFile("Sav/00.sav"), 77074), 2);
   ASSERT_EQ(game->command, 20);
   h.platform.dialogs.clear();
@@ -528,7 +528,7 @@ class ContinueTest : public ::testing::Test {
   ContinueTest() : h(options()) {
     writeGameFolder();
     writeScript("Dat/Scr/000.dat", "one\n\ntwo\n\nthree\n");
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
   static HarnessOptions options() {
     HarnessOptions o;
@@ -553,7 +553,7 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   h.frame();
   ASSERT_NE(game(), nullptr);
   EXPECT_EQ(findTask(text::kTaskTitle), nullptr);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   EXPECT_TRUE(gameItemsEnabled(true));
   h.frame();
   ASSERT_EQ(game()->state, ClickWait);

@@ -52,7 +52,7 @@ TEST_F(TextOutTest, CPutsTheShownMessageOnTheClipboardItsLinesJoined) {
 }
 
 TEST_F(TextOutTest, ToTheClipboardEveryNewMessageGoesAsItStartsToType) {
-  app->run.textOut = "clipboard";
+  h.application->run.textOut = "clipboard";
   start(kStory);
   h.frame();
   ASSERT_EQ(game->state, Reveal);
@@ -69,7 +69,7 @@ TEST_F(TextOutTest, ToTheClipboardEveryNewMessageGoesAsItStartsToType) {
 }
 
 TEST_F(TextOutTest, IntoAFileEachMessageIsOneLine) {
-  app->run.textOut = "messages.txt";
+  h.application->run.textOut = "messages.txt";
   start(kStory);
   next();
   next();
@@ -83,8 +83,8 @@ TEST_F(TextOutTest, IntoAFileEachMessageIsOneLine) {
 
 TEST_F(TextOutTest, APipeWithoutAReaderDropsMessagesWithOneWarningAndAReaderGetsTheNext) {
   ASSERT_EQ(::mkfifo("messages", 0600), 0);
-  app->run.textOut = "messages";
-  app->system.textSpeed = 0;
+  h.application->run.textOut = "messages";
+  h.application->system.textSpeed = 0;
   ::testing::internal::CaptureStderr();
   start(kStory);
   next();
