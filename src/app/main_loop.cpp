@@ -87,7 +87,7 @@ void chooseTexts(const std::string& asked) {
   if (language == "ja") return;
   Catalogue catalogue;
   std::string file = catalogueFile(language);
-  if (file.empty() || !catalogue.load(file)) {
+  if (file.empty() || !catalogue.load(file, utf8ToSjis)) {
     logWarning("no catalogue for %s beside the program%s%s; the texts stay Japanese",
                language.c_str(), file.empty() ? "" : ": ", file.c_str());
     return;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "platform/file_path.h"
 #include "platform/line_output.h"
 #include "resources/catalogue.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/game_session.h"
 #include "game/menus/title_screen.h"
@@ -25,7 +26,6 @@
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 

@@ -2,12 +2,12 @@
 #include "graphics/display_service.h"
 
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "platform/game_folder.h"
 #include "platform/movie_seam.h"
 #include "platform/window_seam.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {

@@ -1,10 +1,10 @@
 // The key and command maps, the left-button poll with its repeat, and the full-screen menu bar.
 #include "input/input_service.h"
 
+#include "core/menu_resource.h"
 #include "core/program_control.h"
 #include "graphics/display_service.h"
 #include "platform/window_seam.h"
-#include "resources/menu_resource.h"
 
 namespace tavrin {
 

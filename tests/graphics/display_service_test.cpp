@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/services.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 #include "support/log_capture.h"

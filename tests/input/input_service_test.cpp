@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/services.h"
 #include "graphics/display_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 

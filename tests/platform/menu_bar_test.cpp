@@ -1,9 +1,10 @@
 // The desktop menu bar: label parsing, layout, keyboard and mouse tracking over resource 101.
+#include "platform/sdl/menu_bar.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sdl/menu_bar.h"
+#include "core/menu_resource.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {

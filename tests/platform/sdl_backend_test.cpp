@@ -2,18 +2,17 @@
 // SDL's offscreen video driver, fed with synthetic SDL events.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "core/menu_resource.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_platform.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 #include "support/scratch.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/menus/option_screen.h"
 #include "game/menus/screen_fixture.h"
@@ -21,7 +22,6 @@
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {

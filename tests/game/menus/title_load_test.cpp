@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/menus/save_load_screen.h"
 #include "game/menus/screen_fixture.h"
@@ -11,7 +12,6 @@
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "input/input_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {

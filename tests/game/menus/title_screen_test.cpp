@@ -1,17 +1,18 @@
 // The boot and title scenes frame by frame: the fade from white, the items' hit rectangles, the
 // four items, the return-to-title question and the game-only menu items.
+#include "game/menus/title_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
-#include "game/menus/title_screen.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"

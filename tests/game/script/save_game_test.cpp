@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/save_folder.h"
 #include "game/menus/save_load_screen.h"
 #include "game/presentation/background.h"
@@ -15,7 +16,6 @@
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
 #include "graphics/surface.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "game/presentation/text_window.h"
 #include "game/scene_watcher.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
 #include "support/log_capture.h"
