@@ -119,7 +119,7 @@ void SaveLoadScreen::loadPage(int32_t p) {
       continue;
     }
     slot.storyMonth = slot.storyDay = 0;
-    slot.month = slot.day = slot.hour = slot.minute = 0;
+    slot.saved = SaveDate();
     std::memset(slot.text, 0, sizeof slot.text);
     slot.thumbnail->LoadBmp("Dat/Img/NoData.bmp");
   }
@@ -130,10 +130,7 @@ void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>
   readSaveHeader(file, *header);
   target.storyMonth = header->storyMonth;
   target.storyDay = header->storyDay;
-  target.month = header->month;
-  target.day = header->day;
-  target.hour = header->hour;
-  target.minute = header->minute;
+  target.saved = header->saved;
   Surface* t = target.thumbnail;
   if (t && t->width == kThumbnailWidth && t->height == kThumbnailHeight) {
     const uint8_t* b = header->thumbnail;
@@ -158,7 +155,7 @@ void SaveLoadScreen::update() {
     for (int k = 0; k < 13; ++k) {
       if (!overSlot(k)) continue;
       std::string file = slotFileName(services.storage.saveFolder(), slotNumber(k));
-      bool used = slots[k].month != 0;
+      bool used = slots[k].saved.month != 0;
       if (mode == 1) {
         // A save screen always stands on the option screen of a running game.
         if (game_ && (!used || confirmed(text::kAskOverwrite))) {
@@ -207,8 +204,8 @@ void SaveLoadScreen::drawSlot(int k) {
   std::snprintf(label, sizeof label, text::kSlotLabelFormat, slotNumber(k), slot.storyMonth,
                 slot.storyDay);
   DrawBackBufferText(screen, label, left + 10, top + 10, 10, 20, text::kFaceGothic);
-  std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.month, slot.day, slot.hour,
-                slot.minute);
+  std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.saved.month, slot.saved.day,
+                slot.saved.hour, slot.saved.minute);
   DrawBackBufferText(screen, label, left + 10, top + 40, 10, 20, text::kFaceGothic);
   if (!overSlot(k)) return;
 

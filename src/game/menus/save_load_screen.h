@@ -8,19 +8,18 @@
 #include "core/task.h"
 #include "game/game_services.h"
 #include "game/keyboard_navigator.h"
+#include "game/script/save_file.h"
 
 namespace tavrin {
 
 class Surface;
 class GameScene;
 
+// What a slot shows of its save: the header's dates, its thumbnail and its text.
 struct SlotInfo {
   uint8_t storyMonth = 0;
   uint8_t storyDay = 0;
-  int32_t month = 0;
-  int32_t day = 0;
-  int32_t hour = 0;
-  int32_t minute = 0;
+  SaveDate saved;
   Surface* thumbnail = nullptr;
   char text[256] = {};
 };

@@ -20,14 +20,23 @@ inline constexpr size_t kSaveTextBytes = 256;  // four lines of 64 bytes
 // Story month and day, four time integers, the thumbnail and the text.
 inline constexpr size_t kSaveHeaderBytes = 2 + 16 + kThumbnailBytes + kSaveTextBytes;
 
-// The header of a save file. A file shorter than the header gives zeros past its end.
-struct SaveHeader {
-  uint8_t storyMonth = 0;
-  uint8_t storyDay = 0;
+// When a game was saved, by the machine's clock in its local time: month 1–12, day, hour and
+// minute, four integers of the header. A month of 0 is no save.
+struct SaveDate {
   int32_t month = 0;
   int32_t day = 0;
   int32_t hour = 0;
   int32_t minute = 0;
+
+  // The clock's local time now.
+  static SaveDate now();
+};
+
+// The header of a save file. A file shorter than the header gives zeros past its end.
+struct SaveHeader {
+  uint8_t storyMonth = 0;
+  uint8_t storyDay = 0;
+  SaveDate saved;
   uint8_t thumbnail[kThumbnailBytes] = {};  // blue, green, red, fourth byte; rows bottom-up
   char text[kSaveTextBytes] = {};
 };

@@ -124,14 +124,21 @@ bool standsOnMessage(const std::vector<uint8_t>& body, int32_t messageIndex) {
 
 }  // namespace
 
+SaveDate SaveDate::now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   Reader r(file);
   out.storyMonth = r.byte();
   out.storyDay = r.byte();
-  out.month = r.i32();
-  out.day = r.i32();
-  out.hour = r.i32();
-  out.minute = r.i32();
+  out.saved.month = r.i32();
+  out.saved.day = r.i32();
+  out.saved.hour = r.i32();
+  out.saved.minute = r.i32();
   r.bytes(out.thumbnail, sizeof out.thumbnail);
   r.bytes(out.text, sizeof out.text);
 }
@@ -250,13 +257,11 @@ std::vector<uint8_t> GameScene::saveFileBytes() {
   Writer w;
   w.byte(storyMonth);
   w.byte(storyDay);
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  w.i32(local.tm_mon + 1);
-  w.i32(local.tm_mday);
-  w.i32(local.tm_hour);
-  w.i32(local.tm_min);
+  const SaveDate saved = SaveDate::now();
+  w.i32(saved.month);
+  w.i32(saved.day);
+  w.i32(saved.hour);
+  w.i32(saved.minute);
 
   Surface* thumbnail =
       TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight, &services.display),

@@ -154,14 +154,14 @@ TEST_F(SaveLoadScreenTest, ClickingTheCurrentTabDoesNotReadTheHeadersAgain) {
   writeSlotHeader("Sav/01.sav", header);
   h.clickAt(250, 15);
   h.frame();
-  EXPECT_EQ(screen->slots[1].month, 0);
+  EXPECT_EQ(screen->slots[1].saved.month, 0);
   h.clickAt(330, 15);
   h.frame();
   EXPECT_EQ(screen->page, 1);
   h.clickAt(250, 15);
   h.frame();
   EXPECT_EQ(screen->page, 0);
-  EXPECT_EQ(screen->slots[1].month, 5);
+  EXPECT_EQ(screen->slots[1].saved.month, 5);
 }
 
 TEST_F(SaveLoadScreenTest, SavingAsksOnlyOverAUsedSlotAndNoKeepsTheFile) {
