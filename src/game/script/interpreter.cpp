@@ -123,58 +123,55 @@ ScriptCommand GameScene::takeCommand() {
   c.number = r.byte(1);
   c.effectByte = r.byte(2);
   r.pos += 3;
-  if (isCharacterCommand(c.number)) {
-    c.slot = r.takeByte() % kCharacterSlots;
-    // An empty slot (which only showing fills) has no sprite to take the operands: the record is
-    // passed as it stands.
-    if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
-      r.skipToTerminator();
-      return c;
+  if (c.number == cmd::Choice) {
+    c.optionCount = static_cast<int8_t>(r.byte());
+    r.pos += 2;  // the count and the reserved byte
+    // The fields hold eight options; a record that claims more, or none, still stays inside
+    // them.
+    if (c.optionCount < 0) c.optionCount = 0;
+    if (c.optionCount > kChoiceMaxOptions) c.optionCount = kChoiceMaxOptions;
+    for (int i = 0; i < c.optionCount; ++i) {
+      r.takeString(c.labels[i]);
+      r.takeString(c.targets[i]);
     }
-    if (c.number == cmd::ShowCharacter || c.number == cmd::ChangeCharacter) r.takeString(c.path);
-    if (c.number == cmd::ShowCharacter || c.number == cmd::MoveCharacter) c.x = r.takeX();
+    // Without an option there is nothing to wait for: the record is passed.
+    if (c.optionCount == 0) r.skipToTerminator();
     return c;
   }
-  switch (c.number) {
-    case cmd::Background:
-    case cmd::PlayMusic:
-    case cmd::SoundEffect:
-    case cmd::Movie:
-    case cmd::Jump:
-    case cmd::Voice:
-      r.takeString(c.path);
-      break;
-    case cmd::BackgroundKeep:
-      r.takeString(c.path);
-      c.keep = r.takeByte();
-      break;
-    case cmd::PlainBackground:
-      c.colour = r.takeByte();
-      c.keep = r.takeByte();
-      break;
-    case cmd::ReturnToTitle:
-      c.colour = r.takeByte();
-      break;
-    case cmd::StoryDate:
-      c.month = static_cast<int8_t>(r.takeByte());
-      c.day = static_cast<int8_t>(r.takeByte());
-      break;
-    case cmd::Choice:
-      c.optionCount = static_cast<int8_t>(r.byte());
-      r.pos += 2;  // the count and the reserved byte
-      // The fields hold eight options; a record that claims more, or none, still stays inside
-      // them.
-      if (c.optionCount < 0) c.optionCount = 0;
-      if (c.optionCount > kChoiceMaxOptions) c.optionCount = kChoiceMaxOptions;
-      for (int i = 0; i < c.optionCount; ++i) {
-        r.takeString(c.labels[i]);
-        r.takeString(c.targets[i]);
-      }
-      // Without an option there is nothing to wait for: the record is passed.
-      if (c.optionCount == 0) r.skipToTerminator();
-      break;
-    default:
-      break;  // no operands: cmd::Nothing and numbers without a command pass only their head
+  // Numbers without a command pass only their head. Each operand is taken as the format's table
+  // lays it out, and as it lies: a string runs to its NUL, and nothing is read past the script.
+  const CommandLayout* layout = commandLayout(c.number);
+  if (!layout) return c;
+  for (int k = 0; k < layout->operandCount; ++k) {
+    switch (layout->operands[k]) {
+      case OperandKind::Slot:
+        c.slot = static_cast<uint8_t>(r.takeByte() % kCharacterSlots);
+        // An empty slot (which only showing fills) has no sprite to take the operands: the
+        // record is passed as it stands.
+        if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
+          r.skipToTerminator();
+          return c;
+        }
+        break;
+      case OperandKind::Path:
+        r.takeString(c.path);
+        break;
+      case OperandKind::X:
+        c.x = r.takeX();
+        break;
+      case OperandKind::Keep:
+        c.keep = r.takeByte();
+        break;
+      case OperandKind::Colour:
+        c.colour = r.takeByte();
+        break;
+      case OperandKind::Month:
+        c.month = static_cast<int8_t>(r.takeByte());
+        break;
+      case OperandKind::Day:
+        c.day = static_cast<int8_t>(r.takeByte());
+        break;
+    }
   }
   return c;
 }

@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/system_data.h"
 #include "game/presentation/background.h"
+#include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_format.h"
 #include "input/input_service.h"
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
@@ -324,6 +328,71 @@ INSTANTIATE_TEST_SUITE_P(
                       // A command cut before its terminator runs into the end of the body.
                       BrokenScript{"cut command", {3, 0, 0, 0, 0, 0, 0, 0, 0 ^ 3, 12 ^ 3, 0 ^ 3}}),
     [](const auto& info) { return testName(info.param.what); });
+
+// A command record is read as its command's layout in the format's table says, and as it lies
+// however it is broken: a string runs to its NUL, a byte the record lacks is the one that stands
+// there, a slot wraps, an empty slot passes its record, and past the script every byte is 0.
+TEST_F(GameTest, OperandsAreReadByTheLayoutAsTheyLieInABrokenRecord) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> body;  // the record, then what follows it
+    int frames;                 // one step a frame
+    int32_t pos;                // where the steps leave the read position
+    std::function<void(const GameScene&)> check;
+  };
+  const Case cases[] = {
+      {"a path runs past the terminator to its NUL",
+       {0, cmd::Background, 0, 'A', 0xFF, 'B', 0, 'x', 0},
+       1,
+       8,
+       [](const GameScene& g) {
+         EXPECT_STREQ(g.background->imageName,
+                      "A\xFF"
+                      "B");
+       }},
+      {"a missing keep byte is the terminator, which keeps the characters",
+       {0, cmd::ShowCharacter, 0, 2, 'C', 0, 10, 0, 0xFF, 0, cmd::PlainBackground, 0, 1, 0xFF, 'x',
+        0},
+       2,
+       15,
+       [](const GameScene& g) { EXPECT_NE(g.characters[2], nullptr); }},
+      {"a slot past the sixteenth wraps",
+       {0, cmd::ShowCharacter, 0, 17, 'C', 0, 0x34, 0x12, 0xFF, 'x', 0},
+       1,
+       9,
+       [](const GameScene& g) {
+         ASSERT_NE(g.characters[1], nullptr);
+         EXPECT_EQ(g.characters[1]->x, 0x1234 - 256);  // its left edge, from the centre
+         EXPECT_STREQ(g.characters[1]->imageName, "C");
+       }},
+      {"an empty slot passes the record without its operands",
+       {0, cmd::MoveCharacter, 0, 3, 0x10, 0, 0xFF, 'x', 0},
+       1,
+       7,
+       [](const GameScene& g) { EXPECT_EQ(g.characters[3], nullptr); }},
+      {"a record the script's end cuts reads zeros",
+       {0, cmd::StoryDate, 0, 5},
+       1,
+       6,
+       [](const GameScene& g) {
+         EXPECT_EQ(g.storyMonth, 5);
+         EXPECT_EQ(g.storyDay, 0);
+       }},
+      {"a number without a command passes its head only",
+       {0, 64, 0, 'z', 0xFF, 'x', 0},
+       1,
+       4,
+       [](const GameScene& g) { EXPECT_EQ(g.command, kNoCommand); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness::writeFile("Dat/Scr/000.dat", writeScriptFile(scriptFileForBody(c.body)));
+    game = startNewGame(h);
+    h.frame(c.frames);
+    EXPECT_EQ(game->cursor.pos, c.pos);
+    c.check(*game);
+  }
+}
 
 // A jump to a script outside the game folder fails as one to a missing script does: the game
 // ends at the title. One that stays inside plays on.
