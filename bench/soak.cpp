@@ -110,7 +110,7 @@ class Player {
       // starts. Once for each time the title comes.
       auto* title = static_cast<TitleScreen*>(findTask(text::kTaskTitle));
       if (title && title->fade == 0 && !started_) {
-        keys_ = {vk::Down, vk::Return};
+        keys_ = {Key::Down, Key::Return};
         started_ = true;
         atTitle_ = true;
       }
@@ -120,8 +120,8 @@ class Player {
     if (game->choice.surface && game->choice.count > 0) {
       // Each choice takes the next option in turn: so many Downs, a frame apart, then Return.
       const long option = choices_++ % game->choice.count;
-      keys_.assign(static_cast<size_t>(option) + 1, vk::Down);
-      keys_.push_back(vk::Return);
+      keys_.assign(static_cast<size_t>(option) + 1, Key::Down);
+      keys_.push_back(Key::Return);
       return;
     }
 
@@ -129,30 +129,30 @@ class Player {
     if (n >= nextSave_) {
       nextSave_ = n + kSaveEvery;
       nextLoad_ = n + kSaveEvery / 2;
-      return press(n, vk::F5, 2);
+      return press(n, Key::F5, 2);
     }
     if (nextLoad_ && n >= nextLoad_) {
       nextLoad_ = 0;
-      return press(n, vk::F7, 2);
+      return press(n, Key::F7, 2);
     }
 
     // Auto play and skip play in turns; a load, a choice or a click stops either.
     const bool skip = (n / kModeTurn) % 2 == 1;
-    if (skip && !game->modes.skipMode) return press(n, vk::F3, 5);
-    if (!skip && !game->modes.autoMode) return press(n, vk::F2, 5);
+    if (skip && !game->modes.skipMode) return press(n, Key::F3, 5);
+    if (!skip && !game->modes.autoMode) return press(n, Key::F2, 5);
   }
 
  private:
   static constexpr long kSaveEvery = 400;
   static constexpr long kModeTurn = 3000;
 
-  void press(long n, int key, long wait) {
+  void press(long n, Key key, long wait) {
     h_.platform.queueKey(key);
     busyUntil_ = n + wait;
   }
 
   Harness& h_;
-  std::deque<int> keys_;  // the keys of a choice still to press
+  std::deque<Key> keys_;  // the keys of a choice still to press
   long busyUntil_ = 0;
   long nextSave_ = kSaveEvery;
   long nextLoad_ = 0;

@@ -134,14 +134,14 @@ bool FuzzGame::quickLoadToStart() {
   for (int wait = 0; wait < 40 && !game->killed(); ++wait) {
     const bool effect = game->state == EffectWait && game->command != 20;
     if (!effect && game->sleep == 0) break;
-    if (game->sleep != 0) p.queueKey(vk::Escape);
+    if (game->sleep != 0) p.queueKey(Key::Escape);
     p.validate();
     harness.frame();
   }
   if (game->killed() || game->sleep != 0 || (game->state == EffectWait && game->command != 20) ||
       harness.application->sceneFlags != 0)
     return false;
-  p.queueKey(vk::F7);
+  p.queueKey(Key::F7);
   p.validate();
   harness.frame();
   // The script may have ended at once and asked for the title: that is the input's own doing.
@@ -162,9 +162,9 @@ bool FuzzGame::ended() const {
          (harness.application->sceneFlags & kSceneSwitchFlag);
 }
 
-void FuzzGame::press(int virtualKey, bool shift) {
+void FuzzGame::press(Key key, bool shift) {
   if (ended()) return;
-  harness.platform.queueKey(virtualKey, shift);
+  harness.platform.queueKey(key, shift);
   harness.platform.validate();
   harness.frame();
 }
@@ -195,34 +195,34 @@ void FuzzGame::play(int frames) {
         p.setKey(ModifierKey::Ctrl, false);
         break;
       case 120:
-        p.queueKey(vk::F2);
+        p.queueKey(Key::F2);
         break;  // auto mode on
       case 170:
-        p.queueKey(vk::F2);
+        p.queueKey(Key::F2);
         break;  // and off
       case 180:
-        p.queueKey(vk::Prior);
+        p.queueKey(Key::Prior);
         break;  // the backlog
       case 185:
         p.queueWheel(120);
         break;
       case 190:
-        p.queueKey(vk::Next);
+        p.queueKey(Key::Next);
         break;
       case 195:
-        p.queueKey(vk::Escape);
+        p.queueKey(Key::Escape);
         break;
       case 210:
-        p.queueKey(vk::F8);
+        p.queueKey(Key::F8);
         break;  // the option screen
       case 230:
-        p.queueKey(vk::Escape);
+        p.queueKey(Key::Escape);
         break;
       case 240:
-        p.queueKey(vk::F3);
+        p.queueKey(Key::F3);
         break;  // skip mode
       case 260:
-        p.queueKey(vk::F3);
+        p.queueKey(Key::F3);
         break;
       default:
         break;

@@ -28,10 +28,10 @@
 namespace tavrin {
 
 bool runOnce(Application& a) {
-  PlatformMessage m;
+  WindowMessage m;
   while (a.platform->peekMessage(m)) {
-    if (m.type == MessageType::Quit) {
-      a.exitCode = static_cast<int>(m.wParam);
+    if (const auto* quit = std::get_if<QuitEvent>(&m)) {
+      a.exitCode = quit->exitCode;
       return false;
     }
     windowProc(a, m);

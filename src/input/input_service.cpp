@@ -69,59 +69,59 @@ bool InputService::hitTest(int left, int top, int right, int bottom) const {
   return s16(left) <= mouseX && mouseX <= s16(right) && s16(top) <= mouseY && mouseY <= s16(bottom);
 }
 
-void InputService::onKeyDown(uint64_t virtualKey) {
+void InputService::onKeyDown(Key key) {
   bool shift = window_.isKeyDown(ModifierKey::Shift);
-  switch (virtualKey) {
-    case vk::Back:
-    case vk::Escape:
+  switch (key) {
+    case Key::Back:
+    case Key::Escape:
       cancel = 1;
       break;
-    case vk::Return:
-    case vk::Space:
+    case Key::Return:
+    case Key::Space:
       click = 1;
       break;
-    case vk::Prior:
+    case Key::Prior:
       backlogRequest = 1;
       break;
-    case vk::Next:
+    case Key::Next:
       pageDown = 1;
       break;
-    case vk::Up:
+    case Key::Up:
       keyUp = 1;
       break;
-    case vk::Down:
+    case Key::Down:
       keyDown = 1;
       break;
-    case vk::Left:
+    case Key::Left:
       rollBackRequest = 1;
       keyLeft = 1;
       break;
-    case vk::Right:
+    case Key::Right:
       rollForwardRequest = 1;
       keyRight = 1;
       break;
-    case vk::Tab:
+    case Key::Tab:
       (shift ? keyBackTab : keyTab) = 1;
       break;
-    case vk::C:
+    case Key::C:
       copyRequest = 1;
       break;
-    case vk::F2:
+    case Key::F2:
       autoRequest = 1;
       break;
-    case vk::F3:
+    case Key::F3:
       (shift ? jumpRequest : skipRequest) = 1;
       break;
-    case vk::F5:
+    case Key::F5:
       (shift ? saveRequest : quickSaveRequest) = 1;
       break;
-    case vk::F6:
+    case Key::F6:
       program_.returnToTitle();
       break;
-    case vk::F7:
+    case Key::F7:
       (shift ? loadRequest : quickLoadRequest) = 1;
       break;
-    case vk::F8:
+    case Key::F8:
       optionRequest = 1;
       break;
     default:
@@ -129,7 +129,7 @@ void InputService::onKeyDown(uint64_t virtualKey) {
   }
 }
 
-void InputService::onCommand(uint64_t command) {
+void InputService::onCommand(int command) {
   using namespace menu_id;
   switch (command) {
     case Title:
@@ -176,8 +176,7 @@ void InputService::onCommand(uint64_t command) {
   }
 }
 
-void InputService::onWheel(uint64_t wParam) {
-  int16_t delta = static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16));
+void InputService::onWheel(int delta) {
   if (delta < 0)
     wheelDown = 1;
   else

@@ -11,6 +11,7 @@ class DisplayService;
 class ProgramControl;
 class WindowSeam;
 enum class ModifierKey : uint8_t;
+enum class Key : uint8_t;
 
 // An area of the picture the pointer can be over. All four edges belong to it, as in every hit
 // test of the system; its centre is where the keyboard puts the pointer.
@@ -45,10 +46,11 @@ class InputService : public Task {
   bool hitTest(const HitArea& area) const {
     return hitTest(area.left, area.top, area.right, area.bottom);
   }
-  void onKeyDown(uint64_t virtualKey);
-  void onCommand(uint64_t command);
-  // The wheel message's wParam: its high 16 bits are the signed delta.
-  void onWheel(uint64_t wParam);
+  void onKeyDown(Key key);
+  // A menu command by its id.
+  void onCommand(int command);
+  // A turn of the wheel: below zero toward the player.
+  void onWheel(int delta);
   // Shift, Ctrl, Alt and the left button as of the messages handled so far.
   bool isKeyDown(ModifierKey key) const;
   // Puts the pointer on (x, y) of the picture; the move comes back as a mouse-move message, as a

@@ -163,7 +163,7 @@ TEST(CloseFromOutside, SavesTheSystemFileRunsTheQuitHookAndEndsWithoutABox) {
     h.application->hooks.beforeQuit = countQuitHook;
     quitHooks = 0;
     h.application->system.textSpeed = 3;
-    h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+    h.platform.queue(TerminateEvent{SIGTERM});
     h.frame(3);
     EXPECT_TRUE(h.platform.dialogs.empty());
     EXPECT_TRUE(h.quit);
@@ -213,7 +213,7 @@ TEST_P(RunMode, TheSystemFileKeepsItsModeUnlessThePlayerChangesIt) {
   hooks.firstScene = [](Application* a) {
     bootScene(a);
     startedFullScreen = a->platform->isFullScreen();
-    for (int i = 0; i < modeToggles; ++i) modePlatform->queueSysKey(vk::Return);
+    for (int i = 0; i < modeToggles; ++i) modePlatform->queueSysKey(Key::Return);
     modePlatform->dialogAnswers = {DialogAnswer::Yes};
     modePlatform->queueClose();
   };

@@ -37,7 +37,7 @@ TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
     for (int x = 0; x < 640; ++x) expected.push_back(back->bits[y * 640 + x] & 0xFFFFFF);
 
   LogCapture log;
-  h.platform.queueKey(vk::F12);
+  h.platform.queueKey(Key::F12);
   h.pump();  // the key comes before the paint that would redraw the picture
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(h.folder.path() + "/Pictures/tavrin"))

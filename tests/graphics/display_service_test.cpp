@@ -149,7 +149,7 @@ TEST(DisplayService, EnterAndLeaveSetTheModeTheFlagAndTheCheckMarks) {
 TEST(DisplayService, AltEnterTwiceAndActivationThroughTheWindow) {
   Harness h;
   DisplayService& d = *addDisplay(h);
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
   expectMode(h, d, kFullScreenMode);
 
@@ -165,7 +165,7 @@ TEST(DisplayService, AltEnterTwiceAndActivationThroughTheWindow) {
   EXPECT_FALSE(h.platform.minimized());
   expectMode(h, d, kFullScreenMode);
 
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
   expectMode(h, d, kWindowMode);
   EXPECT_EQ(h.platform.centred(), 1);

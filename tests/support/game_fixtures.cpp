@@ -98,7 +98,8 @@ void expectPointerSteps(Harness& h, std::initializer_list<PointerStep> steps) {
     const size_t before = h.platform.warps.size();
     h.platform.queueKey(step.key, step.shift);
     h.frame();
-    const std::string which = "step " + std::to_string(n++) + ": key " + std::to_string(step.key) +
+    const std::string which = "step " + std::to_string(n++) + ": key " +
+                              std::to_string(static_cast<int>(step.key)) +
                               (step.shift ? " with Shift" : "");
     if (step.x < 0) {
       EXPECT_EQ(h.platform.warps.size(), before) << which << " moved the pointer";

@@ -51,7 +51,7 @@ uint32_t negativePixel(uint32_t rgb);
 
 // A key, and where the program puts the pointer for it: (-1, -1) when it moves it nowhere.
 struct PointerStep {
-  int key;
+  Key key;
   bool shift;
   int x;
   int y;

@@ -96,11 +96,11 @@ bool Harness::frame(int count) {
 }
 
 void Harness::pump() {
-  PlatformMessage m;
+  WindowMessage m;
   while (platform.peekMessage(m)) {
-    if (m.type == MessageType::Quit) {
+    if (const auto* q = std::get_if<QuitEvent>(&m)) {
       quit = true;
-      application->exitCode = static_cast<int>(m.wParam);
+      application->exitCode = q->exitCode;
       return;
     }
     windowProc(*application, m);

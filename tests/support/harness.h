@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 #include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
+
+namespace tavrin {
+
+// A key in a test's message: its number.
+inline std::ostream& operator<<(std::ostream& out, Key key) { return out << static_cast<int>(key); }
+
+}  // namespace tavrin
 
 namespace tavrin::testing {
 

@@ -107,28 +107,28 @@ TEST_F(OptionScreenTest, TheMusicSliderSetsTheMusicVolumeAndTheSoundSliderPlaysT
 
 TEST_F(OptionScreenTest, ArrowsAndTabGoThroughTheControlsInReadingOrderAndReturnActsThere) {
   expectPointerSteps(h, {
-                            {vk::Down, false, 368, 48},  // the first key: the slowest speed
-                            {vk::Right, false, 448, 48},
-                            {vk::Right, false, 528, 48},
-                            {vk::Right, false, 608, 48},
-                            {vk::Right, false, 608, 48},
-                            {vk::Down, false, 506, 94},   // the music slider, at -1000
-                            {vk::Down, false, 520, 144},  // the sound slider, at -2000
-                            {vk::Down, false, 408, 191},
-                            {vk::Right, false, 568, 191},
-                            {vk::Down, false, 566, 275},
-                            {vk::Left, false, 413, 275},
-                            {vk::Down, false, 555, 376},
-                            {vk::Down, false, 555, 410},
-                            {vk::Down, false, 555, 440},
-                            {vk::Tab, false, 368, 48},
-                            {vk::Tab, true, 555, 440},
-                            {vk::Up, false, 555, 410},
-                            {vk::Up, false, 555, 376},
+                            {Key::Down, false, 368, 48},  // the first key: the slowest speed
+                            {Key::Right, false, 448, 48},
+                            {Key::Right, false, 528, 48},
+                            {Key::Right, false, 608, 48},
+                            {Key::Right, false, 608, 48},
+                            {Key::Down, false, 506, 94},   // the music slider, at -1000
+                            {Key::Down, false, 520, 144},  // the sound slider, at -2000
+                            {Key::Down, false, 408, 191},
+                            {Key::Right, false, 568, 191},
+                            {Key::Down, false, 566, 275},
+                            {Key::Left, false, 413, 275},
+                            {Key::Down, false, 555, 376},
+                            {Key::Down, false, 555, 410},
+                            {Key::Down, false, 555, 440},
+                            {Key::Tab, false, 368, 48},
+                            {Key::Tab, true, 555, 440},
+                            {Key::Up, false, 555, 410},
+                            {Key::Up, false, 555, 376},
                         });
   EXPECT_EQ(h.application->system.musicVolume, -1000);  // going onto a slider changes nothing
   EXPECT_EQ(h.application->system.soundVolume, -2000);
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_TRUE(option->killed());
   EXPECT_EQ(game->state, ClickWait);
@@ -138,34 +138,34 @@ TEST_F(OptionScreenTest, LeftAndRightStepASliderAsAClickAStepAlongWould) {
   Harness::writeFile("Bgm/tone.wav", pcm16Wave(sineWave(48000, 2, 48000, 440.0, 0.3), 2, 48000));
   ASSERT_TRUE(h.application->audio->loadAndPlayMusic("Bgm/tone.wav"));
   const double atDefault = loudness();
-  expectPointerSteps(h, {{vk::Tab, false, 368, 48},
-                         {vk::Tab, false, 448, 48},
-                         {vk::Tab, false, 528, 48},
-                         {vk::Tab, false, 608, 48},
-                         {vk::Tab, false, 506, 94},
-                         {vk::Right, false, 516, 94}});
+  expectPointerSteps(h, {{Key::Tab, false, 368, 48},
+                         {Key::Tab, false, 448, 48},
+                         {Key::Tab, false, 528, 48},
+                         {Key::Tab, false, 608, 48},
+                         {Key::Tab, false, 506, 94},
+                         {Key::Right, false, 516, 94}});
   EXPECT_EQ(h.application->system.musicVolume, -750);
   EXPECT_GT(loudness(), atDefault);
-  expectPointerSteps(h, {{vk::Left, false, 506, 94}, {vk::Left, false, 496, 94}});
+  expectPointerSteps(h, {{Key::Left, false, 506, 94}, {Key::Left, false, 496, 94}});
   EXPECT_EQ(h.application->system.musicVolume, -1250);
-  for (int x = 486; x >= 386; x -= 10) expectPointerSteps(h, {{vk::Left, false, x, 94}});
+  for (int x = 486; x >= 386; x -= 10) expectPointerSteps(h, {{Key::Left, false, x, 94}});
   EXPECT_EQ(h.application->system.musicVolume, -10000);  // the left end is silence
   EXPECT_EQ(loudness(), 0.0);
-  expectPointerSteps(h, {{vk::Left, false, 386, 94}, {vk::Right, false, 396, 94}});
+  expectPointerSteps(h, {{Key::Left, false, 386, 94}, {Key::Right, false, 396, 94}});
   EXPECT_EQ(h.application->system.musicVolume, -3750);
   h.application->audio->stopMusic();
   loudness();
 
   // The sound slider plays the sample at every step, and stops at its right end.
-  expectPointerSteps(h, {{vk::Down, false, 520, 144}, {vk::Left, false, 510, 144}});
+  expectPointerSteps(h, {{Key::Down, false, 520, 144}, {Key::Left, false, 510, 144}});
   EXPECT_EQ(h.application->system.soundVolume, -2280);
   EXPECT_GT(loudness(), 0.001);
-  for (int x = 520; x <= 580; x += 10) expectPointerSteps(h, {{vk::Right, false, x, 144}});
-  expectPointerSteps(h, {{vk::Right, false, 586, 144}, {vk::Right, false, 586, 144}});
+  for (int x = 520; x <= 580; x += 10) expectPointerSteps(h, {{Key::Right, false, x, 144}});
+  expectPointerSteps(h, {{Key::Right, false, 586, 144}, {Key::Right, false, 586, 144}});
   EXPECT_EQ(h.application->system.soundVolume, 0);
   // Up and Down still leave a slider; Return on one sets the value it already has.
-  expectPointerSteps(h, {{vk::Up, false, 396, 94}});
-  h.platform.queueKey(vk::Return);
+  expectPointerSteps(h, {{Key::Up, false, 396, 94}});
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(h.application->system.musicVolume, -3750);
 }
@@ -299,7 +299,7 @@ TEST_F(OptionScreenTest, TheFadeInBlendsOverTheSceneAndIgnoresClicks) {
   openOption();
   h.frame(2);
   h.clickAt(600, 40);
-  h.platform.queueKey(vk::Escape);
+  h.platform.queueKey(Key::Escape);
   h.frame();
   EXPECT_EQ(option->fadeFrames, 3);
   EXPECT_EQ(h.application->system.textSpeed, 2);
@@ -323,7 +323,7 @@ TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForACli
                         {"below the close button", 550, 385, false}};
   for (const Case& c : cases) {
     if (c.x == -1)
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
     else if (c.x == -2)
       h.platform.queueRightButton();
     else
@@ -361,7 +361,7 @@ TEST_F(OptionScreenTest, TheModeButtonsSwitchAndTheMarkerFollowsFullScreen) {
   h.frame();
   EXPECT_TRUE(markerAt(392));
   // Alt+Enter behind the screen's back: the marker follows the flag.
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
   ASSERT_EQ(h.application->system.fullScreen, 1);
   EXPECT_TRUE(markerAt(552));
@@ -418,7 +418,7 @@ TEST_F(OptionScreenTest, TheSaveAndLoadButtonsOpenTheirScreensOverIt) {
     EXPECT_EQ(screen->priority, 0xC300);
     EXPECT_EQ(screen->drawPriority, 0xD300);
     EXPECT_GT(option->sleep, 0);
-    h.platform.queueKey(vk::Escape);
+    h.platform.queueKey(Key::Escape);
     h.frame(3);
     EXPECT_TRUE(optionOpen());
   }

@@ -108,41 +108,41 @@ TEST_F(SaveLoadScreenTest, ArrowsAndTabGoThroughSlotsTabsAndTheCloseMarkAndRetur
   open(1);
   h.platform.queueMouseMove(622, 22);  // resting on the close mark
   expectPointerSteps(h, {
-                            {vk::Right, false, 272, 73},   // the first key: the page's first slot
-                            {vk::Right, false, 410, 73},   // slot 2
-                            {vk::Right, false, 548, 73},   // slot 3
-                            {vk::Right, false, 548, 73},   // nothing wholly to the right
-                            {vk::Up, false, 571, 17},      // the tab above it
-                            {vk::Right, false, 622, 22},   // the close mark
-                            {vk::Left, false, 571, 17},    // tab 5
-                            {vk::Left, false, 491, 17},    // tab 4
-                            {vk::Down, false, 548, 73},    // slot 3
-                            {vk::Down, false, 548, 147},   // slot 6
-                            {vk::Left, false, 410, 147},   // slot 5
-                            {vk::Left, false, 272, 147},   // slot 4
-                            {vk::Left, false, 92, 155},    // the quick-save slot
-                            {vk::Right, false, 272, 147},  // slot 4
-                            {vk::Down, false, 272, 221},   // slot 7
-                            {vk::Down, false, 272, 295},   // slot 10
-                            {vk::Down, false, 272, 295},   // the last row
-                            {vk::Tab, false, 410, 295},    // slot 11
-                            {vk::Tab, false, 548, 295},    // slot 12
-                            {vk::Tab, false, 92, 155},     // after the page's slots, the quick save
-                            {vk::Tab, false, 251, 17},     // tab 1
-                            {vk::Tab, true, 92, 155},      // the quick save
-                            {vk::Tab, false, 251, 17},     // tab 1
-                            {vk::Tab, false, 331, 17},     // tab 2
+                            {Key::Right, false, 272, 73},   // the first key: the page's first slot
+                            {Key::Right, false, 410, 73},   // slot 2
+                            {Key::Right, false, 548, 73},   // slot 3
+                            {Key::Right, false, 548, 73},   // nothing wholly to the right
+                            {Key::Up, false, 571, 17},      // the tab above it
+                            {Key::Right, false, 622, 22},   // the close mark
+                            {Key::Left, false, 571, 17},    // tab 5
+                            {Key::Left, false, 491, 17},    // tab 4
+                            {Key::Down, false, 548, 73},    // slot 3
+                            {Key::Down, false, 548, 147},   // slot 6
+                            {Key::Left, false, 410, 147},   // slot 5
+                            {Key::Left, false, 272, 147},   // slot 4
+                            {Key::Left, false, 92, 155},    // the quick-save slot
+                            {Key::Right, false, 272, 147},  // slot 4
+                            {Key::Down, false, 272, 221},   // slot 7
+                            {Key::Down, false, 272, 295},   // slot 10
+                            {Key::Down, false, 272, 295},   // the last row
+                            {Key::Tab, false, 410, 295},    // slot 11
+                            {Key::Tab, false, 548, 295},    // slot 12
+                            {Key::Tab, false, 92, 155},  // after the page's slots, the quick save
+                            {Key::Tab, false, 251, 17},  // tab 1
+                            {Key::Tab, true, 92, 155},   // the quick save
+                            {Key::Tab, false, 251, 17},  // tab 1
+                            {Key::Tab, false, 331, 17},  // tab 2
                         });
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(screen->page, 1);
-  expectPointerSteps(h, {{vk::Down, false, 272, 73}});
-  h.platform.queueKey(vk::Return);
+  expectPointerSteps(h, {{Key::Down, false, 272, 73}});
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(slotFiles(), std::set<int>{13});
   // Shift+Tab from the first slot goes round to the close mark, and Space there closes.
-  expectPointerSteps(h, {{vk::Tab, true, 622, 22}});
-  h.platform.queueKey(vk::Space);
+  expectPointerSteps(h, {{Key::Tab, true, 622, 22}});
+  h.platform.queueKey(Key::Space);
   h.frame();
   EXPECT_FALSE(screenOpen());
 }
@@ -382,7 +382,7 @@ TEST_F(SaveLoadScreenTest, RightClickEscAndTheCloseButtonReturnToTheOwner) {
     if (c.x == -1)
       h.platform.queueRightButton();
     else if (c.x == -2)
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
     else
       h.clickAt(c.x, c.y);
     h.frame(3);

@@ -74,7 +74,7 @@ TEST_F(TitleLoadTest, TheLoadItemOpensTheLoadScreenOverTheWhiteTitleUntilItClose
   h.pump();
   EXPECT_EQ(h.platform.pixel(190, 20) & 0xFFFFFF, kLoadBackColor);
 
-  h.platform.queueKey(vk::Escape);
+  h.platform.queueKey(Key::Escape);
   h.frame(3);
   EXPECT_EQ(loadScreen(), nullptr);
   EXPECT_LT(title()->fade, 32);  // fading in again

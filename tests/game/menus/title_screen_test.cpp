@@ -123,27 +123,27 @@ TEST_F(TitleTest, TheHighlightFollowsTheMouse) {
 
 TEST_F(TitleTest, ArrowsAndTabPutThePointerOnTheItemsAndReturnChoosesTheOneItIsOn) {
   h.frame(2);
-  expectPointerSteps(h, {{vk::Down, false, -1, -1}});  // nothing during the fade
+  expectPointerSteps(h, {{Key::Down, false, -1, -1}});  // nothing during the fade
   bootToMenu();
   h.platform.queueMouseMove(300, 360);  // the hand left the pointer on quit
   expectPointerSteps(h, {
-                            {vk::Down, false, 320, 260},  // the first key: the first item
-                            {vk::Down, false, 320, 310},
-                            {vk::Down, false, 320, 360},
-                            {vk::Down, false, 320, 410},
-                            {vk::Down, false, 320, 410},   // nothing below the last
-                            {vk::Right, false, 320, 410},  // nor beside it
-                            {vk::Tab, false, 320, 260},    // Tab goes round
-                            {vk::Tab, true, 320, 410},
-                            {vk::Up, false, 320, 360},
-                            {vk::Up, false, 320, 310},
+                            {Key::Down, false, 320, 260},  // the first key: the first item
+                            {Key::Down, false, 320, 310},
+                            {Key::Down, false, 320, 360},
+                            {Key::Down, false, 320, 410},
+                            {Key::Down, false, 320, 410},   // nothing below the last
+                            {Key::Right, false, 320, 410},  // nor beside it
+                            {Key::Tab, false, 320, 260},    // Tab goes round
+                            {Key::Tab, true, 320, 410},
+                            {Key::Up, false, 320, 360},
+                            {Key::Up, false, 320, 310},
                         });
   EXPECT_EQ(look(300, 310), kItemSelected);
   EXPECT_EQ(look(300, 360), kItemColor);
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(title()->choice, 2);
-  expectPointerSteps(h, {{vk::Up, false, -1, -1}});  // nor during the fade-out
+  expectPointerSteps(h, {{Key::Up, false, -1, -1}});  // nor during the fade-out
 }
 
 TEST_F(TitleTest, AClickAndALoadRequestInOneFrameChooseLoad) {
@@ -152,7 +152,7 @@ TEST_F(TitleTest, AClickAndALoadRequestInOneFrameChooseLoad) {
   h.platform.queueLeftButton(true);
   h.frame();
   h.platform.queueLeftButton(false);
-  h.platform.queueKey(vk::F7, true);
+  h.platform.queueKey(Key::F7, true);
   h.frame();
   EXPECT_EQ(title()->choice, 2);
 }
@@ -219,7 +219,7 @@ TEST_F(TitleTest, StartBuildsTheGameAndEnablesTheGameItems) {
 
   // Returning to the title greys them again and removes every task of the game.
   h.platform.dialogAnswers = {DialogAnswer::No};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   EXPECT_EQ(findTask(text::kTaskGameScene), nullptr);
   EXPECT_EQ(findTask(text::kTaskTextWindow), nullptr);
@@ -231,7 +231,7 @@ TEST_F(TitleTest, ReturnToTitleOnTheTitleRebuildsItAndCancelChangesNothing) {
   bootToMenu();
   TitleScreen* before = title();
   h.platform.dialogAnswers = {DialogAnswer::Cancel};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   EXPECT_EQ(title(), before);
   EXPECT_EQ(title()->fade, 0);

@@ -68,7 +68,7 @@ class BacklogTest : public GameFixture {
   }
   // Page Up, as the player opens it.
   Backlog& open() {
-    key(vk::Prior);
+    key(Key::Prior);
     EXPECT_EQ(game->state, Overlay);
     backlog = static_cast<Backlog*>(findTask(text::kTaskBacklog));
     EXPECT_NE(backlog, nullptr);
@@ -81,8 +81,8 @@ class BacklogTest : public GameFixture {
     return e;
   }
   bool isOpen() { return countLiveTasks(text::kTaskBacklog) == 1; }
-  void key(int virtualKey) {
-    h.platform.queueKey(virtualKey);
+  void key(Key key) {
+    h.platform.queueKey(key);
     h.frame();
   }
   int countInEntry(int a, uint32_t rgb) { return count(7, 10 + 118 * a, 560, 10 + 118 * a + 108, rgb); }
@@ -113,8 +113,8 @@ TEST_F(BacklogTest, OnTheFirstMessageOfTheGameOnlyEntryZeroIsFilledAndScrollingB
   advanceTo("Dat/Scr/000.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"m0", "", "", ""}));
-  key(vk::Up);
-  key(vk::Prior);
+  key(Key::Up);
+  key(Key::Prior);
   h.platform.queueWheel(120);
   h.frame();
   h.clickAt(620, 60);
@@ -132,18 +132,18 @@ TEST_F(BacklogTest, ScrollsBackIntoTheScriptBeforeAJumpAndForwardAgainToTheSameE
   Backlog& b = open();
   const Entries opened{"a2", "a3", "b0", "b1"};
   EXPECT_EQ(shown(), opened);
-  key(vk::Up);
-  key(vk::Up);
+  key(Key::Up);
+  key(Key::Up);
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 1);
-  key(vk::Up);  // the first script of the game: the end
+  key(Key::Up);  // the first script of the game: the end
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
-  key(vk::Down);
-  key(vk::Down);
+  key(Key::Down);
+  key(Key::Down);
   EXPECT_EQ(shown(), opened);
   EXPECT_EQ(b.historyIndex, 0);
   EXPECT_TRUE(isOpen());
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -161,7 +161,7 @@ TEST_F(BacklogTest, OverAChoiceAtTheHeadOfAScriptTheBottomEntryIsTheMessageAbove
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 1);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -173,13 +173,13 @@ TEST_F(BacklogTest, AScriptWithoutMessagesInTheHistoryIsPassedThroughBothWays) {
   advanceTo("Dat/Scr/002.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a1", "a2", "a3", "c0"}));
-  key(vk::Up);
+  key(Key::Up);
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 2);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_EQ(shown(), (Entries{"a1", "a2", "a3", "c0"}));
   EXPECT_EQ(b.historyIndex, 0);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -217,7 +217,7 @@ TEST_F(BacklogTest, AnUnreadableHistoryEndsTheWayBackWithoutReadingOutside) {
     r.damage();
     open();
     EXPECT_EQ(shown(), r.opened) << r.what;
-    key(vk::Up);
+    key(Key::Up);
     EXPECT_EQ(shown(), r.afterOneBack) << r.what;
     EXPECT_TRUE(isOpen()) << r.what;
   }
@@ -229,14 +229,30 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
     std::function<void()> input;
   };
   const Row rows[] = {
-      {"down key", [this] { key(vk::Down); }},
-      {"wheel towards the player", [this] { h.platform.queueWheel(-120); h.frame(); }},
-      {"click on the scroll-forward button", [this] { h.clickAt(622, 102); h.frame(); }},
-      {"page down", [this] { key(vk::Next); }},
-      {"right click", [this] { h.platform.queueRightButton(); h.frame(); }},
-      {"escape", [this] { key(vk::Escape); }},
-      {"click on the close button", [this] { h.clickAt(610, 34); h.frame(); }},
-      {"quick load key", [this] { key(vk::F7); }},
+      {"down key", [this] { key(Key::Down); }},
+      {"wheel towards the player",
+       [this] {
+         h.platform.queueWheel(-120);
+         h.frame();
+       }},
+      {"click on the scroll-forward button",
+       [this] {
+         h.clickAt(622, 102);
+         h.frame();
+       }},
+      {"page down", [this] { key(Key::Next); }},
+      {"right click",
+       [this] {
+         h.platform.queueRightButton();
+         h.frame();
+       }},
+      {"escape", [this] { key(Key::Escape); }},
+      {"click on the close button",
+       [this] {
+         h.clickAt(610, 34);
+         h.frame();
+       }},
+      {"quick load key", [this] { key(Key::F7); }},
   };
   for (const Row& r : rows) {
     start(messages("m", 8));
@@ -264,10 +280,10 @@ TEST_F(BacklogTest, PageKeysMoveFourMessagesAndTheButtonRepeatsWhileHeld) {
   advanceTo("Dat/Scr/000.dat", 35);
   Backlog& b = open();
   ASSERT_EQ(b.topMessage, 32);
-  key(vk::Prior);
+  key(Key::Prior);
   EXPECT_EQ(b.topMessage, 28);
   EXPECT_EQ(shown(), (Entries{"m28", "m29", "m30", "m31"}));
-  key(vk::Next);
+  key(Key::Next);
   EXPECT_EQ(b.topMessage, 32);
   EXPECT_EQ(shown(), (Entries{"m32", "m33", "m34", "m35"}));
   EXPECT_TRUE(isOpen());
@@ -461,9 +477,9 @@ TEST_F(BacklogTest, OnlyAChangeInWhatItShowsAsksForARepaint) {
       {"pointer within the button", [&] { h.platform.queueMouseMove(625, 25); }, false},
       {"pointer off it", [&] { h.platform.queueMouseMove(585, 300); }, true},
       {"left alone again", [] {}, false},
-      {"a scroll", [&] { h.platform.queueKey(vk::Up); }, true},
+      {"a scroll", [&] { h.platform.queueKey(Key::Up); }, true},
       {"left alone after it", [] {}, false},
-      {"closed", [&] { h.platform.queueKey(vk::Escape); }, true},
+      {"closed", [&] { h.platform.queueKey(Key::Escape); }, true},
   };
   for (const Step& s : steps) {
     s.act();

@@ -119,7 +119,7 @@ TEST_F(AutoSaveTest, AChoiceWritesItBeforeItsPanelAndItLoadsBackToTheChoice) {
 TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
   playTo(h, 0);
   h.platform.dialogAnswers = {DialogAnswer::No};  // no system data, but the way back to the title
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   ASSERT_EQ(runningGame(), nullptr);
   expectLoadableAt(h, 0, "before");
@@ -129,7 +129,7 @@ TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
   EXPECT_TRUE(Harness::fileExists(runningMarkFileName(h.application->saves)));
   playTo(h, 1);
   // Quitting from a screen over the game: the game as it stands beneath it.
-  h.platform.queueKey(vk::F8);
+  h.platform.queueKey(Key::F8);
   h.frame(12);
   ASSERT_NE(findTask(text::kTaskOption), nullptr);
   h.platform.dialogAnswers = {DialogAnswer::Yes};
@@ -145,9 +145,9 @@ TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
 // What follows the window is tidying up, which a stuck sound device may cut short.
 TEST_F(AutoSaveTest, AnEndAskedFromOutsideLeavesNothingUnwrittenOnceTheWindowGoes) {
   playTo(h, 1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();  // the quick save is handed to the writer
-  h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+  h.platform.queue(TerminateEvent{SIGTERM});
   h.frame(2);
   EXPECT_TRUE(h.quit);
   EXPECT_FALSE(h.platform.hasMainWindow());

@@ -149,7 +149,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
     EXPECT_EQ(game->cursor.messageIndex, 0) << "icon " << i;
     if (game->state != ClickWait) {  // the backlog or the option screen opened: close it
       h.frame(10);                     // after the option screen's fade-in
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
       h.frame(2);
     }
     EXPECT_EQ(game->state, ClickWait) << "icon " << i;

@@ -254,11 +254,11 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
 TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
   start("one\n\ntwo\n\nthree\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame(2);
   ASSERT_TRUE(Harness::fileExists("Sav/00.sav"));
   playTo(2);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game->cursor.messageIndex, 0);
   h.frame(2);
@@ -268,22 +268,22 @@ TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
 TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
   start("one\n\ntwo\n\nthree\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   playTo(2);
   // F5, and the load in the very next frame: it reads the save just made, not the one before.
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game->cursor.messageIndex, 2);
   EXPECT_STREQ(game->textWindow->lines[0], "three");
   // And the save screen opened right after a save shows it in the quick-save slot.
   playTo(2);
   game->cursor.messageIndex = 1;  // a message of its own, to tell the new save from the old
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F5, true);
+  h.platform.queueKey(Key::F5, true);
   h.frame(2);
   auto* screen = static_cast<SaveLoadScreen*>(findTask(text::kTaskSaveScreen));
   ASSERT_NE(screen, nullptr);
@@ -296,7 +296,7 @@ TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
 TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   start("one\n\ntwo\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   std::vector<uint8_t> before = Harness::readFile("Sav/00.sav");
   std::remove("Sav/System.sav");
@@ -304,7 +304,7 @@ TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   game->cursor.messageIndex = 7;
   {
     FileSizeLimit limit(4096);  // the new file cannot be written whole
-    h.platform.queueKey(vk::F5);
+    h.platform.queueKey(Key::F5);
     h.frame();
     EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
     h.application->writer.flush();
@@ -363,7 +363,7 @@ TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
     if (c.script == LinkedOutside) makeLink(outside.path() + "/001.dat", "Dat/Scr/001.dat");
     h.platform.dialogs.clear();
     ::testing::internal::CaptureStderr();
-    h.platform.queueKey(vk::F7);
+    h.platform.queueKey(Key::F7);
     h.frame(3);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(game->state, ClickWait) << c.what;
@@ -395,7 +395,7 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   game->modes.skipMode = 1;
   game->modes.autoMode = 1;
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_EQ(game->modes.skipMode, 0);
   EXPECT_EQ(game->modes.autoMode, 0);
@@ -415,7 +415,7 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   ASSERT_EQ(game->command, 20);
   Task* panel = game->choice.surface;
   ASSERT_NE(panel, nullptr);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_EQ(game->choice.surface, panel);
   EXPECT_FALSE(panel->killed());
@@ -437,9 +437,9 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   h.frame(3);
   ASSERT_EQ(game->command, 20);
   ASSERT_EQ(game->cursor.messageIndex, -1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
@@ -460,13 +460,13 @@ TEST_F(SaveTest, SavedBetweenTheLastMessageAndItsChoiceTheLoadGoesOnToTheChoice)
   h.frame();
   ASSERT_EQ(game->state, Step);
   ASSERT_EQ(game->cursor.messageIndex, 2);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame(2);
   h.application->writer.flush();
   ASSERT_EQ(i32At(Harness::readFile("Sav/00.sav"), 77074), 2);
   ASSERT_EQ(game->command, 20);
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(3);
   EXPECT_TRUE(h.platform.dialogs.empty()) << "the save was refused";
   EXPECT_EQ(game->command, 20);
@@ -484,7 +484,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
   ASSERT_GT(b.size(), 77078u);
@@ -494,7 +494,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
   Task* panel = game->choice.surface;
   loudness(48000);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_TRUE(panel->killed());
   EXPECT_EQ(game->choice.surface, nullptr);
@@ -516,7 +516,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.clickAt(300, 90);
   h.frame(2);
   ASSERT_STREQ(game->textWindow->lines[0], "one");
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "above");
@@ -549,7 +549,7 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   ASSERT_NE(findTask(text::kTaskTitle), nullptr);
   ASSERT_TRUE(gameItemsEnabled(false));
   // Without a quick save it is a new game.
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   ASSERT_NE(game(), nullptr);
   EXPECT_EQ(findTask(text::kTaskTitle), nullptr);
@@ -562,15 +562,15 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game()->cursor.messageIndex, 1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::No};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   ASSERT_NE(findTask(text::kTaskTitle), nullptr);
   ASSERT_TRUE(gameItemsEnabled(false));
 
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   ASSERT_NE(game(), nullptr);
   EXPECT_EQ(game()->cursor.messageIndex, 1);
@@ -584,7 +584,7 @@ TEST_F(ContinueTest, F7OnTheTitleWithADamagedQuickSaveSaysSoAndStaysOnTheTitle) 
   h.frame(3);
   Harness::writeFile("Sav/00.sav", std::vector<uint8_t>(100, 7));
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game(), nullptr);
   EXPECT_NE(findTask(text::kTaskTitle), nullptr);

@@ -195,7 +195,7 @@ TEST_F(SceneJumpTest, AReloadWaitsForTheBacklogToClose) {
   watch();
   startAt("Dat/Scr/001.dat", 1);
   shown();
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame();
   ASSERT_NE(findTask(text::kTaskBacklog), nullptr);
   buildScript("src/001.tvs", "Dat/Scr/001.dat", replaced(kScene, "two", "two, edited"));
