@@ -156,6 +156,4 @@ DialogAnswer Application::messageBox(const char* textSjis, DialogButtons buttons
   return platform->messageBox(tr(textSjis), caption, buttons, icon, detailSjis);
 }
 
-bool Application::isCtrlDown() const { return platform->isKeyDown(ModifierKey::Ctrl); }
-
 }  // namespace tavrin

@@ -84,7 +84,6 @@ class Application : public ProgramControl, public SaveStorage {
   // where) goes below it.
   DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
                           const std::string& detailSjis = {}) override;
-  bool isCtrlDown() const;
 
   int exitCode = 0;
 
