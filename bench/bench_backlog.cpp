@@ -30,10 +30,10 @@ std::string longScript() {
 void BM_OpenBacklog(benchmark::State& state) {
   testing::Harness h;
   testing::writeGameFolder();
-  testing::startServices();
+  testing::startServices(h);
   const CompiledScript compiled = compileScript(longScript());
   testing::Harness::writeFile("Dat/Scr/000.dat", compiled.bytes());
-  GameScene* game = testing::startNewGame();
+  GameScene* game = testing::startNewGame(h);
   game->cursor.messageIndex = kMessages - 1;
   state.counters["script bytes"] = static_cast<double>(compiled.bytes().size());
   for (auto _ : state) {

@@ -33,9 +33,9 @@ struct RunningGame {
                 "@bg Dat/Img/Room.bmp\n@show 2 Dat/Img/Chara.bmp 200\n"
                 "@show 5 Dat/Img/Chara.bmp 440\nthe first message\n\n"
                 "@bg Dat/Img/Street.bmp\n@change 2 Dat/Img/Smile.bmp\nthe second message\n");
-    startServices();
-    app->system.textSpeed = 0;
-    game = startNewGame();
+    startServices(h);
+    h.application->system.textSpeed = 0;
+    game = startNewGame(h);
     h.frame(8);
     h.clickAt(300, 200);
     h.frame(8);
@@ -48,7 +48,7 @@ struct RunningGame {
 // frame goes on.
 void BM_QuickSaveFrame_Waiting(benchmark::State& state) {
   RunningGame g;
-  for (auto _ : state) g.game->saveGame(slotFileName(0).c_str());
+  for (auto _ : state) g.game->saveGame(slotFileName(g.h.application->saves, 0).c_str());
 }
 BENCHMARK(BM_QuickSaveFrame_Waiting)->Unit(benchmark::kMillisecond);
 
@@ -57,10 +57,10 @@ void BM_QuickSaveFrame_Background(benchmark::State& state) {
   RunningGame g;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    g.game->saveGameInBackground(slotFileName(0).c_str());
+    g.game->saveGameInBackground(slotFileName(g.h.application->saves, 0).c_str());
     auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    app->writer.flush();  // one save at a time, as a player makes them
+    g.h.application->writer.flush();  // one save at a time, as a player makes them
   }
 }
 BENCHMARK(BM_QuickSaveFrame_Background)->UseManualTime()->Unit(benchmark::kMillisecond);

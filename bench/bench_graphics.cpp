@@ -16,6 +16,7 @@
 
 #include "core/application.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless_platform.h"
@@ -144,7 +145,7 @@ struct BusyScene {
   double surfacesMoved = 2;
 
   Surface* make(int w, int h, uint32_t seed, int keyEvery) {
-    auto* s = new Surface(w, h);
+    auto* s = new Surface(w, h, application->display);
     randomise(*s, seed, keyEvery);
     owned.push_back(s);
     return s;
@@ -152,10 +153,9 @@ struct BusyScene {
 
   BusyScene() {
     application = new Application(&platform, text::kProductTitle, kW, kH);
-    TaskList::init(application);
+    TaskList::init();
     application->createMainWindow(text::kProductTitle);
-    application->display =
-        TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
+    startDisplayService(*application);
 
     Surface* background = make(kW, kH, 10, 0);
     Surface* characters[3] = {make(512, 512, 11, 3), make(512, 512, 12, 3), make(512, 512, 13, 3)};
@@ -181,10 +181,11 @@ struct BusyScene {
         utf8ToSjis("雪の降る夜、駅前の広場で彼女は立ち止まった。"),
         utf8ToSjis("「ねえ、覚えてる？　去年もこうして待っていたこと」"),
         utf8ToSjis("答えの代わりに、白い息がふたりの間を流れていく。")};
-    layer(0xD001, [] {
-      SetBackBufferTextColor(0xFFFFFF);
+    const Screen& screen = *application->display;
+    layer(0xD001, [&screen] {
+      SetBackBufferTextColor(screen, 0xFFFFFF);
       for (int k = 0; k < 3; ++k)
-        DrawBackBufferText(lines[k].c_str(), 40, 352 + 28 * k, 12, 24, text::kFaceGothic);
+        DrawBackBufferText(screen, lines[k].c_str(), 40, 352 + 28 * k, 12, 24, text::kFaceGothic);
     });
   }
 
@@ -192,7 +193,6 @@ struct BusyScene {
     TaskList::destroyAll();
     for (Surface* s : owned) delete s;
     delete application;
-    app = nullptr;
   }
 };
 

@@ -43,7 +43,7 @@ std::vector<uint8_t> busyMidi() {
 class SoundScene {
  public:
   explicit SoundScene(Music music) {
-    audio = testing::startAudioService();
+    audio = testing::startAudioService(h);
     // Ten seconds each, so that every channel plays through a whole iteration.
     const int seconds = 10;
     Harness::writeFile("se.wav", testing::pcm16Wave(
@@ -55,7 +55,7 @@ class SoundScene {
     const char* names[] = {text::kTaskSeBuffer,   text::kTaskVoiceBuffer, text::kTaskSaveSound,
                            text::kTaskLoadSound,  text::kTaskHideSound,   text::kTaskBacklogSound};
     for (int i = 0; i < 6; ++i) {
-      channels[i] = TaskList::add(new SoundBuffer, names[i], 0x1000, 0x1000, nullptr);
+      channels[i] = TaskList::add(new SoundBuffer(*audio), names[i], 0x1000, 0x1000, nullptr);
       channels[i]->load(i % 2 ? "voice.wav" : "se.wav");
     }
     if (music == Music::Midi) {

@@ -104,13 +104,13 @@ class Player {
       return;
     }
 
-    GameScene* game = runningGame();
+    GameScene* game = h_.session.runningGame();
     if (!game) {
       // The title, once it has faded in: the first Down goes to the start item, and Return
       // starts. Once for each time the title comes.
       auto* title = static_cast<TitleScreen*>(findTask(text::kTaskTitle));
       if (title && title->fade == 0 && !started_) {
-        keys_ = {vk::Down, vk::Return};
+        keys_ = {Key::Down, Key::Return};
         started_ = true;
         atTitle_ = true;
       }
@@ -120,8 +120,8 @@ class Player {
     if (game->choice.surface && game->choice.count > 0) {
       // Each choice takes the next option in turn: so many Downs, a frame apart, then Return.
       const long option = choices_++ % game->choice.count;
-      keys_.assign(static_cast<size_t>(option) + 1, vk::Down);
-      keys_.push_back(vk::Return);
+      keys_.assign(static_cast<size_t>(option) + 1, Key::Down);
+      keys_.push_back(Key::Return);
       return;
     }
 
@@ -129,30 +129,30 @@ class Player {
     if (n >= nextSave_) {
       nextSave_ = n + kSaveEvery;
       nextLoad_ = n + kSaveEvery / 2;
-      return press(n, vk::F5, 2);
+      return press(n, Key::F5, 2);
     }
     if (nextLoad_ && n >= nextLoad_) {
       nextLoad_ = 0;
-      return press(n, vk::F7, 2);
+      return press(n, Key::F7, 2);
     }
 
     // Auto play and skip play in turns; a load, a choice or a click stops either.
     const bool skip = (n / kModeTurn) % 2 == 1;
-    if (skip && !game->modes.skipMode) return press(n, vk::F3, 5);
-    if (!skip && !game->modes.autoMode) return press(n, vk::F2, 5);
+    if (skip && !game->modes.skipMode) return press(n, Key::F3, 5);
+    if (!skip && !game->modes.autoMode) return press(n, Key::F2, 5);
   }
 
  private:
   static constexpr long kSaveEvery = 400;
   static constexpr long kModeTurn = 3000;
 
-  void press(long n, int key, long wait) {
+  void press(long n, Key key, long wait) {
     h_.platform.queueKey(key);
     busyUntil_ = n + wait;
   }
 
   Harness& h_;
-  std::deque<int> keys_;  // the keys of a choice still to press
+  std::deque<Key> keys_;  // the keys of a choice still to press
   long busyUntil_ = 0;
   long nextSave_ = kSaveEvery;
   long nextLoad_ = 0;
@@ -175,7 +175,7 @@ int run(const Options& options) {
       game, h.folder.path(),
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   // Skip play passes messages not yet read as well: every turn of it plays on.
-  app->system.skipReadOnly = 0;
+  h.application->system.skipReadOnly = 0;
 
   Player player(h);
   // After the warm-up every picture, sound and script of the demo has been through the caches
@@ -197,12 +197,12 @@ int run(const Options& options) {
       std::fprintf(stderr, "soak: the program quit at frame %ld\n", n);
       return 1;
     }
-    const bool title = runningGame() == nullptr;
+    const bool title = h.session.runningGame() == nullptr;
     titles += title && !atTitle;
     atTitle = title;
     if (player.atTitle() && n > warmUp) {
       // A quick save still on its way to the disk holds its bytes until it is written.
-      app->writer.flush();
+      h.application->writer.flush();
       (n <= half ? titleFirst : titleSecond).take(residentMb(), heapInUseMb());
     }
     if (n % kSampleEvery != 0 && n % report != 0) continue;
@@ -214,7 +214,7 @@ int run(const Options& options) {
       std::fflush(stdout);
     }
   }
-  app->writer.flush();
+  h.application->writer.flush();
   const double rssGrowth = second.rss - first.rss, heapGrowth = second.heap - first.heap;
   const double titleRssGrowth = titleSecond.rss - titleFirst.rss;
   const double titleGrowth = titleSecond.heap - titleFirst.heap;

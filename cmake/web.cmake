@@ -47,6 +47,7 @@ endfunction()
 # Everything is linked statically, the synthesiser too, for nothing can be opened at run time.
 find_package(PkgConfig REQUIRED)
 tavrin_static_package(FREETYPE freetype2)
+tavrin_static_package(PNG libpng)
 tavrin_static_package(SNDFILE sndfile)
 tavrin_static_package(OGG ogg)
 tavrin_static_package(FLUIDSYNTH fluidsynth)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sjis.h"
 #include "resources/catalogue.h"
 #include "resources/texts.h"
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
   tavrin::Catalogue catalogue;
-  if (!catalogue.load(path)) {
+  if (!catalogue.load(path, tavrin::utf8ToSjis)) {
     if (catalogue.size() != 0) __builtin_trap();  // nothing is kept from a file refused
     return 0;
   }

@@ -77,20 +77,20 @@ FuzzGame::FuzzGame() {
   // Refusals of odd files are the point of fuzzing; their log lines are not.
   setLogLevel(LogLevel::Error);
   writeAssets();
-  testing::startServices();
+  testing::startServices(harness);
   // One yield makes a whole frame pass on the virtual clock: the frame wait costs nothing.
   harness.platform.yieldTicks = HeadlessPlatform::kFrequency / 60 + 1;
   harness.pump();
 
   // The save every input starts from: a game on a script of one message, saved at it.
   testing::Harness::writeFile("Dat/Scr/000.dat", compileScript("はじめ。\n").bytes());
-  newGameScene(app);
-  app->switchScene(idleScene);
+  newGameScene(harness.application);
+  harness.application->switchScene(idleScene);
   auto* game = static_cast<GameScene*>(testing::findTask(text::kTaskGameScene));
   harness.platform.validate();
   harness.frame(2);
-  game->saveGame(slotFileName(0).c_str());
-  startSave_ = testing::Harness::readFile(slotFileName(0));
+  game->saveGame(slotFileName(harness.application->saves, 0).c_str());
+  startSave_ = testing::Harness::readFile(slotFileName(harness.application->saves, 0));
   if (startSave_.empty()) std::abort();
 }
 
@@ -115,9 +115,9 @@ void FuzzGame::reset() {
   p.dialogs.clear();
   p.urls.clear();
   harness.pump();
-  app->system = SystemData();
-  if (app->display) app->display->closeMovie();
-  writeFile(slotFileName(0), startSave_.data(), startSave_.size());
+  harness.application->system = SystemData();
+  if (harness.application->display) harness.application->display->closeMovie();
+  writeFile(slotFileName(harness.application->saves, 0), startSave_.data(), startSave_.size());
 }
 
 bool FuzzGame::quickLoadToStart() {
@@ -125,23 +125,23 @@ bool FuzzGame::quickLoadToStart() {
   if (!game || game->killed()) return false;
   // A game that has just ended asks for the title; that input is over, and the quick load
   // takes the game on instead.
-  if (app->nextScene == titleScene) app->sceneFlags = 0;
-  app->scene = idleScene;
-  if (app->sceneFlags != 0) return false;
+  if (harness.application->nextScene == titleScene) harness.application->sceneFlags = 0;
+  harness.application->scene = idleScene;
+  if (harness.application->sceneFlags != 0) return false;
   HeadlessPlatform& p = harness.platform;
   // F7 is taken where the player could press it: not while an effect runs (a choice waits in
   // that state and takes it) nor under a screen, which Esc closes.
   for (int wait = 0; wait < 40 && !game->killed(); ++wait) {
     const bool effect = game->state == EffectWait && game->command != 20;
     if (!effect && game->sleep == 0) break;
-    if (game->sleep != 0) p.queueKey(vk::Escape);
+    if (game->sleep != 0) p.queueKey(Key::Escape);
     p.validate();
     harness.frame();
   }
   if (game->killed() || game->sleep != 0 || (game->state == EffectWait && game->command != 20) ||
-      app->sceneFlags != 0)
+      harness.application->sceneFlags != 0)
     return false;
-  p.queueKey(vk::F7);
+  p.queueKey(Key::F7);
   p.validate();
   harness.frame();
   // The script may have ended at once and asked for the title: that is the input's own doing.
@@ -151,19 +151,20 @@ bool FuzzGame::quickLoadToStart() {
 void FuzzGame::startAtFirstMessage() {
   reset();
   if (quickLoadToStart()) return;
-  app->scene = idleScene;
-  app->sceneFlags = 0;
-  newGameScene(app);
-  app->switchScene(idleScene);
+  harness.application->scene = idleScene;
+  harness.application->sceneFlags = 0;
+  newGameScene(harness.application);
+  harness.application->switchScene(idleScene);
 }
 
 bool FuzzGame::ended() const {
-  return app->nextScene == titleScene && (app->sceneFlags & kSceneSwitchFlag);
+  return harness.application->nextScene == titleScene &&
+         (harness.application->sceneFlags & kSceneSwitchFlag);
 }
 
-void FuzzGame::press(int virtualKey, bool shift) {
+void FuzzGame::press(Key key, bool shift) {
   if (ended()) return;
-  harness.platform.queueKey(virtualKey, shift);
+  harness.platform.queueKey(key, shift);
   harness.platform.validate();
   harness.frame();
 }
@@ -194,34 +195,34 @@ void FuzzGame::play(int frames) {
         p.setKey(ModifierKey::Ctrl, false);
         break;
       case 120:
-        p.queueKey(vk::F2);
+        p.queueKey(Key::F2);
         break;  // auto mode on
       case 170:
-        p.queueKey(vk::F2);
+        p.queueKey(Key::F2);
         break;  // and off
       case 180:
-        p.queueKey(vk::Prior);
+        p.queueKey(Key::Prior);
         break;  // the backlog
       case 185:
         p.queueWheel(120);
         break;
       case 190:
-        p.queueKey(vk::Next);
+        p.queueKey(Key::Next);
         break;
       case 195:
-        p.queueKey(vk::Escape);
+        p.queueKey(Key::Escape);
         break;
       case 210:
-        p.queueKey(vk::F8);
+        p.queueKey(Key::F8);
         break;  // the option screen
       case 230:
-        p.queueKey(vk::Escape);
+        p.queueKey(Key::Escape);
         break;
       case 240:
-        p.queueKey(vk::F3);
+        p.queueKey(Key::F3);
         break;  // skip mode
       case 260:
-        p.queueKey(vk::F3);
+        p.queueKey(Key::F3);
         break;
       default:
         break;

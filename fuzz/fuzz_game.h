@@ -29,7 +29,7 @@ class FuzzGame {
   void play(int frames);
   // Presses a key (with Shift when asked) and runs a frame without painting; nothing once the
   // game has ended.
-  void press(int virtualKey, bool shift = false);
+  void press(Key key, bool shift = false);
   // The game has ended and asked for the title: the input has played out.
   bool ended() const;
   // Paints the picture as it stands.

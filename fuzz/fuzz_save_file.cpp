@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   tavrin::fuzz::FuzzGame::writeFile("Sav/00.sav", data, size);
   tavrin::fuzz::FuzzGame::writeFile("Sav/01.sav", data, size);
-  game.press(tavrin::vk::F7);
+  game.press(tavrin::Key::F7);
   game.play(200);                    // the backlog opens and closes from frame 180
-  game.press(tavrin::vk::F7, true);  // the load screen, its first slot this file
-  game.press(tavrin::vk::Down);
+  game.press(tavrin::Key::F7, true);  // the load screen, its first slot this file
+  game.press(tavrin::Key::Down);
   game.paint();
   return 0;
 }

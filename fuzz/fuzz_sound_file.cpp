@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/application.h"
 #include "core/priorities.h"
 #include "core/task.h"
 #include "fuzz_game.h"
@@ -15,8 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
   static tavrin::SoundBuffer* channel =
-      tavrin::TaskList::add(new tavrin::SoundBuffer, tavrin::text::kTaskSeBuffer,
-                            tavrin::priority::kSoundChannel, nullptr);
+      tavrin::TaskList::add(new tavrin::SoundBuffer(*game.harness.application->audio),
+                            tavrin::text::kTaskSeBuffer, tavrin::priority::kSoundChannel, nullptr);
   if (size == 0) return 0;
   const size_t length = std::min<size_t>(data[0], size - 1);
   const std::string path(reinterpret_cast<const char*>(data + 1), length);

@@ -13,7 +13,6 @@
 #include "sound/audio_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using tavrin::app;
   tavrin::fuzz::FuzzGame& game = tavrin::fuzz::FuzzGame::get();
   static const std::vector<uint8_t> script =
       tavrin::compileScript(tavrin::fuzz::kSettingsScript).bytes();
@@ -21,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game.startAtFirstMessage();
 
   tavrin::fuzz::FuzzGame::writeFile("Sav/System.sav", data, size);
-  app->loadSystemData();
+  game.harness.application->loadSystemData();
   // What the boot scene does with the record.
-  if (app->system.fullScreen == 1)
-    app->display->enterFullScreen();
+  if (game.harness.application->system.fullScreen == 1)
+    game.harness.application->display->enterFullScreen();
   else
-    app->display->leaveFullScreen();
-  if (app->audio) app->audio->setMusicVolume(app->system.musicVolume);
+    game.harness.application->display->leaveFullScreen();
+  if (game.harness.application->audio)
+    game.harness.application->audio->setMusicVolume(game.harness.application->system.musicVolume);
 
   game.play(220);  // the option screen is open from frame 210
   game.paint();

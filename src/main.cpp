@@ -6,6 +6,7 @@
 
 #include "app/main_loop.h"
 #include "app/program_options.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   display.scale = options.scale;
   display.filter = tavrin::scaleFilterNamed(options.filter).value_or(display.filter);
   tavrin::SdlPlatform platform(display);
-  return tavrin::runProgram(platform, tavrin::gameHooks(), options);
+  tavrin::GameSession session;
+  return tavrin::runProgram(platform, tavrin::gameHooks(session), options);
 }

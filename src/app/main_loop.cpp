@@ -28,10 +28,10 @@
 namespace tavrin {
 
 bool runOnce(Application& a) {
-  PlatformMessage m;
+  WindowMessage m;
   while (a.platform->peekMessage(m)) {
-    if (m.type == MessageType::Quit) {
-      a.exitCode = static_cast<int>(m.wParam);
+    if (const auto* quit = std::get_if<QuitEvent>(&m)) {
+      a.exitCode = quit->exitCode;
       return false;
     }
     windowProc(a, m);
@@ -64,7 +64,7 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
   }
   application->run = std::move(run);
   application->setFrameRate(60);
-  TaskList::init(application);
+  TaskList::init();
   int code = 0;
   if (!application->activateOtherInstance()) {
     if (application->createMainWindow(text::kProductTitle)) {
@@ -79,7 +79,6 @@ int runApplication(Platform& platform, GameHooks game, SaveFolder saves,
   }
   TaskList::destroyAll();
   delete application;
-  app = nullptr;
   return code;
 }
 
@@ -88,7 +87,7 @@ void chooseTexts(const std::string& asked) {
   if (language == "ja") return;
   Catalogue catalogue;
   std::string file = catalogueFile(language);
-  if (file.empty() || !catalogue.load(file)) {
+  if (file.empty() || !catalogue.load(file, utf8ToSjis)) {
     logWarning("no catalogue for %s beside the program%s%s; the texts stay Japanese",
                language.c_str(), file.empty() ? "" : ": ", file.c_str());
     return;

@@ -10,8 +10,8 @@
 
 namespace tavrin {
 
-// Handles one message of the main window; returns the message's result.
-int64_t windowProc(Application& application, const PlatformMessage& message);
+// Handles one event of the main window; returns the event's result.
+int64_t windowProc(Application& application, const WindowMessage& message);
 
 // Handles every queued message, then runs one frame while active (or waits for a message while
 // inactive). Returns false once the quit message was removed; its exit code is in exitCode.

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "platform/file_path.h"
 #include "platform/line_output.h"
 #include "resources/catalogue.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -71,6 +71,10 @@ void Application::waitFrame() {
 void Application::switchScene(SceneFunction next) {
   nextScene = next;
   sceneFlags |= kSceneSwitchFlag;
+}
+
+bool Application::settledOn(SceneFunction s) const {
+  return scene == s && (sceneFlags & kSceneSwitchFlag) == 0;
 }
 
 void Application::confirmClose() {
@@ -151,7 +155,5 @@ DialogAnswer Application::messageBox(const char* textSjis, DialogButtons buttons
                                      const std::string& detailSjis) {
   return platform->messageBox(tr(textSjis), caption, buttons, icon, detailSjis);
 }
-
-bool Application::isCtrlDown() const { return platform->isKeyDown(ModifierKey::Ctrl); }
 
 }  // namespace tavrin

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "core/program_control.h"
+#include "core/run_options.h"
 #include "core/save_folder.h"
+#include "core/save_storage.h"
 #include "core/system_data.h"
 #include "platform/file_writer.h"
 #include "platform/platform.h"
@@ -19,10 +22,8 @@ class Application;
 class DisplayService;
 class InputService;
 class AudioService;
-class GameScene;
+class GameSession;
 class LineOutput;
-
-using SceneFunction = void (*)(Application*);
 
 // What the game hands to the application at its creation: the scene the program starts with and
 // the question that ends a running game.
@@ -31,19 +32,9 @@ struct GameHooks {
   void (*returnToTitle)(Application*) = nullptr;
   // Runs when the program is about to end after the close question, whatever the answer.
   void (*beforeQuit)(Application*) = nullptr;
-};
-
-// What the command line asked of this run, besides the game itself: to carry on from the autosave at once, where every
-// message goes for the player's own tools (the clipboard, a file or named pipe by its absolute
-// path, or nowhere), a new game that starts at a message of a script instead of the title, and a
-// reload of the scene whenever its files change.
-inline constexpr char kTextOutClipboard[] = "clipboard";
-struct RunOptions {
-  bool continueGame = false;
-  std::string textOut;
-  std::string startScript;  // Shift-JIS path of the script; empty: the title, as always
-  int32_t startMessage = 0;
-  bool watch = false;
+  // What the game keeps across its scenes (the title and the running game), held by whoever runs
+  // the program for the whole run; the application only carries it to the scene functions.
+  GameSession* session = nullptr;
 };
 
 // Whether the program carries on from the autosave: asked before the title fades in, or taken
@@ -52,45 +43,47 @@ enum class ResumeOffer : uint8_t { None, Ask, Load };
 
 inline constexpr uint8_t kSceneSwitchFlag = 0x40;
 
-class Application {
+class Application : public ProgramControl, public SaveStorage {
  public:
   // The platform stands for the window, instance and menu handles. The system file is read from
   // the save folder at once.
   Application(Platform* platform, const char* title, int width, int height, GameHooks hooks = {},
               SaveFolder saves = {});
-  virtual ~Application();
+  ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
   bool setFrameRate(int framesPerSecond);
   void tickScene();
   void waitFrame();
-  void switchScene(SceneFunction scene);
-  void confirmClose();
+  void switchScene(SceneFunction scene) override;
+  bool settledOn(SceneFunction scene) const override;
+  void confirmClose() override;
   // Ends the program as the close question's yes does, but asks nothing and shows no box: the
   // request came from outside (a signal), and nobody may be there to answer. Nothing once the
   // window is gone.
   void closeWithoutAsking();
   // The game's return-to-title question; nothing without a game.
-  void returnToTitle();
+  void returnToTitle() override;
   bool createMainWindow(const char* title);
   bool activateOtherInstance();
   void loadSystemData();
-  void saveSystemData();
+  void saveSystemData() override;
   // Writes the system file now; a failure is logged and its errno returned (0 when written).
   int writeSystemFile();
   // A file of the save folder for a batch of the file writer (the folder made first when it is
   // the player's); the system file as it would be written now.
-  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const;
-  FileWriter::File systemFileToWrite() const;
+  FileWriter::File fileToWrite(const std::string& path, std::vector<uint8_t> bytes) const override;
+  FileWriter::File systemFileToWrite() const override;
+  const SaveFolder& saveFolder() const override { return saves; }
+  FileWriter& fileWriter() override { return writer; }
 
   // Invalidates the whole main window without erasing.
-  void requestRepaint();
+  void requestRepaint() override;
   // A message box titled with the caption, its text in the player's language; the detail (why,
   // where) goes below it.
   DialogAnswer messageBox(const char* textSjis, DialogButtons buttons, DialogIcon icon,
-                          const std::string& detailSjis = {});
-  bool isCtrlDown() const;
+                          const std::string& detailSjis = {}) override;
 
   int exitCode = 0;
 
@@ -126,7 +119,5 @@ class Application {
   // frame is queued, the others wait for their turn.
   FileWriter writer;
 };
-
-extern Application* app;
 
 }  // namespace tavrin

@@ -5,8 +5,6 @@
 
 namespace tavrin {
 
-Application* app = nullptr;
-
 namespace {
 
 Task* headTask = nullptr;
@@ -25,8 +23,7 @@ bool taskListTearingDown() { return tearingDown; }
 Task* TaskList::head() { return headTask; }
 Task* TaskList::tail() { return tailTask; }
 
-void TaskList::init(Application* application) {
-  app = application;
+void TaskList::init() {
   tearingDown = false;
   headTask = new Task;
   tailTask = new Task;

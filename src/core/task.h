@@ -7,8 +7,6 @@
 
 namespace tavrin {
 
-class Application;
-
 inline constexpr uint8_t kKillFlag = 0x80;
 
 class Task {
@@ -47,7 +45,8 @@ void killTask(T* task) {
 
 class TaskList {
  public:
-  static void init(Application* application);
+  // Makes the two sentinel tasks; what a task may reach is what it was handed when it was made.
+  static void init();
   // Inserts the task into both lists after every task of equal or lower priority.
   template <typename T>
   static T* add(T* task, const char* name, uint16_t priority, uint16_t drawPriority,

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "core/application.h"
-
 namespace tavrin {
 namespace {
 
@@ -50,12 +48,12 @@ int nearestToward(std::span<const NavigationItem> items, int from, int dx, int d
 int KeyboardNavigator::current(std::span<const NavigationItem> items) const {
   if (focus_ < 0 || items.empty()) return -1;
   for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (app->input->hitTest(items[static_cast<size_t>(i)].area)) return i;
+    if (input_.hitTest(items[static_cast<size_t>(i)].area)) return i;
   return focus_ < static_cast<int>(items.size()) ? focus_ : 0;
 }
 
 int KeyboardNavigator::update(std::span<const NavigationItem> items, Keys keys) {
-  const InputService& input = *app->input;
+  const InputService& input = input_;
   const int dx = keys == Keys::ArrowsAndTab ? input.keyRight - input.keyLeft : 0;
   const int dy = keys != Keys::TabOnly ? input.keyDown - input.keyUp : 0;
   if (items.empty() || (!input.keyTab && !input.keyBackTab && dx == 0 && dy == 0)) return -1;
@@ -76,7 +74,7 @@ int KeyboardNavigator::update(std::span<const NavigationItem> items, Keys keys) 
       to = from;  // nothing that way: the pointer goes back onto the item it is on
   }
   focus_ = to;
-  app->platform->warpPointer(items[static_cast<size_t>(to)].x, items[static_cast<size_t>(to)].y);
+  input_.warpPointer(items[static_cast<size_t>(to)].x, items[static_cast<size_t>(to)].y);
   return to;
 }
 

@@ -21,6 +21,9 @@ struct NavigationItem {
 
 class KeyboardNavigator {
  public:
+  // Reads the input service's keys and puts its pointer on the items.
+  explicit KeyboardNavigator(InputService& input) : input_(input) {}
+
   // Which keys move: all of them, or not those that mean something else there (Left and Right
   // on a slider, every arrow while a message shows).
   enum class Keys : uint8_t { ArrowsAndTab, UpDownAndTab, TabOnly };
@@ -37,6 +40,7 @@ class KeyboardNavigator {
   void reset() { focus_ = -1; }
 
  private:
+  InputService& input_;
   int focus_ = -1;
 };
 

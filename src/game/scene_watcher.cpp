@@ -7,8 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/application.h"
 #include "core/log.h"
+#include "core/program_control.h"
+#include "game/game_session.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/scenes.h"
@@ -32,7 +33,8 @@ bool canReload(const GameScene& game) {
 
 }  // namespace
 
-SceneWatcher::SceneWatcher() {
+SceneWatcher::SceneWatcher(ProgramControl& program, const GameSession& session)
+    : program_(program), session_(session) {
   if (watch_.ready())
     logInfo("watching the running scene's script and pictures for changes");
   else
@@ -57,7 +59,7 @@ void SceneWatcher::followScene(const GameScene& game) {
 }
 
 void SceneWatcher::update() {
-  GameScene* game = runningGame();
+  GameScene* game = session_.runningGame();
   if (!game || !game->background) {
     // Only the running scene is reloaded; what changes meanwhile is read when it is shown.
     watch_.changes();
@@ -79,9 +81,7 @@ void SceneWatcher::update() {
     quiet_ = 0;
   }
   if (!scriptChanged_ && !tableChanged_ && !pictureChanged_) return;
-  if (++quiet_ < kQuietFrames || !canReload(*game) || app->scene != idleScene ||
-      (app->sceneFlags & kSceneSwitchFlag))
-    return;
+  if (++quiet_ < kQuietFrames || !canReload(*game) || !program_.settledOn(idleScene)) return;
 
   bool reload = pictureChanged_;
   if (!reload) {
@@ -94,7 +94,7 @@ void SceneWatcher::update() {
     if (!reload) game->readLineTable(file);
   }
   scriptChanged_ = tableChanged_ = pictureChanged_ = false;
-  if (reload) app->switchScene(reloadScene);
+  if (reload) program_.switchScene(reloadScene);
 }
 
 }  // namespace tavrin

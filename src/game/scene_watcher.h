@@ -11,6 +11,8 @@
 namespace tavrin {
 
 class GameScene;
+class GameSession;
+class ProgramControl;
 
 class SceneWatcher : public Task {
  public:
@@ -18,13 +20,16 @@ class SceneWatcher : public Task {
   // for this many frames.
   static constexpr int kQuietFrames = 15;
 
-  SceneWatcher();
+  // Watches the session's running game; the reload is a scene the program is asked to switch to.
+  SceneWatcher(ProgramControl& program, const GameSession& session);
   void update() override;
 
  private:
   // The scene's files as they are found on disk, and their folders watched.
   void followScene(const GameScene& game);
 
+  ProgramControl& program_;
+  const GameSession& session_;
   FileWatch watch_;
   std::vector<std::string> names_;  // Shift-JIS, as the scene names them: script, pictures
   std::vector<std::string> files_;  // the same, found; files_[0] is the script, [1] its table

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
+#include "game/game_session.h"
 #include "game/menus/title_screen.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
@@ -20,10 +22,10 @@
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 
@@ -44,13 +46,7 @@ bool fileThere(const std::string& hostPath) {
   return f != nullptr;
 }
 
-// The live task of that class, or null.
-template <typename T>
-T* liveTask() {
-  for (Task* t = TaskList::head(); t; t = t->next)
-    if (auto* found = dynamic_cast<T*>(t); found && !t->killed()) return found;
-  return nullptr;
-}
+GameSession& sessionOf(Application* application) { return *application->hooks.session; }
 
 // After a run that ended inside a game, or when the command line asks: the autosave, when there
 // is one that loads. True when its game runs now; otherwise the title comes, or stays, as it would.
@@ -60,12 +56,13 @@ bool offerResume(Application* application) {
   // The last run is dealt with once the offer is: the mark goes, unless a game starts, which
   // keeps it standing.
   auto dealtWith = [application] {
-    application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+    application->writer.write(
+        {{findIgnoringCase(runningMarkFileName(application->saves)), {}, true}});
   };
-  const std::string path = autoSaveFileName();
+  const std::string path = autoSaveFileName(application->saves);
   auto saved = std::make_unique<SavedScene>();
   std::string detail;
-  if (checkSavedGame(path.c_str(), *saved, detail) != SaveProblem::None) {
+  if (checkSavedGame(*application, path.c_str(), *saved, detail) != SaveProblem::None) {
     logWarning("the autosave %s is not taken up: %s", path.c_str(), detail.c_str());
     dealtWith();
     return false;
@@ -81,20 +78,20 @@ bool offerResume(Application* application) {
       return false;
     }
   }
-  playGame(kFirstScript, saved.get());
+  playGame(gameServices(*application), kFirstScript, saved.get());
   return true;
 }
 
 }  // namespace
 
-void enableGameItems(Application* application, bool enabled) {
-  for (int id : kGameOnlyMenuItems) application->platform->enableMenuItem(id, enabled);
+void enableGameItems(DisplayService& display, bool enabled) {
+  for (int id : kGameOnlyMenuItems) display.enableMenuItem(id, enabled);
 }
 
-GameScene* buildGame(const char* firstScript) {
+GameScene* buildGame(GameServices services, const char* firstScript) {
   clearScene();
   GameScene* game =
-      TaskList::add(new GameScene, text::kTaskGameScene, priority::kGameScene, nullptr);
+      TaskList::add(new GameScene(services), text::kTaskGameScene, priority::kGameScene, nullptr);
   if (firstScript) {
     game->loadScript(firstScript);
     game->enterHistory();
@@ -126,8 +123,8 @@ std::string placeOfMessage(const GameScene& game) {
 
 }  // namespace
 
-GameScene* buildGameAt(const char* script, int32_t message) {
-  GameScene* game = buildGame(nullptr);
+GameScene* buildGameAt(GameServices services, const char* script, int32_t message) {
+  GameScene* game = buildGame(services, nullptr);
   auto start = std::make_unique<SceneEntry>();
   start->scene = game->captureScene();
   start->atStart = true;
@@ -151,6 +148,8 @@ GameScene* buildGameAt(const char* script, int32_t message) {
 }
 
 GameScene* reloadGame(GameScene& old) {
+  // The old game goes in the building of the new one: what the new one is handed is a copy.
+  const GameServices services = old.services;
   const std::string name = forLog(old.scriptName);
   std::vector<uint8_t> body;
   if (!readScriptBody(old.scriptName, body)) {
@@ -185,7 +184,7 @@ GameScene* reloadGame(GameScene& old) {
   char musicName[sizeof old.musicName];
   std::memcpy(musicName, old.musicName, sizeof musicName);
 
-  GameScene* game = buildGame(nullptr);
+  GameScene* game = buildGame(services, nullptr);
   game->musicOn = musicOn;
   std::memcpy(game->musicName, musicName, sizeof musicName);
   game->restoreScene(*at, Restore::Reload, &origins);
@@ -194,23 +193,21 @@ GameScene* reloadGame(GameScene& old) {
   return game;
 }
 
-GameScene* runningGame() { return liveTask<GameScene>(); }
-
 void bootScene(Application* application) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   // A game started at a message is the one this run asked for; the autosave waits for another.
   if (application->run.continueGame)
     application->resume = ResumeOffer::Load;
-  else if (application->run.startScript.empty() && fileThere(runningMarkFileName()))
+  else if (application->run.startScript.empty() &&
+           fileThere(runningMarkFileName(application->saves)))
     application->resume = ResumeOffer::Ask;
-  application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, priority::kDisplay, nullptr);
+  startDisplayService(*application);
   if (application->system.fullScreen == 1) application->display->enterFullScreen();
-  application->input = TaskList::add(new InputService, text::kTaskInput, priority::kInput, nullptr);
-  application->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
-  application->audio->init();
+  startInputService(*application);
+  startAudioService(*application);
   if (application->run.watch)
-    TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);
+    TaskList::add(new SceneWatcher(*application, sessionOf(application)), text::kTaskSceneWatcher,
+                  priority::kWatcher, nullptr);
   // The question comes before the title fades in: once its items show, a click meant for one of
   // them would land on the box's buttons.
   if (application->resume == ResumeOffer::Ask && offerResume(application)) return;
@@ -218,18 +215,19 @@ void bootScene(Application* application) {
 }
 
 void titleScene(Application* application) {
-  if (GameScene* game = liveTask<GameScene>()) game->autoSave();
+  if (GameScene* game = sessionOf(application).runningGame()) game->autoSave();
   clearScene();
-  TitleScreen* title = TaskList::add(new TitleScreen, text::kTaskTitle, priority::kTitle, nullptr);
+  TitleScreen* title = TaskList::add(new TitleScreen(gameServices(*application)), text::kTaskTitle,
+                                     priority::kTitle, nullptr);
   application->switchScene(titleWaitScene);
   TaskList::add(new TitleMenu(*title), text::kTaskTitleMenu, priority::kTitleMenu, title);
-  enableGameItems(application, false);
+  enableGameItems(*application->display, false);
 }
 
 void titleWaitScene(Application* application) {
   // --continue: the autosave once the title has appeared.
   if (application->resume == ResumeOffer::Load) {
-    TitleScreen* title = liveTask<TitleScreen>();
+    TitleScreen* title = sessionOf(application).title();
     if (title && title->fade == 0 && title->choice == 0) {
       offerResume(application);
       return;
@@ -238,31 +236,36 @@ void titleWaitScene(Application* application) {
   if (application->input->quickLoadRequest != 1) return;
   // Without a quick save this is a new game; a quick save that would not load keeps the title.
   auto saved = std::make_unique<SavedScene>();
-  SaveProblem problem = checkSaveToLoad(slotFileName(0).c_str(), *saved);
+  const GameServices services = gameServices(*application);
+  SaveProblem problem =
+      checkSaveToLoad(services, slotFileName(application->saves, 0).c_str(), *saved);
   if (problem == SaveProblem::None || problem == SaveProblem::Missing)
-    playGame(kFirstScript, problem == SaveProblem::None ? saved.get() : nullptr);
+    playGame(services, kFirstScript, problem == SaveProblem::None ? saved.get() : nullptr);
 }
 
-void playGame(const char* firstScript, const SavedScene* saved) {
-  GameScene* game = buildGame(firstScript);
+void playGame(GameServices services, const char* firstScript, const SavedScene* saved) {
+  GameScene* game = buildGame(services, firstScript);
   if (saved) game->loadSaved(*saved);
-  app->switchScene(idleScene);
-  enableGameItems(app, true);
+  services.program.switchScene(idleScene);
+  enableGameItems(services.display, true);
 }
 
-void newGameScene(Application*) { playGame(kFirstScript, nullptr); }
+void newGameScene(Application* application) {
+  playGame(gameServices(*application), kFirstScript, nullptr);
+}
 
 void idleScene(Application*) {}
 
 void startAtMessageScene(Application* application) {
-  buildGameAt(application->run.startScript.c_str(), application->run.startMessage);
+  buildGameAt(gameServices(*application), application->run.startScript.c_str(),
+              application->run.startMessage);
   application->switchScene(idleScene);
-  enableGameItems(application, true);
+  enableGameItems(*application->display, true);
 }
 
 void reloadScene(Application* application) {
   application->switchScene(idleScene);
-  if (GameScene* game = runningGame()) reloadGame(*game);
+  if (GameScene* game = sessionOf(application).runningGame()) reloadGame(*game);
 }
 
 void askReturnToTitle(Application* application) {
@@ -275,17 +278,20 @@ void askReturnToTitle(Application* application) {
 }
 
 void autoSaveBeforeQuit(Application* application) {
-  GameScene* game = liveTask<GameScene>();
+  GameScene* game = sessionOf(application).runningGame();
   if (!game) return;
   game->autoSave();
   // The game's end takes its mark away too; here it goes with the autosave, so that nothing is
   // left unwritten once this returns, whatever holds up the rest of the program's end.
-  application->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+  application->writer.write(
+      {{findIgnoringCase(runningMarkFileName(application->saves)), {}, true}});
   // The program ends next: the autosave is on the disk, and a failure in the log, before.
   application->writer.flush();
   application->writer.deliverFinished();
 }
 
-GameHooks gameHooks() { return GameHooks{bootScene, askReturnToTitle, autoSaveBeforeQuit}; }
+GameHooks gameHooks(GameSession& session) {
+  return GameHooks{bootScene, askReturnToTitle, autoSaveBeforeQuit, &session};
+}
 
 }  // namespace tavrin

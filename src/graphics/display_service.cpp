@@ -1,12 +1,13 @@
 // The display service: the back buffer to the window, window and full-screen modes, movies.
 #include "graphics/display_service.h"
 
-#include "core/application.h"
 #include "core/log.h"
+#include "core/menu_resource.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "platform/game_folder.h"
-#include "resources/menu_resource.h"
+#include "platform/movie_seam.h"
+#include "platform/window_seam.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -20,51 +21,56 @@ void checkModeItems(WindowSeam& p, bool fullScreen) {
 
 }  // namespace
 
-DisplayService::DisplayService() {
-  screenRect = {0, 0, app->clientWidth, app->clientHeight};
-  backBuffer = TaskList::add(new Surface(screenRect.right, screenRect.bottom),
+DisplayService::DisplayService(const DisplayParts& parts)
+    : window_(parts.window),
+      movies_(parts.movies),
+      fullScreen_(parts.fullScreen),
+      fullScreenOnFile_(parts.fullScreenOnFile),
+      registeredAs_(parts.registeredAs) {
+  screenRect = {0, 0, parts.width, parts.height};
+  rasteriser = &parts.text;
+  backBuffer = TaskList::add(new Surface(screenRect.right, screenRect.bottom, this),
                              text::kTaskBackBuffer, priority::kSurface, nullptr);
 }
 
 DisplayService::~DisplayService() {
+  // In the final teardown the back buffer has gone first; killTask then touches nothing.
   killTask(backBuffer);
-  if (app && app->platform) {
-    if (movieWindow) app->platform->closeMovie();
-    if (desktopMode) app->platform->setFullScreen(false);
-  }
-  if (app && app->display == this) app->display = nullptr;
+  if (movieWindow) movies_.closeMovie();
+  if (desktopMode) window_.setFullScreen(false);
+  if (registeredAs_ && *registeredAs_ == this) *registeredAs_ = nullptr;
 }
 
 void DisplayService::paintWindow() {
   TaskList::runDraws();
   if (backBuffer)
-    app->platform->present(backBuffer->bits, backBuffer->width, backBuffer->height);
+    window_.present(backBuffer->bits, backBuffer->width, backBuffer->height);
   else
-    app->platform->validate();
+    window_.validate();
 }
 
 void DisplayService::enterFullScreen() {
-  Platform& p = *app->platform;
+  WindowSeam& p = window_;
   if (!desktopMode) {
     desktopMode = std::make_unique<DisplayMode>();
     p.setFullScreen(true);
     modifyWindowStyle(false);
   }
-  if (app->system.fullScreen != 1) app->fullScreenOnFile.reset();  // the player's own change
-  app->system.fullScreen = 1;
+  if (fullScreen_ != 1 && fullScreenOnFile_) fullScreenOnFile_->reset();  // the player's change
+  fullScreen_ = 1;
   checkModeItems(p, true);
 }
 
 void DisplayService::leaveFullScreen() {
-  Platform& p = *app->platform;
+  WindowSeam& p = window_;
   if (desktopMode) {
     desktopMode.reset();
     p.setFullScreen(false);
     modifyWindowStyle(true);
     p.centreWindow();
   }
-  if (app->system.fullScreen != 0) app->fullScreenOnFile.reset();
-  app->system.fullScreen = 0;
+  if (fullScreen_ != 0 && fullScreenOnFile_) fullScreenOnFile_->reset();
+  fullScreen_ = 0;
   checkModeItems(p, false);
 }
 
@@ -77,19 +83,19 @@ void DisplayService::toggleFullScreen() {
 
 void DisplayService::suspendFullScreen() {
   if (!desktopMode) return;
-  app->platform->setFullScreen(false);
-  app->platform->minimizeWindow();
+  window_.setFullScreen(false);
+  window_.minimizeWindow();
 }
 
 void DisplayService::resumeFullScreen() {
   if (!desktopMode) return;
-  app->platform->restoreWindow();
-  app->platform->setFullScreen(true);
+  window_.restoreWindow();
+  window_.setFullScreen(true);
   modifyWindowStyle(false);
 }
 
 bool DisplayService::modifyWindowStyle(bool frame) {
-  Platform& p = *app->platform;
+  WindowSeam& p = window_;
   // The input service may have shown the menu over the full-screen picture; it counts as a
   // change like the frame itself.
   if (framed == frame && p.isMenuAttached() == frame) return false;
@@ -99,12 +105,14 @@ bool DisplayService::modifyWindowStyle(bool frame) {
   return true;
 }
 
+void DisplayService::enableMenuItem(int id, bool enabled) { window_.enableMenuItem(id, enabled); }
+
 void DisplayService::playMovie(const char* path) {
   closeMovie();
   if (!path) return;
   // A movie outside the game folder is one that does not open; the player, for its part, opens
   // only a file inside it.
-  movieWindow = !outsideGameFolder(path) && app->platform->openMovie(resolvePath(path));
+  movieWindow = !outsideGameFolder(path) && movies_.openMovie(resolvePath(path));
   if (!movieWindow) logFileProblem("movie", path, "cannot be played", "not shown");
 }
 
@@ -112,16 +120,16 @@ bool DisplayService::movieFinished() {
   if (!movieWindow) return true;
   int64_t position = 0, end = 0;
   // A movie whose positions cannot be had is over: nobody waits for it forever.
-  if (!app->platform->moviePositions(position, end)) return true;
+  if (!movies_.moviePositions(position, end)) return true;
   return position == end;
 }
 
 void DisplayService::closeMovie() {
   if (!movieWindow) return;
-  app->platform->closeMovie();
+  movies_.closeMovie();
   movieWindow = false;
   // The picture under the movie shows again.
-  app->platform->invalidate();
+  window_.invalidate();
 }
 
 }  // namespace tavrin

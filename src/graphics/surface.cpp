@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/log.h"
-#include "graphics/display_service.h"
 #include "graphics/image_file.h"
 #include "platform/file_path.h"
 #include "platform/text_rasteriser.h"
@@ -93,7 +91,7 @@ ImageCopy copyFileRows(Surface& s, const uint8_t* data, uint64_t size, const Pix
 
 }  // namespace
 
-Surface::Surface(int w, int h) {
+Surface::Surface(int w, int h, const Screen* screen) : screen_(screen) {
   if (w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPixels) {
     storage_.reset(
         static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), sizeof(uint32_t))));
@@ -105,9 +103,12 @@ Surface::Surface(int w, int h) {
   bits = storage_.get();
 }
 
-Surface::~Surface() {
-  // The back buffer can go before the display service in the final teardown.
-  if (app && app->display && app->display->backBuffer == this) app->display->backBuffer = nullptr;
+// The screen may be gone when a surface goes in the final teardown: nothing of it is read here.
+Surface::~Surface() = default;
+
+Surface* Surface::target(Surface* dst) const {
+  if (dst) return dst;
+  return screen_ ? screen_->backBuffer : nullptr;
 }
 
 void Surface::Fill(uint32_t value) {
@@ -150,21 +151,21 @@ uint32_t Surface::setTextColor(uint32_t colorref) {
 
 void Surface::drawText(const char* sjis, int x, int y, int charWidth, int charHeight,
                        const char* faceSjis) {
-  if (!app || !app->platform || !sjis || width == 0) return;
+  if (!screen_ || !screen_->rasteriser || !sjis || width == 0) return;
   uint32_t rgb = ((textColor & 0xFF) << 16) | (textColor & 0xFF00) | ((textColor >> 16) & 0xFF);
-  app->platform->text().draw({bits, width, height, true}, x, y, sjis, charWidth, charHeight,
-                             faceSjis ? faceSjis : "", rgb);
+  screen_->rasteriser->draw({bits, width, height, true}, x, y, sjis, charWidth, charHeight,
+                            faceSjis ? faceSjis : "", rgb);
 }
 
-uint32_t SetBackBufferTextColor(uint32_t colorref) {
-  if (!app || !app->display || !app->display->backBuffer) return 0;
-  return app->display->backBuffer->setTextColor(colorref);
+uint32_t SetBackBufferTextColor(const Screen& screen, uint32_t colorref) {
+  if (!screen.backBuffer) return 0;
+  return screen.backBuffer->setTextColor(colorref);
 }
 
-void DrawBackBufferText(const char* sjis, int x, int y, int charWidth, int charHeight,
-                        const char* faceSjis) {
-  if (!app || !app->display || !app->display->backBuffer) return;
-  app->display->backBuffer->drawText(sjis, x, y, charWidth, charHeight, faceSjis);
+void DrawBackBufferText(const Screen& screen, const char* sjis, int x, int y, int charWidth,
+                        int charHeight, const char* faceSjis) {
+  if (!screen.backBuffer) return;
+  screen.backBuffer->drawText(sjis, x, y, charWidth, charHeight, faceSjis);
 }
 
 }  // namespace tavrin

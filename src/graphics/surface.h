@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/task.h"
+#include "graphics/screen.h"
 #include "platform/rect.h"
 
 namespace tavrin {
@@ -17,8 +18,9 @@ inline constexpr uint32_t colorKey = 0x00FF00;
 class Surface : public Task {
  public:
   // All zero: black with alpha 0. A size that is not positive, or too large to hold, gives an
-  // empty surface (width and height 0) on which every operation does nothing.
-  Surface(int width, int height);
+  // empty surface (width and height 0) on which every operation does nothing. The screen is
+  // what a null destination and the text mean; the surface only reads it.
+  Surface(int width, int height, const Screen* screen = nullptr);
   ~Surface() override;
 
   // Image files: the BMP and TGA subsets, placed bottom-left; a file that cannot be opened is
@@ -29,14 +31,14 @@ class Surface : public Task {
   void LoadTga(const char* path);
   void Fill(uint32_t value);
 
-  // The blit family; a null destination is the display service's back buffer (nothing is drawn
-  // when there is none). (x, y) is where the source's top-left pixel lands, in top-down
+  // The blit family; a null destination is the screen's back buffer (nothing is drawn when there
+  // is none). (x, y) is where the source's top-left pixel lands, in top-down
   // coordinates; only destination pixels inside the destination are visited. Levels above 255
   // count as 255. `other` is read at the source's own pixel index and must have the source's
   // size; with any other size nothing is drawn.
   void Blit(int x, int y, Surface* dst);
-  // One wedge of a clock wipe around the client area's centre: steps wedges of a wipe together
-  // cover every pixel exactly once.
+  // One wedge of a clock wipe around the screen's centre (a surface without a screen: the
+  // destination's): steps wedges of a wipe together cover every pixel exactly once.
   void BlitWedge(int x, int y, int step, int steps, Surface* dst);
   void BlitKeyed(int x, int y, uint32_t key, Surface* dst);
   void BlitAlpha(int x, int y, Surface* dst);
@@ -51,8 +53,9 @@ class Surface : public Task {
   // pixel (c, r) takes source pixel (c × ws / wd, r × hs / hd), both top-down.
   void StretchBlit(Surface* dst);
 
-  // Text drawn into this surface: transparent background, only glyph pixels, in textColor
-  // (a COLORREF 0x00BBGGRR). Cells are charHeight high, half-width characters charWidth wide.
+  // Text drawn into this surface with the screen's rasteriser: transparent background, only glyph
+  // pixels, in textColor (a COLORREF 0x00BBGGRR). Cells are charHeight high, half-width
+  // characters charWidth wide.
   uint32_t setTextColor(uint32_t colorref);
   void drawText(const char* sjis, int x, int y, int charWidth, int charHeight,
                 const char* faceSjis);
@@ -70,6 +73,9 @@ class Surface : public Task {
   }
 
  private:
+  Surface* target(Surface* dst) const;
+
+  const Screen* screen_;
   struct FreePixels {
     void operator()(uint32_t* p) const { std::free(p); }
   };
@@ -77,9 +83,10 @@ class Surface : public Task {
   std::unique_ptr<uint32_t[], FreePixels> storage_;
 };
 
-// The back buffer's text operations; without a back buffer they do nothing (and return 0).
-uint32_t SetBackBufferTextColor(uint32_t colorref);
-void DrawBackBufferText(const char* sjis, int x, int y, int charWidth, int charHeight,
-                        const char* faceSjis);
+// The screen's back buffer's text operations; without a back buffer they do nothing (and return
+// 0).
+uint32_t SetBackBufferTextColor(const Screen& screen, uint32_t colorref);
+void DrawBackBufferText(const Screen& screen, const char* sjis, int x, int y, int charWidth,
+                        int charHeight, const char* faceSjis);
 
 }  // namespace tavrin

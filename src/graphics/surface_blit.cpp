@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/application.h"
 #include "graphics/blend_rows.h"
-#include "graphics/display_service.h"
 #include "graphics/surface.h"
 
 namespace tavrin {
@@ -14,11 +12,6 @@ namespace {
 
 constexpr uint32_t kRgb = 0x00FFFFFFu;
 constexpr uint32_t kAlpha = 0xFF000000u;
-
-Surface* target(Surface* dst) {
-  if (dst) return dst;
-  return app && app->display ? app->display->backBuffer : nullptr;
-}
 
 // Levels below 0 are not used by any caller; they count as 0.
 int capLevel(int level) { return std::clamp(level, 0, 255); }
@@ -144,9 +137,9 @@ void Surface::BlitNegative(int x, int y, Surface* dst) {
 namespace {
 
 // The mixing blits: the source toward m's second colour; `other` must match the source's size.
+// The destination is the one the blit resolved: none draws nothing.
 void mixInto(const Surface& s, int x, int y, const blend::Mix& m, const Surface* other,
-             Surface* dst) {
-  Surface* d = target(dst);
+             Surface* d) {
   if (!d) return;
   if (m.toward == blend::Toward::Other &&
       (!other || other->width != s.width || other->height != s.height))
@@ -167,13 +160,13 @@ blend::Mix mixOf(int level, blend::Toward toward) {
 }  // namespace
 
 void Surface::BlitCrossfade(int x, int y, int level, Surface* other, Surface* dst) {
-  mixInto(*this, x, y, mixOf(level, blend::Toward::Other), other, dst);
+  mixInto(*this, x, y, mixOf(level, blend::Toward::Other), other, target(dst));
 }
 
 void Surface::BlitFadeColor(int x, int y, int level, uint32_t color, Surface* dst) {
   blend::Mix m = mixOf(level, blend::Toward::Color);
   m.color = color & kRgb;
-  mixInto(*this, x, y, m, nullptr, dst);
+  mixInto(*this, x, y, m, nullptr, target(dst));
 }
 
 void Surface::BlitCrossfadeKeyed(int x, int y, int level, uint32_t key, Surface* other,
@@ -181,14 +174,14 @@ void Surface::BlitCrossfadeKeyed(int x, int y, int level, uint32_t key, Surface*
   blend::Mix m = mixOf(level, blend::Toward::Other);
   m.keyed = true;
   m.key = key;
-  mixInto(*this, x, y, m, other, dst);
+  mixInto(*this, x, y, m, other, target(dst));
 }
 
 void Surface::BlitBlendKeyed(int x, int y, int level, uint32_t key, Surface* dst) {
   blend::Mix m = mixOf(level, blend::Toward::Destination);
   m.keyed = true;
   m.key = key;
-  mixInto(*this, x, y, m, nullptr, dst);
+  mixInto(*this, x, y, m, nullptr, target(dst));
 }
 
 void Surface::BlitRect(int x, int y, const Rect& rect, Surface* dst) {
@@ -216,8 +209,9 @@ void Surface::BlitRectKeyed(int x, int y, uint32_t key, const Rect& rect, Surfac
 
 void Surface::BlitWedge(int x, int y, int step, int steps, Surface* dst) {
   Surface* d = target(dst);
-  if (!d || steps == 0 || !app) return;
-  const int cx = app->clientWidth / 2, cy = app->clientHeight / 2;
+  if (!d || steps == 0) return;
+  const int cx = screen_ ? screen_->screenRect.right / 2 : d->width / 2;
+  const int cy = screen_ ? screen_->screenRect.bottom / 2 : d->height / 2;
   const int radius = static_cast<int>(
       std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy) * 1.1);
   constexpr float kTwoPi = 6.2831855f;

@@ -1,22 +1,31 @@
 // The key and command maps, the left-button poll with its repeat, and the full-screen menu bar.
 #include "input/input_service.h"
 
-#include "core/application.h"
+#include "core/menu_resource.h"
+#include "core/program_control.h"
 #include "graphics/display_service.h"
-#include "resources/menu_resource.h"
+#include "platform/window_seam.h"
 
 namespace tavrin {
 
-InputService::InputService() = default;
+InputService::InputService(const InputParts& parts)
+    : window_(parts.window),
+      display_(parts.display),
+      fullScreen_(parts.fullScreen),
+      program_(parts.program) {}
 
 InputService::~InputService() {
   // In full screen with the bar hidden, the menu belongs to no window; the platform keeps the
   // model, so detaching is all there is to do.
-  if (app && app->system.fullScreen == 1 && menuShown == 0) app->platform->setMenuAttached(false);
+  if (fullScreen_ == 1 && menuShown == 0) window_.setMenuAttached(false);
 }
 
+bool InputService::isKeyDown(ModifierKey key) const { return window_.isKeyDown(key); }
+
+void InputService::warpPointer(int x, int y) { window_.warpPointer(x, y); }
+
 void InputService::update() {
-  WindowSeam& window = *app->platform;
+  WindowSeam& window = window_;
   bool down = window.isKeyDown(ModifierKey::LeftButton);
   // A press since the last poll starts a hold even where the button is already up again (a tap
   // on a touchpad lasts a few milliseconds) or went up and down again (a quick second click).
@@ -38,7 +47,7 @@ void InputService::update() {
   keyLeft = keyRight = keyTab = keyBackTab = 0;
   rollBackRequest = rollForwardRequest = copyRequest = 0;
 
-  if (app->system.fullScreen != 1) {
+  if (fullScreen_ != 1) {
     menuShown = 0;
     return;
   }
@@ -60,59 +69,59 @@ bool InputService::hitTest(int left, int top, int right, int bottom) const {
   return s16(left) <= mouseX && mouseX <= s16(right) && s16(top) <= mouseY && mouseY <= s16(bottom);
 }
 
-void InputService::onKeyDown(uint64_t virtualKey) {
-  bool shift = app->platform->isKeyDown(ModifierKey::Shift);
-  switch (virtualKey) {
-    case vk::Back:
-    case vk::Escape:
+void InputService::onKeyDown(Key key) {
+  bool shift = window_.isKeyDown(ModifierKey::Shift);
+  switch (key) {
+    case Key::Back:
+    case Key::Escape:
       cancel = 1;
       break;
-    case vk::Return:
-    case vk::Space:
+    case Key::Return:
+    case Key::Space:
       click = 1;
       break;
-    case vk::Prior:
+    case Key::Prior:
       backlogRequest = 1;
       break;
-    case vk::Next:
+    case Key::Next:
       pageDown = 1;
       break;
-    case vk::Up:
+    case Key::Up:
       keyUp = 1;
       break;
-    case vk::Down:
+    case Key::Down:
       keyDown = 1;
       break;
-    case vk::Left:
+    case Key::Left:
       rollBackRequest = 1;
       keyLeft = 1;
       break;
-    case vk::Right:
+    case Key::Right:
       rollForwardRequest = 1;
       keyRight = 1;
       break;
-    case vk::Tab:
+    case Key::Tab:
       (shift ? keyBackTab : keyTab) = 1;
       break;
-    case vk::C:
+    case Key::C:
       copyRequest = 1;
       break;
-    case vk::F2:
+    case Key::F2:
       autoRequest = 1;
       break;
-    case vk::F3:
+    case Key::F3:
       (shift ? jumpRequest : skipRequest) = 1;
       break;
-    case vk::F5:
+    case Key::F5:
       (shift ? saveRequest : quickSaveRequest) = 1;
       break;
-    case vk::F6:
-      app->returnToTitle();
+    case Key::F6:
+      program_.returnToTitle();
       break;
-    case vk::F7:
+    case Key::F7:
       (shift ? loadRequest : quickLoadRequest) = 1;
       break;
-    case vk::F8:
+    case Key::F8:
       optionRequest = 1;
       break;
     default:
@@ -120,11 +129,11 @@ void InputService::onKeyDown(uint64_t virtualKey) {
   }
 }
 
-void InputService::onCommand(uint64_t command) {
+void InputService::onCommand(int command) {
   using namespace menu_id;
   switch (command) {
     case Title:
-      app->returnToTitle();
+      program_.returnToTitle();
       break;
     case Save:
       saveRequest = 1;
@@ -139,13 +148,13 @@ void InputService::onCommand(uint64_t command) {
       quickLoadRequest = 1;
       break;
     case Exit:
-      app->confirmClose();
+      program_.confirmClose();
       break;
     case Window:
-      if (app->display) app->display->leaveFullScreen();
+      display_.leaveFullScreen();
       break;
     case FullScreen:
-      if (app->display) app->display->enterFullScreen();
+      display_.enterFullScreen();
       break;
     case Auto:
       autoRequest = 1;
@@ -167,8 +176,7 @@ void InputService::onCommand(uint64_t command) {
   }
 }
 
-void InputService::onWheel(uint64_t wParam) {
-  int16_t delta = static_cast<int16_t>(static_cast<uint16_t>(wParam >> 16));
+void InputService::onWheel(int delta) {
   if (delta < 0)
     wheelDown = 1;
   else

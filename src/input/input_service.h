@@ -7,6 +7,12 @@
 
 namespace tavrin {
 
+class DisplayService;
+class ProgramControl;
+class WindowSeam;
+enum class ModifierKey : uint8_t;
+enum class Key : uint8_t;
+
 // An area of the picture the pointer can be over. All four edges belong to it, as in every hit
 // test of the system; its centre is where the keyboard puts the pointer.
 struct HitArea {
@@ -18,9 +24,20 @@ struct HitArea {
   int centreY() const { return (top + bottom) / 2; }
 };
 
+// What the input service works with: the main window's key and button state, its pointer and
+// its menu bar; the display service, which the menu's mode commands switch; the system data's
+// full-screen field, read; and the program, whose close and return-to-title questions keys and
+// commands ask.
+struct InputParts {
+  WindowSeam& window;
+  DisplayService& display;
+  const uint8_t& fullScreen;
+  ProgramControl& program;
+};
+
 class InputService : public Task {
  public:
-  InputService();
+  explicit InputService(const InputParts& parts);
   ~InputService() override;
   void update() override;
 
@@ -29,10 +46,16 @@ class InputService : public Task {
   bool hitTest(const HitArea& area) const {
     return hitTest(area.left, area.top, area.right, area.bottom);
   }
-  void onKeyDown(uint64_t virtualKey);
-  void onCommand(uint64_t command);
-  // The wheel message's wParam: its high 16 bits are the signed delta.
-  void onWheel(uint64_t wParam);
+  void onKeyDown(Key key);
+  // A menu command by its id.
+  void onCommand(int command);
+  // A turn of the wheel: below zero toward the player.
+  void onWheel(int delta);
+  // Shift, Ctrl, Alt and the left button as of the messages handled so far.
+  bool isKeyDown(ModifierKey key) const;
+  // Puts the pointer on (x, y) of the picture; the move comes back as a mouse-move message, as a
+  // hand's would.
+  void warpPointer(int x, int y);
 
   int16_t mouseX = 0;
   int16_t mouseY = 0;
@@ -71,6 +94,12 @@ class InputService : public Task {
   uint8_t rollBackRequest = 0;
   uint8_t rollForwardRequest = 0;
   uint8_t copyRequest = 0;
+
+ private:
+  WindowSeam& window_;
+  DisplayService& display_;
+  const uint8_t& fullScreen_;
+  ProgramControl& program_;
 };
 
 }  // namespace tavrin

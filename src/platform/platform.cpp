@@ -15,26 +15,20 @@ MenuItem* MenuModel::find(int id) {
 
 const MenuItem* MenuModel::find(int id) const { return const_cast<MenuModel*>(this)->find(id); }
 
-void KeyState::apply(const PlatformMessage& m) {
-  switch (m.type) {
-    case MessageType::KeyDown:
-    case MessageType::SysKeyDown:
-    case MessageType::KeyUp: {
-      bool down = m.type != MessageType::KeyUp;
-      if (m.wParam == vk::Shift) set(ModifierKey::Shift, down);
-      if (m.wParam == vk::Control) set(ModifierKey::Ctrl, down);
-      if (m.wParam == vk::Menu) set(ModifierKey::Alt, down);
-      break;
-    }
-    case MessageType::LeftButtonDown:
+void KeyState::apply(const WindowMessage& m) {
+  if (const auto* k = std::get_if<KeyEvent>(&m)) {
+    const bool down = k->action == KeyEvent::Action::Down;
+    if (k->key == Key::Shift) set(ModifierKey::Shift, down);
+    if (k->key == Key::Control) set(ModifierKey::Ctrl, down);
+    if (k->key == Key::Menu) set(ModifierKey::Alt, down);
+  } else if (const auto* mouse = std::get_if<MouseEvent>(&m);
+             mouse && mouse->button == MouseButton::Left) {
+    if (mouse->action == MouseEvent::Action::Press) {
       set(ModifierKey::LeftButton, true);
       leftPressed_ = true;
-      break;
-    case MessageType::LeftButtonUp:
+    } else if (mouse->action == MouseEvent::Action::Release) {
       set(ModifierKey::LeftButton, false);
-      break;
-    default:
-      break;
+    }
   }
 }
 

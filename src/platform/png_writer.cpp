@@ -1,7 +1,7 @@
-// The PNG encoder: RGB rows, filter none, compressed and checksummed with zlib.
+// The PNG encoder: libpng's, on the picture's RGB rows top-down, the file put in place whole.
 #include "platform/png_writer.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cerrno>
 #include <vector>
@@ -9,22 +9,6 @@
 #include "platform/file_replace.h"
 
 namespace tavrin {
-namespace {
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  put32(out, static_cast<uint32_t>(data.size()));
-  size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(out, static_cast<uint32_t>(
-                 ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-}  // namespace
 
 bool writePng(const std::string& path, const uint32_t* pixels, int width, int height, bool bottomUp,
               int* error) {
@@ -32,34 +16,36 @@ bool writePng(const std::string& path, const uint32_t* pixels, int width, int he
     if (error) *error = EINVAL;
     return false;
   }
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * static_cast<size_t>(width * 3 + 1));
-  for (int r = 0; r < height; ++r) {
-    int mem = bottomUp ? height - 1 - r : r;
-    raw.push_back(0);  // filter: none
-    for (int c = 0; c < width; ++c) {
-      uint32_t p = pixels[static_cast<size_t>(mem) * static_cast<size_t>(width) + static_cast<size_t>(c)];
-      raw.push_back(static_cast<uint8_t>(p >> 16));
-      raw.push_back(static_cast<uint8_t>(p >> 8));
-      raw.push_back(static_cast<uint8_t>(p));
+  const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(w * h * 3);
+  for (size_t r = 0; r < h; ++r) {
+    const uint32_t* row = pixels + (bottomUp ? h - 1 - r : r) * w;
+    for (size_t c = 0; c < w; ++c) {
+      rgb.push_back(static_cast<uint8_t>(row[c] >> 16));
+      rgb.push_back(static_cast<uint8_t>(row[c] >> 8));
+      rgb.push_back(static_cast<uint8_t>(row[c]));
     }
   }
-  uLongf packed = ::compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> z(packed);
-  if (::compress2(z.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  // The first call measures, the second writes.
+  png_alloc_size_t bytes = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
     if (error) *error = ENOMEM;
     return false;
   }
-  z.resize(packed);
-
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> ihdr;
-  put32(ihdr, static_cast<uint32_t>(width));
-  put32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  chunk(out, "IHDR", ihdr);
-  chunk(out, "IDAT", z);
-  chunk(out, "IEND", {});
+  std::vector<uint8_t> out(bytes);
+  if (!png_image_write_to_memory(&image, out.data(), &bytes, 0, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    if (error) *error = ENOMEM;
+    return false;
+  }
+  out.resize(bytes);
   return writeFileReplacing(path, out.data(), out.size(), error);
 }
 

@@ -1,87 +1,127 @@
-// The main window's seam: its messages and paint, the pointer, window modes, the menu bar, the
+// The main window's seam: its events and paint, the pointer, window modes, the menu bar, the
 // key state and the clock the frames are paced by.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tavrin {
 
-// The messages of the main window's procedure, in platform-neutral form.
-enum class MessageType : uint8_t {
-  Create,
-  Destroy,
-  Paint,           // produced only when the window is invalid and no other message waits
-  Close,           // close box, Alt+F4, the window manager
-  Activate,        // wParam 1 = became active, 0 = lost activation
-  KeyDown,         // wParam = virtual-key number; repeats while held
-  SysKeyDown,      // a key pressed with Alt; wParam = virtual-key number
-  KeyUp,           // wParam = virtual-key number (only updates the key state)
-  Command,         // wParam = menu command id
-  SysCommand,      // wParam = system command (0xF030 maximise, 0xF032, 0xF140 screen saver, ...)
-  MouseMove,       // lParam = x in the low 16 bits, y in the next 16 bits (picture coordinates)
-  LeftButtonDown,  // only updates the button state; the input service polls it
-  LeftButtonUp,
-  RightButtonDown,
-  MouseWheel,  // wParam high 16 bits = signed wheel delta (120 per notch)
-  Quit,        // wParam = exit code
-  Terminate,   // asked from outside to end, without a question; wParam = the signal, or 0
-               // when another program destroyed the window
+// The keys the system knows by name. A letter or digit key is its upper-case character ('A' to
+// 'Z', '0' to '9'), and every key keeps the number the Parts' key table gives it, so that a key
+// the system has no name for still passes through as itself.
+enum class Key : uint8_t {
+  None = 0,
+  Back = 8,
+  Tab = 9,
+  Return = 13,
+  Shift = 16,
+  Control = 17,
+  Menu = 18,  // Alt
+  Pause = 19,
+  CapsLock = 20,
+  Escape = 27,
+  Space = 32,
+  Prior = 33,  // Page Up
+  Next = 34,   // Page Down
+  End = 35,
+  Home = 36,
+  Left = 37,
+  Up = 38,
+  Right = 39,
+  Down = 40,
+  Insert = 45,
+  Delete = 46,
+  C = 'C',
+  NumPad0 = 0x60,
+  F1 = 112,
+  F2 = 113,
+  F3 = 114,
+  F4 = 115,
+  F5 = 116,
+  F6 = 117,
+  F7 = 118,
+  F8 = 119,
+  F9 = 120,
+  F10 = 121,
+  F11 = 122,
+  F12 = 123,  // the screenshot key
 };
 
-struct PlatformMessage {
-  MessageType type = MessageType::Paint;
-  uint64_t wParam = 0;
-  int64_t lParam = 0;
-};
-
-// Virtual-key numbers the system uses.
-namespace vk {
-inline constexpr int Back = 8;
-inline constexpr int Tab = 9;
-inline constexpr int Return = 13;
-inline constexpr int Shift = 16;
-inline constexpr int Control = 17;
-inline constexpr int Menu = 18;  // Alt
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Prior = 33;  // Page Up
-inline constexpr int Next = 34;   // Page Down
-inline constexpr int End = 35;
-inline constexpr int Home = 36;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int C = 'C';
-inline constexpr int F1 = 112;
-inline constexpr int F2 = 113;
-inline constexpr int F3 = 114;
-inline constexpr int F4 = 115;
-inline constexpr int F5 = 116;
-inline constexpr int F6 = 117;
-inline constexpr int F7 = 118;
-inline constexpr int F8 = 119;
-inline constexpr int F12 = 123;  // the screenshot key
-}  // namespace vk
-
-inline constexpr uint64_t kSysCommandMaximize = 0xF030;
-inline constexpr uint64_t kSysCommandMaximizeCaption = 0xF032;
-inline constexpr uint64_t kSysCommandScreenSave = 0xF140;
-
-inline int64_t packMousePosition(int x, int y) {
-  return static_cast<int64_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
-                              static_cast<uint16_t>(x));
+// The key of a letter or digit (upper case), or of the numeric pad's digit, or the nth function
+// key (1 to 12).
+constexpr Key characterKey(char upper) { return static_cast<Key>(upper); }
+constexpr Key numPadKey(int digit) {
+  return static_cast<Key>(static_cast<int>(Key::NumPad0) + digit);
 }
+constexpr Key functionKey(int n) { return static_cast<Key>(static_cast<int>(Key::F1) + n - 1); }
+
+// Shift, Ctrl and Alt as they were when a key went down or up.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The events of the main window, in the system's own terms; the window procedure has a row for
+// each.
+struct CreateEvent {};
+struct DestroyEvent {};
+// Produced only when the window is invalid and no other event waits.
+struct PaintEvent {};
+// The close box, Alt+F4, the window manager.
+struct CloseEvent {};
+struct ActivateEvent {
+  bool active = true;  // became active, or lost activation
+};
+struct KeyEvent {
+  enum class Action : uint8_t { Down, Up };
+  Action action = Action::Down;  // a key held down comes down again and again
+  Key key = Key::None;
+  Modifiers modifiers;
+  // A key pressed with Alt is the system's, not the game's.
+  bool systemKey() const { return action == Action::Down && modifiers.alt; }
+};
+// A menu command, by the id of its item.
+struct CommandEvent {
+  int id = 0;
+};
+// What the window's own controls ask for: to maximise (the box, or a double click on the
+// caption) and to start the screen saver.
+enum class SystemCommand : uint8_t { Maximize, MaximizeByCaption, ScreenSave };
+struct SystemCommandEvent {
+  SystemCommand command = SystemCommand::Maximize;
+};
+enum class MouseButton : uint8_t { None, Left, Right };
+struct MouseEvent {
+  enum class Action : uint8_t { Move, Press, Release, Wheel };
+  Action action = Action::Move;
+  MouseButton button = MouseButton::None;  // the one pressed or released
+  int x = 0;                               // Move: where the pointer is now, in picture coordinates
+  int y = 0;
+  int wheel = 0;  // Wheel: the signed turn, 120 a notch, positive away from the player
+};
+struct QuitEvent {
+  int exitCode = 0;
+};
+// Asked from outside to end, without a question.
+struct TerminateEvent {
+  int signal = 0;  // 0 when another program destroyed the window
+};
+
+using WindowMessage =
+    std::variant<PaintEvent, CreateEvent, DestroyEvent, CloseEvent, ActivateEvent, KeyEvent,
+                 CommandEvent, SystemCommandEvent, MouseEvent, QuitEvent, TerminateEvent>;
 
 enum class ModifierKey : uint8_t { Shift, Ctrl, Alt, LeftButton };
 
-// Shift, Ctrl, Alt and the left button as of the messages handled so far: backends apply each
-// message as it leaves their queue.
+// Shift, Ctrl, Alt and the left button as of the events handled so far: backends apply each
+// event as it leaves their queue.
 class KeyState {
  public:
-  void apply(const PlatformMessage& message);
+  void apply(const WindowMessage& message);
   bool isDown(ModifierKey key) const { return down_[static_cast<int>(key)]; }
   void set(ModifierKey key, bool down) { down_[static_cast<int>(key)] = down; }
   // Whether a left-button press was handled since the last call: a press and release that both
@@ -123,21 +163,21 @@ class WindowSeam {
 
   // --- main window ---------------------------------------------------------------------------
   // Opens the framed window with the menu bar above a clientWidth × clientHeight picture,
-  // centred as the main window is; queues Create. False when no window could be made.
+  // centred as the main window is; queues its CreateEvent. False when no window could be made.
   virtual bool createMainWindow(const std::string& titleSjis, int clientWidth, int clientHeight,
                                 const MenuModel& menu) = 0;
-  // Destroys the window and queues Destroy.
+  // Destroys the window and queues its DestroyEvent.
   virtual void destroyMainWindow() = 0;
   virtual bool hasMainWindow() const = 0;
 
-  // Removes the next message; Paint comes only when the window is invalid and the queue is empty.
-  virtual bool peekMessage(PlatformMessage& out) = 0;
-  // Blocks until a message is available.
+  // Removes the next event; a paint comes only when the window is invalid and the queue is empty.
+  virtual bool peekMessage(WindowMessage& out) = 0;
+  // Blocks until an event is available.
   virtual void waitMessage() = 0;
   virtual void postQuit(int exitCode) = 0;
-  // What happens to a message the system's window procedure leaves alone: Alt+F4 closes,
+  // What happens to an event the system's window procedure leaves alone: Alt+F4 closes,
   // Alt+letter opens a menu popup, the minimise command minimises.
-  virtual void defaultWindowProc(const PlatformMessage& message) { (void)message; }
+  virtual void defaultWindowProc(const WindowMessage& message) { (void)message; }
 
   // Marks the whole window for repainting (no erase).
   virtual void invalidate() = 0;
@@ -148,7 +188,7 @@ class WindowSeam {
   virtual void validate() = 0;
 
   // --- pointer ---------------------------------------------------------------------------------
-  // Puts the pointer on (x, y) of the picture. The move comes back as the MouseMove message a
+  // Puts the pointer on (x, y) of the picture. The move comes back as the mouse event a
   // hand on the mouse would have made, so hover and hit tests see it the same way.
   virtual void warpPointer(int x, int y) = 0;
 

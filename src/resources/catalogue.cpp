@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sjis.h"
-
 #ifndef TAVRIN_LOCALE_FROM_BIN
 #define TAVRIN_LOCALE_FROM_BIN "../share/locale"
 #endif
@@ -55,7 +53,7 @@ bool isFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0;
 
 }  // namespace
 
-bool Catalogue::load(const std::string& moFile) {
+bool Catalogue::load(const std::string& moFile, ToSjis toSjis) {
   std::ifstream in(moFile, std::ios::binary);
   if (!in) return false;
   std::vector<uint8_t> mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -90,7 +88,7 @@ bool Catalogue::load(const std::string& moFile) {
     if (source.empty() || translation.empty() || source.find('\0') != std::string_view::npos ||
         source.find('\x04') != std::string_view::npos)
       continue;
-    texts[utf8ToSjis(source)] = utf8ToSjis(translation.substr(0, translation.find('\0')));
+    texts[toSjis(source)] = toSjis(translation.substr(0, translation.find('\0')));
   }
   texts_ = std::move(texts);
   return true;

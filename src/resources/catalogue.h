@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace tavrin {
@@ -12,9 +13,12 @@ class Catalogue {
   // With nothing loaded every text is its own translation: Japanese.
   Catalogue() = default;
 
-  // Reads a .mo file whose texts are UTF-8. False, and nothing kept, when the file is missing or
+  // Turns a UTF-8 text of a catalogue file into the program's Shift-JIS.
+  using ToSjis = std::string (*)(std::string_view utf8);
+  // Reads a .mo file whose texts are UTF-8, each turned into Shift-JIS by toSjis (the platform's
+  // code page, which the caller hands in). False, and nothing kept, when the file is missing or
   // is not a catalogue.
-  bool load(const std::string& moFile);
+  bool load(const std::string& moFile, ToSjis toSjis);
 
   // The translation of a Shift-JIS source text, in Shift-JIS; the text itself when there is none.
   // The pointer lives as long as the catalogue.

@@ -3,30 +3,35 @@
 
 #include <new>
 
-#include "core/application.h"
 #include "core/log.h"
+#include "platform/audio_seam.h"
 #include "sound/sound_buffer.h"
 
 namespace tavrin {
 
-AudioService::AudioService() = default;
+AudioService::AudioService(const AudioParts& parts)
+    : seam_(parts.device), musicVolume_(parts.musicVolume), registeredAs_(parts.registeredAs) {}
 
 AudioService::~AudioService() {
+  // Every sound buffer lets go of its voice now: one that outlives the service holds nothing of
+  // the device.
   release();
-  // Sound buffers that outlive the service must find no device rather than a freed one.
-  if (app && app->audio == this) app->audio = nullptr;
+  if (registeredAs_ && *registeredAs_ == this) *registeredAs_ = nullptr;
+}
+
+void AudioService::releaseAllSoundBuffers() {
+  for (SoundBuffer* channel : liveSoundBuffers) channel->buffer.reset();
+  liveSoundBuffers.clear();
 }
 
 bool AudioService::init() {
   release();
-  if (!app || !app->platform) return false;
   auto mixer = std::make_unique<Mixer>();
   int rate = 0;
-  if (!app->platform->openAudio(mixer.get(), rate)) {
+  if (!seam_.openAudio(mixer.get(), rate)) {
     logWarning("no sound device could be opened; the game runs without sound");
     return false;
   }
-  device_ = app->platform;
   device = std::move(mixer);
   if (rate <= 0) {
     release();
@@ -36,7 +41,7 @@ bool AudioService::init() {
   primaryBuffer = std::make_unique<DeviceFormat>(DeviceFormat{rate, 2});
   loader = std::make_unique<MusicLoader>();
   performance = std::make_unique<MusicPlayer>(*device);
-  setMusicVolume(app->system.musicVolume);
+  setMusicVolume(musicVolume_);
   return true;
 }
 
@@ -51,10 +56,9 @@ void AudioService::release() {
   primaryBuffer.reset();
   if (device) {
     // The device stops pulling before the mixer goes away.
-    if (device_) device_->closeAudio();
+    seam_.closeAudio();
     device.reset();
   }
-  device_ = nullptr;
 }
 
 bool AudioService::setMusicVolume(int32_t volume) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 
 #include "core/task.h"
@@ -12,6 +13,8 @@
 namespace tavrin {
 
 class AudioSeam;
+class AudioService;
+class SoundBuffer;
 
 // The format the device was opened with: the mixer's output, and that of every sound buffer.
 struct DeviceFormat {
@@ -19,11 +22,20 @@ struct DeviceFormat {
   int channels = 2;
 };
 
+// What the audio service works with: the sound device's seam and the system data's music volume,
+// which the music takes when the device opens. registeredAs, when given, is the pointer that
+// names the service elsewhere; it is cleared when the service goes.
+struct AudioParts {
+  AudioSeam& device;
+  const int32_t& musicVolume;
+  AudioService** registeredAs = nullptr;
+};
+
 // Closed while every pointer is null; open with device, primary buffer, loader and performance;
 // a piece is loaded while segment is set.
 class AudioService : public Task {
  public:
-  AudioService();
+  explicit AudioService(const AudioParts& parts);
   ~AudioService() override;
 
   bool init();
@@ -42,8 +54,16 @@ class AudioService : public Task {
   // The open device: the mixer it pulls from.
   std::unique_ptr<Mixer> device;
 
+  // Every channel that holds a sound, so that all of them can let go before the device does.
+  std::list<SoundBuffer*> liveSoundBuffers;
+  // Stops and drops the sound of every channel in the registry and empties it; the channels
+  // themselves stay, empty.
+  void releaseAllSoundBuffers();
+
  private:
-  AudioSeam* device_ = nullptr;  // the seam the device was opened on
+  AudioSeam& seam_;
+  const int32_t& musicVolume_;
+  AudioService** registeredAs_;
 };
 
 }  // namespace tavrin

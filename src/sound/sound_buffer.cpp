@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/application.h"
 #include "core/log.h"
 #include "platform/file_path.h"
 #include "sound/audio_service.h"
@@ -14,25 +13,12 @@
 
 namespace tavrin {
 
-std::list<SoundBuffer*> liveSoundBuffers;
-
-namespace {
-
-Mixer* currentDevice() { return app && app->audio ? app->audio->device.get() : nullptr; }
-
-}  // namespace
-
-void releaseAllSoundBuffers() {
-  for (SoundBuffer* channel : liveSoundBuffers) channel->buffer.reset();
-  liveSoundBuffers.clear();
-}
-
-SoundBuffer::SoundBuffer() = default;
+SoundBuffer::SoundBuffer(AudioService& audio) : audio_(audio) {}
 
 SoundBuffer::~SoundBuffer() { release(); }
 
 bool SoundBuffer::createBuffer(const PcmFormat& format, size_t bytes) {
-  Mixer* mixer = currentDevice();
+  Mixer* mixer = audio_.device.get();
   if (!mixer) return false;
   release();
   const bool floats = format.bitsPerSample == 32;
@@ -56,11 +42,11 @@ bool SoundBuffer::createBuffer(const PcmFormat& format, size_t bytes) {
 
 void SoundBuffer::adopt(Mixer& mixer, SampleData samples) {
   buffer = mixer.createVoice(std::move(samples));
-  listEntry = liveSoundBuffers.insert(liveSoundBuffers.end(), this);
+  listEntry = audio_.liveSoundBuffers.insert(audio_.liveSoundBuffers.end(), this);
 }
 
 bool SoundBuffer::load(const char* path) {
-  Mixer* mixer = currentDevice();
+  Mixer* mixer = audio_.device.get();
   if (!mixer) return false;
   release();
   try {
@@ -104,7 +90,9 @@ void SoundBuffer::release() {
   if (!buffer) return;
   buffer->stop();
   buffer.reset();
-  liveSoundBuffers.erase(listEntry);
+  // Only a channel that holds a sound gets here, and the service takes every sound before it
+  // goes: the registry is still there.
+  audio_.liveSoundBuffers.erase(listEntry);
 }
 
 }  // namespace tavrin

@@ -11,14 +11,7 @@
 
 namespace tavrin {
 
-class SoundBuffer;
-
-// Every channel that holds a sound, so that all of them can let go before the device does.
-extern std::list<SoundBuffer*> liveSoundBuffers;
-
-// Stops and drops the sound of every channel in the registry and empties it; the channels
-// themselves stay, empty.
-void releaseAllSoundBuffers();
+class AudioService;
 
 // A buffer's sample format: one or two interleaved channels at a rate, of 16-bit integers or
 // (32 bits) floats.
@@ -33,7 +26,9 @@ class SoundBuffer : public Task {
  public:
   static constexpr int32_t kKeepVolume = 1;
 
-  SoundBuffer();
+  // The channel plays on the service's device and stands in its registry while it holds a
+  // sound.
+  explicit SoundBuffer(AudioService& audio);
   ~SoundBuffer() override;
 
   // Replaces the channel's sound with the RIFF WAVE file's (a Shift-JIS path). Without a device
@@ -56,6 +51,8 @@ class SoundBuffer : public Task {
   bool loadFile(const char* path, Mixer& mixer);
   // Puts the samples on a new voice of the device and enters the registry.
   void adopt(Mixer& mixer, SampleData samples);
+
+  AudioService& audio_;
 };
 
 }  // namespace tavrin

@@ -1,14 +1,16 @@
 // The frame loop: pacing on the virtual clock, scene ticks, activation and the close question.
+#include "app/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <optional>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "app/program_options.h"
 #include "core/application.h"
 #include "core/task.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
@@ -161,7 +163,7 @@ TEST(CloseFromOutside, SavesTheSystemFileRunsTheQuitHookAndEndsWithoutABox) {
     h.application->hooks.beforeQuit = countQuitHook;
     quitHooks = 0;
     h.application->system.textSpeed = 3;
-    h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+    h.platform.queue(TerminateEvent{SIGTERM});
     h.frame(3);
     EXPECT_TRUE(h.platform.dialogs.empty());
     EXPECT_TRUE(h.quit);
@@ -206,11 +208,12 @@ TEST_P(RunMode, TheSystemFileKeepsItsModeUnlessThePlayerChangesIt) {
   HeadlessPlatform platform;
   modePlatform = &platform;
   modeToggles = c.toggles;
-  GameHooks hooks = gameHooks();
+  GameSession session;
+  GameHooks hooks = gameHooks(session);
   hooks.firstScene = [](Application* a) {
     bootScene(a);
     startedFullScreen = a->platform->isFullScreen();
-    for (int i = 0; i < modeToggles; ++i) modePlatform->queueSysKey(vk::Return);
+    for (int i = 0; i < modeToggles; ++i) modePlatform->queueSysKey(Key::Return);
     modePlatform->dialogAnswers = {DialogAnswer::Yes};
     modePlatform->queueClose();
   };
@@ -240,7 +243,8 @@ TEST(Program, SecondInstanceRaisesTheFirstAndExitsWithoutAWindow) {
   testing::TempFolder folder;
   HeadlessPlatform platform;
   platform.otherInstanceRunning = true;
-  EXPECT_EQ(runProgram(platform, gameHooks()), 0);
+  GameSession session;
+  EXPECT_EQ(runProgram(platform, gameHooks(session)), 0);
   EXPECT_EQ(platform.otherInstanceRaised, 1);
   EXPECT_FALSE(platform.hasMainWindow());
   EXPECT_EQ(platform.dialogs.size(), 1u);  // it read the system file: the first-start box
@@ -250,7 +254,8 @@ TEST(Program, NoWindowIsAFailure) {
   testing::TempFolder folder;
   HeadlessPlatform platform;
   platform.failWindowCreation = true;
-  EXPECT_NE(runProgram(platform, gameHooks()), 0);
+  GameSession session;
+  EXPECT_NE(runProgram(platform, gameHooks(session)), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/main_loop.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sjis.h"
@@ -196,7 +197,8 @@ TEST(Program, AFolderWithoutAGameIsRefusedBeforeTheSystemFile) {
   options.gameFolder = notAGame.path();
   options.language = "ja";
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runProgram(platform, gameHooks(), options), 1);
+  GameSession session;
+  EXPECT_EQ(runProgram(platform, gameHooks(session), options), 1);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("no game found in " + notAGame.path()), std::string::npos) << err;
   ASSERT_EQ(platform.dialogs.size(), 1u);  // not the first-start box: the system file is not read

@@ -11,6 +11,7 @@
 
 #include "app/main_loop.h"
 #include "core/save_folder.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/folder_lock.h"
 #include "platform/headless/headless_platform.h"
@@ -69,7 +70,8 @@ TEST_P(SecondCopy, EndsHavingTouchedNothingAndSaysWhy) {
   options.saveFolder = at(c.saveDir);
   options.language = "ja";  // (the English text is the real program's, end to end)
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runProgram(platform, gameHooks(), options), 0);
+  GameSession session;
+  EXPECT_EQ(runProgram(platform, gameHooks(session), options), 0);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "tavrin: 保存先 " + realFolderPath(held) +
                      " は、起動中の別のプログラムが使っています。\n");
@@ -103,7 +105,8 @@ TEST(Program, ARunningCopyHoldsItsSaveFolderUntilItEnds) {
   static std::string folder;
   folder = saves;
   seen = FolderLock::Outcome::Taken;
-  GameHooks hooks = gameHooks();
+  GameSession session;
+  GameHooks hooks = gameHooks(session);
   hooks.firstScene = [](Application* a) {
     FolderLock other;
     seen = other.take(folder);

@@ -3,7 +3,6 @@
 #include "app/screenshot.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 
@@ -12,6 +11,7 @@
 #include "graphics/surface.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
+#include "support/png_reading.h"
 #include "support/scoped_environment.h"
 
 namespace tavrin {
@@ -19,36 +19,8 @@ namespace {
 
 using testing::Harness;
 using testing::LogCapture;
+using testing::readPngPixels;
 using testing::ScopedEnvironment;
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 | static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
-}
-
-// The RGB rows of a PNG as this program writes them (one IDAT, filter none), top-down.
-std::vector<uint32_t> decodePng(const std::vector<uint8_t>& png, int& width, int& height) {
-  std::vector<uint8_t> idat;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    uint32_t n = be32(png, at);
-    std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4), png.begin() + static_cast<ptrdiff_t>(at + 8));
-    if (type == "IHDR") {
-      width = static_cast<int>(be32(png, at + 8));
-      height = static_cast<int>(be32(png, at + 12));
-    }
-    if (type == "IDAT") idat.insert(idat.end(), png.begin() + static_cast<ptrdiff_t>(at + 8), png.begin() + static_cast<ptrdiff_t>(at + 8 + n));
-    at += 12 + n;
-  }
-  std::vector<uint8_t> raw(static_cast<size_t>(height) * static_cast<size_t>(width * 3 + 1));
-  uLongf size = raw.size();
-  if (::uncompress(raw.data(), &size, idat.data(), idat.size()) != Z_OK) return {};
-  std::vector<uint32_t> out;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = raw.data() + static_cast<size_t>(y) * static_cast<size_t>(width * 3 + 1) + 1 + static_cast<size_t>(x * 3);
-      out.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
-    }
-  return out;
-}
 
 TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
   Harness h({.runBootScene = true});
@@ -65,7 +37,7 @@ TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
     for (int x = 0; x < 640; ++x) expected.push_back(back->bits[y * 640 + x] & 0xFFFFFF);
 
   LogCapture log;
-  h.platform.queueKey(vk::F12);
+  h.platform.queueKey(Key::F12);
   h.pump();  // the key comes before the paint that would redraw the picture
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(h.folder.path() + "/Pictures/tavrin"))
@@ -74,7 +46,7 @@ TEST(Screenshot, F12WritesTheBackBufferAsItIsWithALogLine) {
   EXPECT_EQ(files[0].filename().string().rfind("tavrin-", 0), 0u);
   EXPECT_EQ(files[0].extension(), ".png");
   int width = 0, height = 0;
-  EXPECT_EQ(decodePng(Harness::readFile(files[0].string()), width, height), expected);
+  EXPECT_EQ(readPngPixels(Harness::readFile(files[0].string()), width, height), expected);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   EXPECT_TRUE(log.has({"info: screenshot written to " + files[0].string()}));

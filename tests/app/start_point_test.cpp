@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/main_loop.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
 #include "support/game_fixtures.h"
@@ -203,7 +204,8 @@ TEST(Program, AStartPointThatDoesNotExistEndsWithTheCommandLinesExitCodeBeforeTh
   options.startScript = 0;
   options.startMessage = 4;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runProgram(platform, gameHooks(), options), kExitCommandLine);
+  GameSession session;
+  EXPECT_EQ(runProgram(platform, gameHooks(session), options), kExitCommandLine);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err,
             "tavrin: --script 0: Dat/Scr/000.dat has messages 0 to 0; there is no message 4\n");

@@ -34,7 +34,7 @@ class TaskListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     journal.clear();
-    TaskList::init(nullptr);
+    TaskList::init();
   }
   void TearDown() override {
     if (TaskList::head()) TaskList::destroyAll();

@@ -11,6 +11,7 @@
 #include "core/task.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/services.h"
 #include "probe.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
@@ -73,10 +74,9 @@ void scene(Application* a) {
   static GameScene* game = nullptr;
   static std::string script;
   if (!a->display) {
-    probe::createServices();
-    a->audio = TaskList::add(new AudioService, text::kTaskAudio, priority::kAudio, nullptr);
-    a->audio->init();
-    game = buildGame("Dat/Scr/000.dat");
+    probe::createServices(*a);
+    startAudioService(*a);
+    game = buildGame(gameServices(*a), "Dat/Scr/000.dat");
     player = std::thread(play);
   }
   ++frame;
@@ -96,7 +96,7 @@ void scene(Application* a) {
   }
   if (finished) {
     player.join();
-    probe::quit();
+    probe::quit(*a);
   }
 }
 

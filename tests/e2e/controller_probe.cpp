@@ -81,8 +81,8 @@ void play() {
 void scene(Application* a) {
   static std::thread player;
   if (!a->display) {
-    probe::createServices();
-    probe::fillPicture(0x808080);
+    probe::createServices(*a);
+    probe::fillPicture(*a, 0x808080);
     probe::say("ready");
     player = std::thread(play);
   }
@@ -102,7 +102,7 @@ void scene(Application* a) {
   }
   if (finished) {
     player.join();
-    probe::quit();
+    probe::quit(*a);
   }
 }
 

@@ -11,8 +11,8 @@ int shownMode = -1;
 
 void scene(Application* a) {
   if (!a->display) {
-    probe::createServices();
-    probe::fillPicture(0x3366CC);
+    probe::createServices(*a);
+    probe::fillPicture(*a, 0x3366CC);
   }
   if (a->system.fullScreen != shownMode) {
     shownMode = a->system.fullScreen;

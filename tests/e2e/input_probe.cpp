@@ -12,8 +12,8 @@ int frame = 0;
 
 void scene(Application* a) {
   if (!a->display) {
-    probe::createServices();
-    probe::fillPicture(0x808080);
+    probe::createServices(*a);
+    probe::fillPicture(*a, 0x808080);
     probe::say("ready");
   }
   ++frame;
@@ -30,7 +30,7 @@ void scene(Application* a) {
   if (frame % 10 == 0) probe::say("frame=%d", frame);  // the test counts frames by these
   lastX = in.mouseX;
   lastY = in.mouseY;
-  if (in.optionRequest) probe::quit();
+  if (in.optionRequest) probe::quit(*a);
 }
 
 }  // namespace

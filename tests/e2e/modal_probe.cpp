@@ -19,9 +19,9 @@ namespace {
 int frame = 0;
 int lastState = -1;
 
-DialogAnswer ask(const char* text) {
+DialogAnswer ask(Application& application, const char* text) {
   probe::say("asking %s", text);
-  DialogAnswer answer = app->messageBox(text, DialogButtons::YesNo, DialogIcon::Warning);
+  DialogAnswer answer = application.messageBox(text, DialogButtons::YesNo, DialogIcon::Warning);
   probe::say("answered %s %d", text, static_cast<int>(answer));
   return answer;
 }
@@ -42,8 +42,8 @@ void provokeXError() {
 
 void scene(Application* a) {
   if (!a->display) {
-    probe::createServices();
-    probe::fillPicture(0x808080);
+    probe::createServices(*a);
+    probe::fillPicture(*a, 0x808080);
     probe::say("ready");
   }
   ++frame;
@@ -58,8 +58,8 @@ void scene(Application* a) {
                (state >> 1) & 1, (state >> 2) & 1, (state >> 3) & 1);
   lastState = state;
   if (frame % 10 == 0) probe::say("frame=%d", frame);  // the test counts frames by these
-  if (in.jumpRequest) ask("jump");
-  if (in.click && in.mouseX < 320) ask("click");
+  if (in.jumpRequest) ask(*a, "jump");
+  if (in.click && in.mouseX < 320) ask(*a, "click");
   if (in.autoRequest) {
     // Another thread wakes the event loop all the while, as a playing movie does.
     std::atomic<bool> asking{true};
@@ -71,12 +71,12 @@ void scene(Application* a) {
         SDL_Delay(1);
       }
     });
-    for (int i = 0; i < 8; ++i) ask("loop");
+    for (int i = 0; i < 8; ++i) ask(*a, "loop");
     asking = false;
     waker.join();
     provokeXError();
   }
-  if (in.optionRequest) probe::quit();
+  if (in.optionRequest) probe::quit(*a);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ int frames = 0;
 
 void scene(Application* a) {
   if (!a->display) {
-    probe::createServices();
-    probe::fillPicture(0x00FF00);
+    probe::createServices(*a);
+    probe::fillPicture(*a, 0x00FF00);
     a->display->playMovie(movie.c_str());
     probe::say("playing");
   }
@@ -22,7 +22,7 @@ void scene(Application* a) {
   // Nothing invalidates the window from here on: the backend shows the frames by itself.
   if (a->display->movieFinished()) {
     probe::say("finished after %d frames", frames);
-    probe::quit();
+    probe::quit(*a);
   }
 }
 

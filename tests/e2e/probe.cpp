@@ -6,6 +6,8 @@
 
 #include "app/main_loop.h"
 #include "core/task.h"
+#include "game/game_session.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
@@ -16,9 +18,12 @@ namespace tavrin::probe {
 
 int run(SceneFunction scene, const DisplayOptions& options) {
   SdlPlatform platform(options);
-  auto* application = new Application(&platform, text::kProductTitle, 640, 480);
+  GameSession session;  // for a probe that builds a game
+  GameHooks hooks;
+  hooks.session = &session;
+  auto* application = new Application(&platform, text::kProductTitle, 640, 480, hooks);
   application->setFrameRate(60);
-  TaskList::init(application);
+  TaskList::init();
   application->scene = scene;
   int code = 1;
   if (application->createMainWindow(text::kProductTitle)) {
@@ -28,21 +33,20 @@ int run(SceneFunction scene, const DisplayOptions& options) {
   }
   TaskList::destroyAll();
   delete application;
-  app = nullptr;
   return code;
 }
 
-void createServices() {
-  app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+void createServices(Application& application) {
+  startDisplayService(application);
+  startInputService(application);
 }
 
-void fillPicture(uint32_t rgb) {
-  app->display->backBuffer->Fill(0xFF000000u | rgb);
-  app->requestRepaint();
+void fillPicture(Application& application, uint32_t rgb) {
+  application.display->backBuffer->Fill(0xFF000000u | rgb);
+  application.requestRepaint();
 }
 
-void quit() { app->platform->destroyMainWindow(); }
+void quit(Application& application) { application.platform->destroyMainWindow(); }
 
 void say(const char* format, ...) {
   va_list args;

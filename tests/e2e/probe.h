@@ -11,12 +11,12 @@ namespace tavrin::probe {
 
 // Runs the program as its entry does, but starting with the given scene. Returns the exit code.
 int run(SceneFunction scene, const DisplayOptions& options = {});
-// The display service "表示系API" and the input service "入力系API", stored in app.
-void createServices();
+// The display service "表示系API" and the input service "入力系API", stored in the application.
+void createServices(Application& application);
 // Fills the back buffer with one colour (0x00RRGGBB) and asks for a paint.
-void fillPicture(uint32_t rgb);
+void fillPicture(Application& application, uint32_t rgb);
 // Destroys the main window, which ends the main loop with exit code 0.
-void quit();
+void quit(Application& application);
 // printf to standard output, flushed at once so that the test sees it.
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

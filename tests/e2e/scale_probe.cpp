@@ -23,7 +23,7 @@ uint32_t card(int x, int y) {
 
 void scene(Application* a) {
   if (!a->display) {
-    probe::createServices();
+    probe::createServices(*a);
     Surface& back = *a->display->backBuffer;
     for (int y = 0; y < back.height; ++y)
       for (int x = 0; x < back.width; ++x) back.at(x, y) = 0xFF000000u | card(x, y);
@@ -38,7 +38,7 @@ void scene(Application* a) {
     a->messageBox("box", DialogButtons::Ok, DialogIcon::Information);
     probe::say("answered");
   }
-  if (in.optionRequest) probe::quit();
+  if (in.optionRequest) probe::quit(*a);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
@@ -532,15 +533,15 @@ TEST(BlitDestination, NullMeansTheBackBufferAndNothingWithoutOne) {
     s.BlitWedge(0, 0, 0, 32, nullptr);
     s.StretchBlit(nullptr);
   };
-  Surface s(4, 4), o(4, 4);
+  Screen screen;
+  Surface s(4, 4, &screen), o(4, 4, &screen);
   s.Fill(0xFF102030);
   callAll(s, o);  // no application at all
 
   Harness h;
   callAll(s, o);  // an application without a display service
-  h.application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  Surface* back = h.application->display->backBuffer;
+  screen = *startDisplayService(*h.application);  // the screen the display service is
+  Surface* back = screen.backBuffer;
   ASSERT_NE(back, nullptr);
   s.Blit(10, 20, nullptr);
   EXPECT_EQ(back->at(10, 20), 0xFF102030u);

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_resource.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
@@ -20,11 +21,7 @@ namespace {
 
 using testing::Harness;
 
-DisplayService* addDisplay(Harness& h) {
-  h.application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  return h.application->display;
-}
+DisplayService* addDisplay(Harness& h) { return startDisplayService(*h.application); }
 
 bool checked(const Harness& h, int id) { return h.platform.menu().find(id)->checked; }
 
@@ -53,15 +50,16 @@ TEST(DisplayService, MakesTheBackBufferTaskOfTheClientSize) {
 // Draws one pixel per paint in its own colour at (column, 0) and logs its turn.
 class Painter : public Task {
  public:
-  Painter(std::vector<int>& log, int id, int column) : log_(log), id_(id), column_(column) {}
+  Painter(const Screen& screen, std::vector<int>& log, int id, int column)
+      : screen_(screen), log_(log), id_(id), column_(column) {}
   void draw() override {
     log_.push_back(id_);
-    if (enabled)
-      app->display->backBuffer->at(column_, 0) = 0xFF000000u | static_cast<uint32_t>(id_);
+    if (enabled) screen_.backBuffer->at(column_, 0) = 0xFF000000u | static_cast<uint32_t>(id_);
   }
   bool enabled = true;
 
  private:
+  const Screen& screen_;
   std::vector<int>& log_;
   int id_, column_;
 };
@@ -72,10 +70,14 @@ TEST(DisplayService, PaintRunsTheDrawPassInOrderThenPresentsAndNeverClears) {
   h.pump();
   std::vector<int> log;
   // Three painters on one pixel and one each on their own: the last in draw order wins.
-  auto* late = TaskList::add(new Painter(log, 0xD000, 0), "late", 0x3000, 0xD000, nullptr);
-  TaskList::add(new Painter(log, 0x3000, 0), "early", 0x3000, 0x3000, nullptr);
-  auto* middle = TaskList::add(new Painter(log, 0x8005, 0), "middle", 0x3000, 0x8005, nullptr);
-  TaskList::add(new Painter(log, 0x8000, 5), "own", 0x3000, 0x8000, nullptr);
+  auto* late = TaskList::add(new Painter(*h.application->display, log, 0xD000, 0), "late", 0x3000,
+                             0xD000, nullptr);
+  TaskList::add(new Painter(*h.application->display, log, 0x3000, 0), "early", 0x3000, 0x3000,
+                nullptr);
+  auto* middle = TaskList::add(new Painter(*h.application->display, log, 0x8005, 0), "middle",
+                               0x3000, 0x8005, nullptr);
+  TaskList::add(new Painter(*h.application->display, log, 0x8000, 5), "own", 0x3000, 0x8000,
+                nullptr);
   int presents = h.platform.presents;
   h.application->requestRepaint();
   h.pump();
@@ -147,7 +149,7 @@ TEST(DisplayService, EnterAndLeaveSetTheModeTheFlagAndTheCheckMarks) {
 TEST(DisplayService, AltEnterTwiceAndActivationThroughTheWindow) {
   Harness h;
   DisplayService& d = *addDisplay(h);
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
   expectMode(h, d, kFullScreenMode);
 
@@ -163,7 +165,7 @@ TEST(DisplayService, AltEnterTwiceAndActivationThroughTheWindow) {
   EXPECT_FALSE(h.platform.minimized());
   expectMode(h, d, kFullScreenMode);
 
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
   expectMode(h, d, kWindowMode);
   EXPECT_EQ(h.platform.centred(), 1);
@@ -286,7 +288,7 @@ TEST(DisplayService, TeardownInFullScreenGivesTheDesktopBackAndClosesTheMovie) {
   EXPECT_FALSE(h.platform.isFullScreen());
   EXPECT_FALSE(h.platform.movieOpen());
   EXPECT_EQ(h.application->display, nullptr);
-  TaskList::init(h.application);  // the harness tears down once more
+  TaskList::init();  // the harness tears down once more
 }
 
 }  // namespace

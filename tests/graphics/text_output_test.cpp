@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/sjis.h"
@@ -36,7 +37,8 @@ int expectOnlyGlyphPixels(const Surface& s, uint32_t rgb, int left, int top, int
 
 TEST(TextOutput, SurfaceTextTurnsTheColorrefIntoAPixelColour) {
   Harness h;
-  Surface s(120, 40);
+  Screen screen{.rasteriser = &h.platform.text()};
+  Surface s(120, 40, &screen);
   s.Fill(kBackground);
   EXPECT_EQ(s.setTextColor(0x00112233), 0u);
   EXPECT_EQ(s.setTextColor(0x00C08040), 0x00112233u);
@@ -55,17 +57,17 @@ TEST(TextOutput, SurfaceTextTurnsTheColorrefIntoAPixelColour) {
 
 TEST(TextOutput, BackBufferTextUsesItsOwnColourAndNeedsABackBuffer) {
   Harness h;
-  EXPECT_EQ(SetBackBufferTextColor(0x0000FF), 0u);  // no display service yet: nothing to set
-  DrawBackBufferText("A", 0, 0, 12, 24, text::kFaceGothic);
+  const Screen none;  // no display service yet: nothing to set
+  EXPECT_EQ(SetBackBufferTextColor(none, 0x0000FF), 0u);
+  DrawBackBufferText(none, "A", 0, 0, 12, 24, text::kFaceGothic);
 
-  h.application->display =
-      TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  Surface& back = *h.application->display->backBuffer;
+  DisplayService& display = *startDisplayService(*h.application);
+  Surface& back = *display.backBuffer;
   back.Fill(kBackground);
-  EXPECT_EQ(SetBackBufferTextColor(0x0000FF), 0u);
-  EXPECT_EQ(SetBackBufferTextColor(0x00FF00FE), 0x0000FFu);
+  EXPECT_EQ(SetBackBufferTextColor(display, 0x0000FF), 0u);
+  EXPECT_EQ(SetBackBufferTextColor(display, 0x00FF00FE), 0x0000FFu);
   std::string text = utf8ToSjis("選択肢");
-  DrawBackBufferText(text.c_str(), 300, 200, 12, 24, text::kFaceGothic);
+  DrawBackBufferText(display, text.c_str(), 300, 200, 12, 24, text::kFaceGothic);
   EXPECT_GT(expectOnlyGlyphPixels(back, 0x00FE00FF, 300, 200, 300 + 72, 224), 60);
 }
 

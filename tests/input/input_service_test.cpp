@@ -1,14 +1,16 @@
 // The input service: the left-button poll, one-frame flags, the key and command maps, the hit
 // test and the full-screen menu bar.
+#include "input/input_service.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
-#include "input/input_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 
@@ -29,12 +31,12 @@ class Watcher : public Task {
 class InputTest : public ::testing::Test {
  protected:
   InputTest() {
-    app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-    app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
+    startDisplayService(*h.application);
+    startInputService(*h.application);
     watcher = TaskList::add(new Watcher, "watcher", 0x3000, 0x3000, nullptr);
     h.frame();
   }
-  InputService& in() { return *app->input; }
+  InputService& in() { return *h.application->input; }
   Harness h;
   Watcher* watcher;
 };
@@ -89,7 +91,7 @@ TEST_F(InputTest, APressBetweenTwoPollsIsOneClickWhateverTheButtonDidAfter) {
 TEST_F(InputTest, EnterCountsForTheFrameThenThePollDecides) {
   int seen = -1;
   watcher->onUpdate = [&] { seen = in().click; };
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(seen, 1);        // the tasks of that frame saw the click
   EXPECT_EQ(in().click, 0);  // the poll at its end found the button up
@@ -99,34 +101,34 @@ TEST_F(InputTest, EnterCountsForTheFrameThenThePollDecides) {
 
 TEST_F(InputTest, KeyMapWithAndWithoutShift) {
   struct Row {
-    int key;
+    Key key;
     bool shift;
     uint8_t InputService::*flag;
     uint8_t InputService::*also = nullptr;  // a second flag the same key sets
   };
   const Row rows[] = {
-      {vk::Back, false, &InputService::cancel},
-      {vk::Escape, false, &InputService::cancel},
-      {vk::Return, false, &InputService::click},
-      {vk::Space, false, &InputService::click},
-      {vk::Prior, false, &InputService::backlogRequest},
-      {vk::Next, false, &InputService::pageDown},
-      {vk::Up, false, &InputService::keyUp},
-      {vk::Down, false, &InputService::keyDown},
-      {vk::Left, false, &InputService::keyLeft, &InputService::rollBackRequest},
-      {vk::Right, false, &InputService::keyRight, &InputService::rollForwardRequest},
-      {'C', false, &InputService::copyRequest},
-      {vk::Tab, false, &InputService::keyTab},
-      {vk::Tab, true, &InputService::keyBackTab},
-      {vk::F2, false, &InputService::autoRequest},
-      {vk::F2, true, &InputService::autoRequest},
-      {vk::F3, false, &InputService::skipRequest},
-      {vk::F3, true, &InputService::jumpRequest},
-      {vk::F5, false, &InputService::quickSaveRequest},
-      {vk::F5, true, &InputService::saveRequest},
-      {vk::F7, false, &InputService::quickLoadRequest},
-      {vk::F7, true, &InputService::loadRequest},
-      {vk::F8, false, &InputService::optionRequest},
+      {Key::Back, false, &InputService::cancel},
+      {Key::Escape, false, &InputService::cancel},
+      {Key::Return, false, &InputService::click},
+      {Key::Space, false, &InputService::click},
+      {Key::Prior, false, &InputService::backlogRequest},
+      {Key::Next, false, &InputService::pageDown},
+      {Key::Up, false, &InputService::keyUp},
+      {Key::Down, false, &InputService::keyDown},
+      {Key::Left, false, &InputService::keyLeft, &InputService::rollBackRequest},
+      {Key::Right, false, &InputService::keyRight, &InputService::rollForwardRequest},
+      {characterKey('C'), false, &InputService::copyRequest},
+      {Key::Tab, false, &InputService::keyTab},
+      {Key::Tab, true, &InputService::keyBackTab},
+      {Key::F2, false, &InputService::autoRequest},
+      {Key::F2, true, &InputService::autoRequest},
+      {Key::F3, false, &InputService::skipRequest},
+      {Key::F3, true, &InputService::jumpRequest},
+      {Key::F5, false, &InputService::quickSaveRequest},
+      {Key::F5, true, &InputService::saveRequest},
+      {Key::F7, false, &InputService::quickLoadRequest},
+      {Key::F7, true, &InputService::loadRequest},
+      {Key::F8, false, &InputService::optionRequest},
   };
   uint8_t InputService::*all[] = {&InputService::cancel,         &InputService::click,
                                   &InputService::backlogRequest, &InputService::pageDown,
@@ -149,14 +151,15 @@ TEST_F(InputTest, KeyMapWithAndWithoutShift) {
     h.frame();
     for (size_t i = 0; i < std::size(all); ++i)
       EXPECT_EQ(seen[i], all[i] == r.flag || all[i] == r.also ? 1 : 0)
-          << "key " << r.key << " shift " << r.shift;
+          << "key " << static_cast<int>(r.key) << " shift " << r.shift;
     // Cleared at the end of the frame.
     h.frame();
-    for (size_t i = 0; i < std::size(all); ++i) EXPECT_EQ(seen[i], 0) << "key " << r.key;
+    for (size_t i = 0; i < std::size(all); ++i)
+      EXPECT_EQ(seen[i], 0) << "key " << static_cast<int>(r.key);
     watcher->onUpdate = nullptr;
   }
-  h.platform.queueKey('A');
-  h.platform.queueKey(vk::F4);
+  h.platform.queueKey(characterKey('A'));
+  h.platform.queueKey(Key::F4);
   h.frame();
   for (auto f : all) EXPECT_EQ(in().*f, 0);
 }
@@ -185,16 +188,16 @@ TEST_F(InputTest, CommandMap) {
 
   h.platform.queueCommand(FullScreen);
   h.frame();
-  EXPECT_EQ(app->system.fullScreen, 1);
+  EXPECT_EQ(h.application->system.fullScreen, 1);
   EXPECT_TRUE(h.platform.isFullScreen());
   h.platform.queueCommand(Window);
   h.frame();
-  EXPECT_EQ(app->system.fullScreen, 0);
+  EXPECT_EQ(h.application->system.fullScreen, 0);
 
   h.platform.dialogs.clear();
   h.platform.dialogAnswers = {DialogAnswer::Cancel, DialogAnswer::Cancel, DialogAnswer::Cancel};
   h.platform.queueCommand(Title);
-  h.platform.queueKey(vk::F6, true);  // F6 with or without Shift
+  h.platform.queueKey(Key::F6, true);  // F6 with or without Shift
   h.platform.queueCommand(Exit);
   h.platform.queueCommand(40009);  // no such item
   h.frame();
@@ -236,7 +239,7 @@ TEST_F(InputTest, HitTestIncludesAllFourEdges) {
 }
 
 TEST_F(InputTest, FullScreenMenuBarFollowsTheTopEdgeAndAlt) {
-  app->display->enterFullScreen();
+  h.application->display->enterFullScreen();
   h.platform.queueMouseMove(300, 200);
   h.frame();
   EXPECT_EQ(in().menuShown, 0);
@@ -262,7 +265,7 @@ TEST_F(InputTest, FullScreenMenuBarFollowsTheTopEdgeAndAlt) {
   EXPECT_EQ(in().menuShown, 1);  // Alt alone shows it
   h.platform.setKey(ModifierKey::Alt, false);
 
-  app->display->leaveFullScreen();
+  h.application->display->leaveFullScreen();
   h.platform.queueMouseMove(300, 0);
   h.frame(2);
   EXPECT_EQ(in().menuShown, 0);

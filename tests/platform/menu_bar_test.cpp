@@ -1,9 +1,10 @@
 // The desktop menu bar: label parsing, layout, keyboard and mouse tracking over resource 101.
+#include "platform/sdl/menu_bar.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sdl/menu_bar.h"
+#include "core/menu_resource.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -55,26 +56,26 @@ TEST_F(MenuBarTest, TitlesFollowEachOtherAndMnemonicsFindThem) {
   EXPECT_EQ(bar.titleAt(view.left, 5), 1);
   EXPECT_EQ(bar.titleAt(mode.right + 5, 5), -1);
   EXPECT_EQ(bar.titleAt(view.left, MenuBar::kHeight), -1);
-  EXPECT_EQ(bar.popupForMnemonic('F'), 0);
-  EXPECT_EQ(bar.popupForMnemonic('V'), 1);
-  EXPECT_EQ(bar.popupForMnemonic('M'), 2);
-  EXPECT_EQ(bar.popupForMnemonic('Q'), -1);
+  EXPECT_EQ(bar.popupForMnemonic(characterKey('F')), 0);
+  EXPECT_EQ(bar.popupForMnemonic(characterKey('V')), 1);
+  EXPECT_EQ(bar.popupForMnemonic(characterKey('M')), 2);
+  EXPECT_EQ(bar.popupForMnemonic(characterKey('Q')), -1);
 }
 
 TEST_F(MenuBarTest, KeyboardSkipsSeparatorsAndGreyedItems) {
   bar.open(0, true);
   EXPECT_EQ(bar.hotItem(), 0);  // タイトル
-  bar.key(vk::Down);
+  bar.key(Key::Down);
   EXPECT_EQ(bar.hotItem(), 3);  // ロード: past the separator and the greyed セーブ
-  bar.key(vk::Down);
+  bar.key(Key::Down);
   EXPECT_EQ(bar.hotItem(), 6);  // ｸｲｯｸﾛｰﾄﾞ
-  bar.key(vk::Down);
+  bar.key(Key::Down);
   EXPECT_EQ(bar.hotItem(), 8);  // 終了
-  bar.key(vk::Down);
+  bar.key(Key::Down);
   EXPECT_EQ(bar.hotItem(), 0);  // round again
-  bar.key(vk::Up);
+  bar.key(Key::Up);
   EXPECT_EQ(bar.hotItem(), 8);
-  MenuBar::Outcome o = bar.key(vk::Return);
+  MenuBar::Outcome o = bar.key(Key::Return);
   EXPECT_TRUE(o.done);
   EXPECT_EQ(o.command, menu_id::Exit);
   EXPECT_FALSE(bar.isOpen());
@@ -82,21 +83,21 @@ TEST_F(MenuBarTest, KeyboardSkipsSeparatorsAndGreyedItems) {
 
 TEST_F(MenuBarTest, LeftAndRightWalkThePopupsEscapeLeaves) {
   bar.open(0, true);
-  bar.key(vk::Left);
+  bar.key(Key::Left);
   EXPECT_EQ(bar.openPopup(), 2);
   EXPECT_EQ(bar.hotItem(), 6);  // オプション: the only item of モード that can be chosen
-  bar.key(vk::Right);
+  bar.key(Key::Right);
   EXPECT_EQ(bar.openPopup(), 0);
-  MenuBar::Outcome o = bar.key(vk::Escape);
+  MenuBar::Outcome o = bar.key(Key::Escape);
   EXPECT_TRUE(o.done);
   EXPECT_EQ(o.command, 0);
 }
 
 TEST_F(MenuBarTest, ItemMnemonicsChooseOnlyWhatIsEnabled) {
   bar.open(0, true);
-  MenuBar::Outcome greyed = bar.key('S');  // セーブ is greyed
+  MenuBar::Outcome greyed = bar.key(characterKey('S'));  // セーブ is greyed
   EXPECT_FALSE(greyed.done);
-  MenuBar::Outcome load = bar.key('L');
+  MenuBar::Outcome load = bar.key(characterKey('L'));
   EXPECT_TRUE(load.done);
   EXPECT_EQ(load.command, menu_id::Load);
 }

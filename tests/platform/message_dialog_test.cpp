@@ -28,17 +28,17 @@ TEST(MessageDialogTest, WrapsAtLineFeedsAndWidthKeepingClosersOnTheLine) {
 TEST(MessageDialogTest, KeysAnswerByTheButtonSet) {
   struct Case {
     DialogButtons buttons;
-    std::vector<int> keys;
+    std::vector<Key> keys;
     DialogAnswer answer;
   } cases[] = {
-      {DialogButtons::YesNoCancel, {vk::Return}, DialogAnswer::Yes},
-      {DialogButtons::YesNoCancel, {vk::Escape}, DialogAnswer::Cancel},
-      {DialogButtons::YesNoCancel, {vk::Right, vk::Return}, DialogAnswer::No},
-      {DialogButtons::YesNoCancel, {vk::Left, vk::Space}, DialogAnswer::Cancel},
-      {DialogButtons::YesNo, {vk::Escape}, DialogAnswer::Closed},  // neither yes nor no
-      {DialogButtons::YesNo, {vk::Down, vk::Down, vk::Return}, DialogAnswer::Yes},
-      {DialogButtons::Ok, {vk::Escape}, DialogAnswer::Ok},
-      {DialogButtons::Ok, {'A', vk::Return}, DialogAnswer::Ok},
+      {DialogButtons::YesNoCancel, {Key::Return}, DialogAnswer::Yes},
+      {DialogButtons::YesNoCancel, {Key::Escape}, DialogAnswer::Cancel},
+      {DialogButtons::YesNoCancel, {Key::Right, Key::Return}, DialogAnswer::No},
+      {DialogButtons::YesNoCancel, {Key::Left, Key::Space}, DialogAnswer::Cancel},
+      {DialogButtons::YesNo, {Key::Escape}, DialogAnswer::Closed},  // neither yes nor no
+      {DialogButtons::YesNo, {Key::Down, Key::Down, Key::Return}, DialogAnswer::Yes},
+      {DialogButtons::Ok, {Key::Escape}, DialogAnswer::Ok},
+      {DialogButtons::Ok, {characterKey('A'), Key::Return}, DialogAnswer::Ok},
   };
   for (const Case& c : cases) {
     MessageDialog d(text::kAskClose, c.buttons, DialogIcon::None);

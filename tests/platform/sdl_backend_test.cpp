@@ -2,18 +2,17 @@
 // SDL's offscreen video driver, fed with synthetic SDL events.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "core/menu_resource.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_platform.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 #include "support/scratch.h"
@@ -21,6 +20,25 @@
 
 namespace tavrin {
 namespace {
+
+// What an event of the window is, as the tests below look at it.
+bool isKey(const WindowMessage& m, KeyEvent::Action action, Key key, bool system) {
+  const auto* k = std::get_if<KeyEvent>(&m);
+  return k && k->action == action && k->key == key && k->systemKey() == system;
+}
+bool isButton(const WindowMessage& m, MouseEvent::Action action, MouseButton button) {
+  const auto* e = std::get_if<MouseEvent>(&m);
+  return e && e->action == action && e->button == button;
+}
+bool isMoveTo(const WindowMessage& m, int x, int y) {
+  const auto* e = std::get_if<MouseEvent>(&m);
+  return e && e->action == MouseEvent::Action::Move && e->x == x && e->y == y;
+}
+bool isCommand(const WindowMessage& m, int id) {
+  const auto* c = std::get_if<CommandEvent>(&m);
+  return c && c->id == id;
+}
+WindowMessage altKey(Key key) { return KeyEvent{KeyEvent::Action::Down, key, {.alt = true}}; }
 
 TEST(KeyMapTest, KeysBecomeTheVirtualKeyNumbers) {
   struct Case {
@@ -35,14 +53,15 @@ TEST(KeyMapTest, KeysBecomeTheVirtualKeyNumbers) {
       {SDLK_LCTRL, 17},     {SDLK_RCTRL, 17},   {SDLK_LALT, 18},     {SDLK_RALT, 18},
       {SDLK_CAPSLOCK, 20},  {SDLK_F13, 0},      {SDLK_MENU, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(virtualKeyForKeycode(c.key), c.vk) << SDL_GetKeyName(c.key);
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<int>(keyForKeycode(c.key)), c.vk) << SDL_GetKeyName(c.key);
 
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_A), vk::Return);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_B), vk::Escape);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), vk::Prior);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), vk::Next);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_START), vk::F8);
-  EXPECT_EQ(virtualKeyForControllerButton(SDL_CONTROLLER_BUTTON_GUIDE), 0);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_A), Key::Return);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_B), Key::Escape);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Key::Prior);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Key::Next);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_START), Key::F8);
+  EXPECT_EQ(keyForControllerButton(SDL_CONTROLLER_BUTTON_GUIDE), Key::None);
 }
 
 TEST(FontLookupTest, TheGothicNameFindsAFaceWithJapaneseGlyphs) {
@@ -74,17 +93,17 @@ class SdlBackendTest : public ::testing::Test {
     ASSERT_TRUE(platform.createMainWindow(text::kProductTitle, 640, 480, loadMenuResource()));
     for (uint32_t id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
-    PlatformMessage m;
+    WindowMessage m;
     ASSERT_TRUE(platform.peekMessage(m));
-    EXPECT_EQ(m.type, MessageType::Create);
+    EXPECT_TRUE(std::holds_alternative<CreateEvent>(m));
     std::vector<uint32_t> picture(640 * 480, 0xFF000000u);
     platform.present(picture.data(), 640, 480);
     drain();
   }
   void drain() {
-    PlatformMessage m;
+    WindowMessage m;
     while (platform.peekMessage(m)) {
-      if (m.type == MessageType::Paint) platform.validate();
+      if (std::holds_alternative<PaintEvent>(m)) platform.validate();
     }
   }
 
@@ -112,11 +131,11 @@ class SdlBackendTest : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
-  std::vector<PlatformMessage> messages() {
-    std::vector<PlatformMessage> out;
-    PlatformMessage m;
+  std::vector<WindowMessage> messages() {
+    std::vector<WindowMessage> out;
+    WindowMessage m;
     while (platform.peekMessage(m)) {
-      if (m.type == MessageType::Paint) {
+      if (std::holds_alternative<PaintEvent>(m)) {
         platform.validate();
         continue;
       }
@@ -134,21 +153,18 @@ TEST_F(SdlBackendTest, KeysWithAltComeAsSystemKeysAndStateFollowsTheQueue) {
   key(SDLK_LSHIFT, false);
   key(SDLK_RETURN, true, KMOD_LALT);
   key(SDLK_F5, true);
-  PlatformMessage m;
+  WindowMessage m;
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::KeyDown);
-  EXPECT_EQ(m.wParam, 16u);
+  EXPECT_TRUE(isKey(m, KeyEvent::Action::Down, Key::Shift, false));
   // SDL has seen the release already; the state is that of the messages handled so far.
   EXPECT_TRUE(platform.isKeyDown(ModifierKey::Shift));
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::KeyUp);
+  EXPECT_TRUE(isKey(m, KeyEvent::Action::Up, Key::Shift, false));
   EXPECT_FALSE(platform.isKeyDown(ModifierKey::Shift));
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::SysKeyDown);
-  EXPECT_EQ(m.wParam, 13u);
+  EXPECT_TRUE(isKey(m, KeyEvent::Action::Down, Key::Return, true));
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::KeyDown);
-  EXPECT_EQ(m.wParam, 116u);
+  EXPECT_TRUE(isKey(m, KeyEvent::Action::Down, Key::F5, false));
 }
 
 TEST_F(SdlBackendTest, MouseOverThePictureOnlyAndTheButtons) {
@@ -165,14 +181,15 @@ TEST_F(SdlBackendTest, MouseOverThePictureOnlyAndTheButtons) {
   SDL_PushEvent(&wheel);
   auto got = messages();
   ASSERT_EQ(got.size(), 5u);
-  EXPECT_EQ(got[0].type, MessageType::MouseMove);
-  EXPECT_EQ(got[0].lParam, packMousePosition(100, 50));
-  EXPECT_EQ(got[1].type, MessageType::LeftButtonDown);
-  EXPECT_EQ(got[2].type, MessageType::LeftButtonUp);
+  EXPECT_TRUE(isMoveTo(got[0], 100, 50));
+  EXPECT_TRUE(isButton(got[1], MouseEvent::Action::Press, MouseButton::Left));
+  EXPECT_TRUE(isButton(got[2], MouseEvent::Action::Release, MouseButton::Left));
   EXPECT_FALSE(platform.isKeyDown(ModifierKey::LeftButton));
-  EXPECT_EQ(got[3].type, MessageType::RightButtonDown);
-  EXPECT_EQ(got[4].type, MessageType::MouseWheel);
-  EXPECT_EQ(static_cast<int16_t>(got[4].wParam >> 16), -120);
+  EXPECT_TRUE(isButton(got[3], MouseEvent::Action::Press, MouseButton::Right));
+  const auto* wheelTurn = std::get_if<MouseEvent>(&got[4]);
+  ASSERT_NE(wheelTurn, nullptr);
+  EXPECT_EQ(wheelTurn->action, MouseEvent::Action::Wheel);
+  EXPECT_EQ(wheelTurn->wheel, -120);
 }
 
 // The offscreen driver cannot move a pointer, so SDL only records the warp's window position; the
@@ -185,8 +202,7 @@ TEST_F(SdlBackendTest, APointerWarpLandsOnThePixelItWasAskedFor) {
     messages();
     mouse(SDL_MOUSEMOTION, wx, wy);
     auto got = messages();
-    return got.size() == 1 && got[0].type == MessageType::MouseMove &&
-           got[0].lParam == packMousePosition(x, y);
+    return got.size() == 1 && isMoveTo(got[0], x, y);
   };
   for (auto [x, y] : {std::pair{320, 94}, std::pair{0, 0}, std::pair{639, 479}, std::pair{622, 22},
                       std::pair{508, 348}})
@@ -201,11 +217,11 @@ TEST_F(SdlBackendTest, APointerWarpLandsOnThePixelItWasAskedFor) {
 TEST_F(SdlBackendTest, PaintComesOnlyWhenNothingElseWaits) {
   platform.invalidate();
   key(SDLK_SPACE, true);
-  PlatformMessage m;
+  WindowMessage m;
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::KeyDown);
+  EXPECT_TRUE(std::holds_alternative<KeyEvent>(m));
   ASSERT_TRUE(platform.peekMessage(m));
-  EXPECT_EQ(m.type, MessageType::Paint);
+  EXPECT_TRUE(std::holds_alternative<PaintEvent>(m));
   std::vector<uint32_t> picture(640 * 480, 0xFF102030u);
   platform.present(picture.data(), 640, 480);
   EXPECT_FALSE(platform.peekMessage(m));
@@ -224,31 +240,29 @@ TEST_F(SdlBackendTest, ClickingAMenuItemQueuesItsCommand) {
   mouse(SDL_MOUSEBUTTONUP, item.left + 20, item.top + 5);
   auto got = messages();
   ASSERT_FALSE(got.empty());
-  EXPECT_EQ(got.back().type, MessageType::Command);
-  EXPECT_EQ(got.back().wParam, static_cast<uint64_t>(menu_id::FullScreen));
-  for (const auto& m : got) EXPECT_NE(m.type, MessageType::LeftButtonDown);
+  EXPECT_TRUE(isCommand(got.back(), menu_id::FullScreen));
+  for (const auto& m : got) EXPECT_FALSE(isButton(m, MouseEvent::Action::Press, MouseButton::Left));
 }
 
 TEST_F(SdlBackendTest, AltLetterOpensThePopupAndAltF4Closes) {
   key(SDLK_DOWN, true);
   key(SDLK_RETURN, true);
-  platform.defaultWindowProc({MessageType::SysKeyDown, 'F', 0});  // tracks the events above
+  platform.defaultWindowProc(altKey(characterKey('F')));  // tracks the events above
   auto got = messages();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].type, MessageType::Command);
-  EXPECT_EQ(got[0].wParam, static_cast<uint64_t>(menu_id::Load));
+  EXPECT_TRUE(isCommand(got[0], menu_id::Load));
 
   platform.enableMenuItem(menu_id::Save, true);
   platform.checkMenuItem(menu_id::FullScreen, true);
   EXPECT_TRUE(platform.menu().find(menu_id::Save)->enabled);
   EXPECT_TRUE(platform.menu().find(menu_id::FullScreen)->checked);
 
-  platform.defaultWindowProc({MessageType::SysKeyDown, vk::F4, 0});
+  platform.defaultWindowProc(altKey(Key::F4));
   got = messages();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].type, MessageType::Close);
+  EXPECT_TRUE(std::holds_alternative<CloseEvent>(got[0]));
   platform.setMenuAttached(false);
-  platform.defaultWindowProc({MessageType::SysKeyDown, 'F', 0});  // no bar, no popup
+  platform.defaultWindowProc(altKey(characterKey('F')));  // no bar, no popup
   EXPECT_TRUE(messages().empty());
 }
 
@@ -263,9 +277,8 @@ TEST_F(SdlBackendTest, ControllerButtonsAreKeys) {
   }
   auto got = messages();
   ASSERT_EQ(got.size(), 2u);  // the guide button means nothing
-  EXPECT_EQ(got[0].type, MessageType::KeyDown);
-  EXPECT_EQ(got[0].wParam, static_cast<uint64_t>(vk::F8));
-  EXPECT_EQ(got[1].type, MessageType::KeyUp);
+  EXPECT_TRUE(isKey(got[0], KeyEvent::Action::Down, Key::F8, false));
+  EXPECT_TRUE(isKey(got[1], KeyEvent::Action::Up, Key::F8, false));
 }
 
 TEST_F(SdlBackendTest, DestroyQueuesDestroyAndQuitFollows) {
@@ -274,9 +287,10 @@ TEST_F(SdlBackendTest, DestroyQueuesDestroyAndQuitFollows) {
   platform.postQuit(3);
   auto got = messages();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].type, MessageType::Destroy);
-  EXPECT_EQ(got[1].type, MessageType::Quit);
-  EXPECT_EQ(got[1].wParam, 3u);
+  EXPECT_TRUE(std::holds_alternative<DestroyEvent>(got[0]));
+  const auto* quit = std::get_if<QuitEvent>(&got[1]);
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->exitCode, 3);
 }
 
 TEST_F(SdlBackendTest, TheDummySoundDeviceOpensAndSilenceFollowsInactivity) {
@@ -308,7 +322,7 @@ TEST(NoDisplayTest, BoxesAreNotShownAndNoWindowOpens) {
                                 DialogIcon::Information),
             DialogAnswer::NotShown);
   EXPECT_FALSE(platform.createMainWindow(text::kProductTitle, 640, 480, loadMenuResource()));
-  PlatformMessage m;
+  WindowMessage m;
   EXPECT_FALSE(platform.peekMessage(m));
 }
 

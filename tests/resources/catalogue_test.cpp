@@ -7,7 +7,8 @@
 #include <clocale>
 #include <cstring>
 
-#include "resources/menu_resource.h"
+#include "core/menu_resource.h"
+#include "platform/sjis.h"
 #include "resources/texts.h"
 #include "support/harness.h"
 #include "support/scoped_environment.h"
@@ -28,7 +29,7 @@ TEST(Catalogue, WithoutOneEveryTextIsItsJapaneseSelf) {
 
 TEST(Catalogue, TheEnglishOneTranslatesEveryProgramTextAndNothingElse) {
   Catalogue en;
-  ASSERT_TRUE(en.load(kEnglish));
+  ASSERT_TRUE(en.load(kEnglish, utf8ToSjis));
   EXPECT_EQ(en.size(), std::size(text::kProgramTexts));
   for (const char* t : text::kProgramTexts) {
     if (std::strcmp(t, text::kDialogOk) == 0) continue;  // the same in both
@@ -43,7 +44,7 @@ TEST(Catalogue, TheEnglishOneTranslatesEveryProgramTextAndNothingElse) {
 
 TEST(Catalogue, TheMenuBarAndTheBoxesTakeTheInstalledTexts) {
   Catalogue en;
-  ASSERT_TRUE(en.load(kEnglish));
+  ASSERT_TRUE(en.load(kEnglish, utf8ToSjis));
   installProgramTexts(std::move(en));
   MenuModel menu = loadMenuResource();
   EXPECT_EQ(menu.popups[0].text, "&File");
@@ -79,11 +80,11 @@ TEST(Catalogue, BrokenFilesAreRefusedWhole) {
                           Broken{"a text far past the end", farOffset}, Broken{"cut", cut}}) {
     Harness::writeFile("broken.mo", b.bytes);
     Catalogue c;
-    EXPECT_FALSE(c.load("broken.mo")) << b.what;
+    EXPECT_FALSE(c.load("broken.mo", utf8ToSjis)) << b.what;
     EXPECT_EQ(c.size(), 0u) << b.what;
   }
   Catalogue c;
-  EXPECT_FALSE(c.load("no-such.mo"));
+  EXPECT_FALSE(c.load("no-such.mo", utf8ToSjis));
 }
 
 struct LanguageCase {

@@ -49,11 +49,11 @@ TEST_F(SoundTest, MainThreadChangesWhileTheAudioThreadPulls) {
     // Let the device pull at least once between changes.
     for (int seen = pulls.load(); pulls.load() == seen;) std::this_thread::yield();
   }
-  releaseAllSoundBuffers();
+  audio->releaseAllSoundBuffers();
   audio->unloadMusic();
   done = true;
   device.join();
-  EXPECT_TRUE(liveSoundBuffers.empty());
+  EXPECT_TRUE(audio->liveSoundBuffers.empty());
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(SoundBufferTest, FailedLoadEmptiesTheChannel) {
     ASSERT_FALSE(silent(render(100)));
     EXPECT_FALSE(se->load("bad.wav"));
     EXPECT_EQ(se->buffer, nullptr);
-    EXPECT_TRUE(liveSoundBuffers.empty());
+    EXPECT_TRUE(audio->liveSoundBuffers.empty());
     EXPECT_TRUE(silent(render(1000)));
     EXPECT_FALSE(se->play(0));
   }
@@ -361,15 +361,15 @@ TEST_F(SoundBufferTest, RegistryHoldsExactlyTheChannelsWithASound) {
   ASSERT_TRUE(b->load("tone.wav"));
   ASSERT_TRUE(c->load("tone.wav"));
   ASSERT_TRUE(b->load("tone.wav"));  // a reload leaves and re-enters
-  EXPECT_EQ(liveSoundBuffers, (std::list<SoundBuffer*>{a, c, b}));
+  EXPECT_EQ(audio->liveSoundBuffers, (std::list<SoundBuffer*>{a, c, b}));
   c->release();
-  EXPECT_EQ(liveSoundBuffers, (std::list<SoundBuffer*>{a, b}));
+  EXPECT_EQ(audio->liveSoundBuffers, (std::list<SoundBuffer*>{a, b}));
 
   // A killed channel stops and leaves when the update pass destroys it.
   ASSERT_TRUE(a->play(0));
   killTask(a);
   h.frame();
-  EXPECT_EQ(liveSoundBuffers, (std::list<SoundBuffer*>{b}));
+  EXPECT_EQ(audio->liveSoundBuffers, (std::list<SoundBuffer*>{b}));
   EXPECT_TRUE(silent(render(1000)));
 }
 
@@ -383,7 +383,7 @@ TEST_F(SoundBufferTest, RepeatedInitReleasesEverySoundFirst) {
   ASSERT_TRUE(audio->init());
   EXPECT_EQ(se->buffer, nullptr);
   EXPECT_EQ(voice->buffer, nullptr);
-  EXPECT_TRUE(liveSoundBuffers.empty());
+  EXPECT_TRUE(audio->liveSoundBuffers.empty());
   EXPECT_TRUE(silent(render(1000)));
   EXPECT_FALSE(se->play(0));
   // Until they are loaded again.
@@ -417,18 +417,19 @@ TEST(SoundWithoutDevice, EverythingFailsSilently) {
                      pcm16Wave(sineWave(4800, 2, 48000, 1000.0, 0.5), 2, 48000));
   Harness::writeFile("music.wav",
                      pcm16Wave(sineWave(4800, 2, 48000, 1000.0, 0.5), 2, 48000));
-  AudioService* audio = startAudioService();
+  AudioService* audio = startAudioService(h);
   EXPECT_FALSE(h.platform.audioOpen());
   EXPECT_FALSE(audio->device || audio->primaryBuffer || audio->loader || audio->performance ||
                audio->segment);
   EXPECT_FALSE(audio->init());
 
-  SoundBuffer* se = TaskList::add(new SoundBuffer, text::kTaskSeBuffer, 0x1000, 0x1000, nullptr);
+  SoundBuffer* se =
+      TaskList::add(new SoundBuffer(*audio), text::kTaskSeBuffer, 0x1000, 0x1000, nullptr);
   EXPECT_FALSE(se->load("tone.wav"));
   EXPECT_FALSE(se->play(0));
   EXPECT_FALSE(se->loadAndPlay("tone.wav", 0));
   EXPECT_FALSE(se->createBuffer(PcmFormat{48000, 2}, 800));
-  EXPECT_TRUE(liveSoundBuffers.empty());
+  EXPECT_TRUE(audio->liveSoundBuffers.empty());
 
   EXPECT_FALSE(audio->setMusicVolume(0));
   EXPECT_FALSE(audio->loadMusic("music.wav"));

@@ -44,10 +44,10 @@ class SoundTest : public ::testing::Test {
  protected:
   static constexpr int kRate = 48000;
 
-  void SetUp() override { audio = startAudioService(); }
+  void SetUp() override { audio = startAudioService(h); }
 
   SoundBuffer* channel(const char* name = text::kTaskSeBuffer) {
-    return TaskList::add(new SoundBuffer, name, 0x1000, 0x1000, nullptr);
+    return TaskList::add(new SoundBuffer(*audio), name, 0x1000, 0x1000, nullptr);
   }
   std::vector<float> render(int frames) { return h.platform.renderAudio(frames); }
   // Renders in pieces of the given size, as a device pulls.

@@ -8,6 +8,7 @@
 #include "core/task.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/services.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
@@ -55,10 +56,10 @@ void buildScript(const std::string& sourcePath, const std::string& scriptPath,
     for (const std::string& line : report) ADD_FAILURE() << line;
 }
 
-void startServices() {
-  app->display = TaskList::add(new DisplayService, text::kTaskDisplay, 0x1000, 0xF000, nullptr);
-  app->input = TaskList::add(new InputService, text::kTaskInput, 0xF000, 0xE000, nullptr);
-  startAudioService();
+void startServices(Harness& h) {
+  startDisplayService(*h.application);
+  startInputService(*h.application);
+  tavrin::startAudioService(*h.application);
 }
 
 Task* findTask(const char* name) {
@@ -74,8 +75,8 @@ int countLiveTasks(const char* name) {
   return n;
 }
 
-GameScene* startNewGame() {
-  newGameScene(app);
+GameScene* startNewGame(Harness& h) {
+  newGameScene(h.application);
   return static_cast<GameScene*>(findTask(text::kTaskGameScene));
 }
 
@@ -97,7 +98,8 @@ void expectPointerSteps(Harness& h, std::initializer_list<PointerStep> steps) {
     const size_t before = h.platform.warps.size();
     h.platform.queueKey(step.key, step.shift);
     h.frame();
-    const std::string which = "step " + std::to_string(n++) + ": key " + std::to_string(step.key) +
+    const std::string which = "step " + std::to_string(n++) + ": key " +
+                              std::to_string(static_cast<int>(step.key)) +
                               (step.shift ? " with Shift" : "");
     if (step.x < 0) {
       EXPECT_EQ(h.platform.warps.size(), before) << which << " moved the pointer";
@@ -119,12 +121,12 @@ std::string testName(std::string_view what) {
 
 GameFixture::GameFixture() {
   writeGameFolder();
-  startServices();
+  startServices(h);
 }
 
 GameScene& GameFixture::start(std::string_view script) {
   writeScript("Dat/Scr/000.dat", script);
-  game = startNewGame();
+  game = startNewGame(h);
   return *game;
 }
 

@@ -36,9 +36,9 @@ void buildScript(const std::string& sourcePath, const std::string& scriptPath,
                  std::string_view source);
 
 // The display, input and audio services, as the boot scene makes them.
-void startServices();
+void startServices(Harness& h);
 // A new game, as the title's start item makes it (the new-game scene); returns its game scene.
-GameScene* startNewGame();
+GameScene* startNewGame(Harness& h);
 // The first task of the update list with this name, or null.
 Task* findTask(const char* name);
 // Tasks of this name that are not marked for destruction.
@@ -51,7 +51,7 @@ uint32_t negativePixel(uint32_t rgb);
 
 // A key, and where the program puts the pointer for it: (-1, -1) when it moves it nowhere.
 struct PointerStep {
-  int key;
+  Key key;
   bool shift;
   int x;
   int y;

@@ -18,6 +18,12 @@
 #include "support/scratch.h"
 
 namespace tavrin::testing {
+namespace {
+
+// The harness that lives now, whose writer the file readers wait for: tests make one at a time.
+Harness* living = nullptr;
+
+}  // namespace
 
 TempFolder::TempFolder() {
   char cwd[4096];
@@ -68,9 +74,10 @@ Harness::Harness(HarnessOptions options) {
     writeFile("Sav/System.sav", bytes);
   }
   application =
-      new Application(&platform, text::kProductTitle, 640, 480, gameHooks(), options.saves);
+      new Application(&platform, text::kProductTitle, 640, 480, gameHooks(session), options.saves);
   application->setFrameRate(60);
-  TaskList::init(application);
+  TaskList::init();
+  living = this;
   if (!options.runBootScene) application->scene = idleScene;
   if (options.createWindow) application->createMainWindow(text::kProductTitle);
 }
@@ -78,7 +85,7 @@ Harness::Harness(HarnessOptions options) {
 Harness::~Harness() {
   TaskList::destroyAll();
   delete application;
-  app = nullptr;
+  if (living == this) living = nullptr;
 }
 
 bool Harness::frame(int count) {
@@ -89,11 +96,11 @@ bool Harness::frame(int count) {
 }
 
 void Harness::pump() {
-  PlatformMessage m;
+  WindowMessage m;
   while (platform.peekMessage(m)) {
-    if (m.type == MessageType::Quit) {
+    if (const auto* q = std::get_if<QuitEvent>(&m)) {
       quit = true;
-      application->exitCode = static_cast<int>(m.wParam);
+      application->exitCode = q->exitCode;
       return;
     }
     windowProc(*application, m);
@@ -118,7 +125,7 @@ void Harness::writeFile(const std::string& path, const std::vector<uint8_t>& byt
 
 // Files are read as the writes queued so far leave them.
 static void finishWrites() {
-  if (app) app->writer.flush();
+  if (living) living->application->writer.flush();
 }
 
 std::vector<uint8_t> Harness::readFile(const std::string& path) {

@@ -4,13 +4,22 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "core/save_folder.h"
+#include "game/game_session.h"
 #include "game/scenes.h"
 #include "platform/headless/headless_platform.h"
+
+namespace tavrin {
+
+// A key in a test's message: its number.
+inline std::ostream& operator<<(std::ostream& out, Key key) { return out << static_cast<int>(key); }
+
+}  // namespace tavrin
 
 namespace tavrin::testing {
 
@@ -58,11 +67,14 @@ class Harness {
   void clickAt(int x, int y);
 
   static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  // Files as the writes the living harness's program queued so far leave them.
   static std::vector<uint8_t> readFile(const std::string& path);
   static bool fileExists(const std::string& path);
 
   TempFolder folder;
   HeadlessPlatform platform;
+  // What the game's scenes meet in, as the program entry holds it.
+  GameSession session;
   Application* application = nullptr;
   bool quit = false;
 };

@@ -12,9 +12,11 @@
 
 #include "core/application.h"
 #include "core/task.h"
+#include "game/services.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 namespace tavrin::testing {
 namespace {
@@ -71,11 +73,7 @@ void putNumber(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-AudioService* startAudioService() {
-  app->audio = TaskList::add(new AudioService, text::kTaskAudio, 0x1000, 0xE000, nullptr);
-  app->audio->init();
-  return app->audio;
-}
+AudioService* startAudioService(Harness& h) { return tavrin::startAudioService(*h.application); }
 
 std::vector<float> sineWave(int frames, int channels, int sampleRate, double frequency,
                             double amplitude) {

@@ -13,8 +13,10 @@ class AudioService;
 
 namespace tavrin::testing {
 
+class Harness;
+
 // The audio service as the boot scene creates it, registered and initialised.
-AudioService* startAudioService();
+AudioService* startAudioService(Harness& h);
 
 // Interleaved frames of a sine on every channel.
 std::vector<float> sineWave(int frames, int channels, int sampleRate, double frequency,

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/application.h"
 #include "game/menus/save_load_screen.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
@@ -21,7 +20,7 @@ namespace {
 constexpr int kHoverLevel = 127;
 
 struct Area : HitArea {
-  bool hit() const { return app->input->hitTest(*this); }
+  bool hit(const InputService& input) const { return input.hitTest(*this); }
 };
 
 Area speedButton(int i) { return {{592 - 80 * i, 32, 624 - 80 * i, 64}}; }
@@ -36,7 +35,7 @@ constexpr Area kTitleButton{{480, 402, 630, 418}};
 constexpr Area kQuitButton{{480, 432, 630, 448}};
 
 // The sliders' travel: the mouse x held to 386…586; the left end is silence.
-int sliderX() { return std::clamp<int>(app->input->mouseX, 386, 586); }
+int sliderX(const InputService& input) { return std::clamp<int>(input.mouseX, 386, 586); }
 int32_t musicVolumeAt(int sx) { return sx == 386 ? -10000 : 25 * (sx - 546); }
 int32_t soundVolumeAt(int sx) { return sx == 386 ? -10000 : 30 * (sx - 586); }
 // Division truncates toward zero, as the marker positions are defined.
@@ -74,8 +73,10 @@ int speedMarkerX(int32_t speed) {
   return static_cast<int>(std::clamp<int64_t>(592 - 80 * static_cast<int64_t>(speed), -640, 640));
 }
 
-Surface* loadedSurface(int width, int height, const char* name, const char* file) {
-  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+Surface* loadedSurface(DisplayService& display, int width, int height, const char* name,
+                       const char* file) {
+  Surface* s =
+      TaskList::add(new Surface(width, height, &display), name, priority::kSurface, nullptr);
   s->LoadBmp(file);
   return s;
 }
@@ -83,15 +84,16 @@ Surface* loadedSurface(int width, int height, const char* name, const char* file
 }  // namespace
 
 OptionScreen::OptionScreen(GameScene& scene, int32_t fadeFrames)
-    : fadeFrames(fadeFrames), scene_(scene) {
-  background = loadedSurface(640, 480, text::kTaskOptionImage, "Dat/Img/Option.bmp");
-  calendar = loadedSurface(224, 250, text::kTaskCalendar, "Dat/Img/Calander12Month.bmp");
-  mark = loadedSurface(32, 32, text::kTaskSelectMark, "Dat/Img/Select.bmp");
-  saveButton = loadedSurface(128, 32, text::kTaskSaveButton, "Dat/Img/OptSave.bmp");
-  loadButton = loadedSurface(128, 32, text::kTaskSaveButton, "Dat/Img/OptLoad.bmp");
-  closeButton = loadedSurface(150, 16, text::kTaskCloseButton, "Dat/Img/OptEndOption.bmp");
-  titleButton = loadedSurface(150, 16, text::kTaskTitleButton, "Dat/Img/OptGoTitle.bmp");
-  quitButton = loadedSurface(150, 16, text::kTaskQuitButton, "Dat/Img/OptEndGame.bmp");
+    : fadeFrames(fadeFrames), navigator(scene.services.input), scene_(scene) {
+  DisplayService& display = scene.services.display;
+  background = loadedSurface(display, 640, 480, text::kTaskOptionImage, "Dat/Img/Option.bmp");
+  calendar = loadedSurface(display, 224, 250, text::kTaskCalendar, "Dat/Img/Calander12Month.bmp");
+  mark = loadedSurface(display, 32, 32, text::kTaskSelectMark, "Dat/Img/Select.bmp");
+  saveButton = loadedSurface(display, 128, 32, text::kTaskSaveButton, "Dat/Img/OptSave.bmp");
+  loadButton = loadedSurface(display, 128, 32, text::kTaskSaveButton, "Dat/Img/OptLoad.bmp");
+  closeButton = loadedSurface(display, 150, 16, text::kTaskCloseButton, "Dat/Img/OptEndOption.bmp");
+  titleButton = loadedSurface(display, 150, 16, text::kTaskTitleButton, "Dat/Img/OptGoTitle.bmp");
+  quitButton = loadedSurface(display, 150, 16, text::kTaskQuitButton, "Dat/Img/OptEndGame.bmp");
 }
 
 OptionScreen::~OptionScreen() {
@@ -106,23 +108,24 @@ void OptionScreen::close() {
 }
 
 void OptionScreen::openSaveLoad(uint8_t saveMode) {
-  TaskList::add(new SaveLoadScreen(saveMode, *this, &scene()),
+  TaskList::add(new SaveLoadScreen(scene().services, saveMode, *this, &scene()),
                 saveMode == 1 ? text::kTaskSaveScreen : text::kTaskLoadScreen,
                 priority::kSaveLoadScreen, static_cast<Task*>(this));
 }
 
 void OptionScreen::update() {
   GameScene& game = scene();
+  const GameServices& services = game.services;
   ++game.sleep;
-  app->requestRepaint();
+  services.program.requestRepaint();
   game.redraw = 1;
   if (fadeFrames > 0) {
     --fadeFrames;
     return;
   }
 
-  InputService& input = *app->input;
-  SystemData& system = app->system;
+  InputService& input = services.input;
+  SystemData& system = services.system;
   const std::vector<NavigationItem> items = navigationItems(system);
   const int on = navigator.current(items);
   if ((on == kMusicItem || on == kSoundItem) && (input.keyLeft || input.keyRight)) {
@@ -130,10 +133,10 @@ void OptionScreen::update() {
     const bool music = on == kMusicItem;
     int x = music ? musicSliderX(system.musicVolume) : soundSliderX(system.soundVolume);
     x = std::clamp(x + kSliderStep * (input.keyRight - input.keyLeft), 386, 586);
-    app->platform->warpPointer(x, items[static_cast<size_t>(on)].y);
+    input.warpPointer(x, items[static_cast<size_t>(on)].y);
     if (music) {
       system.musicVolume = musicVolumeAt(x);
-      app->audio->setMusicVolume(system.musicVolume);
+      services.audio.setMusicVolume(system.musicVolume);
     } else {
       system.soundVolume = soundVolumeAt(x);
       game.hideSound->play(system.soundVolume);
@@ -144,27 +147,27 @@ void OptionScreen::update() {
   }
   if (input.click) {
     for (int i = 0; i < 4; ++i)
-      if (speedButton(i).hit()) system.textSpeed = i;
-    if (kMusicSlider.hit()) {
-      system.musicVolume = musicVolumeAt(sliderX());
-      app->audio->setMusicVolume(system.musicVolume);
+      if (speedButton(i).hit(input)) system.textSpeed = i;
+    if (kMusicSlider.hit(input)) {
+      system.musicVolume = musicVolumeAt(sliderX(input));
+      services.audio.setMusicVolume(system.musicVolume);
     }
-    if (kSoundSlider.hit()) {
-      system.soundVolume = soundVolumeAt(sliderX());
+    if (kSoundSlider.hit(input)) {
+      system.soundVolume = soundVolumeAt(sliderX(input));
       game.hideSound->play(system.soundVolume);
     }
-    if (kWindowButton.hit())
-      app->display->leaveFullScreen();
-    else if (kFullScreenButton.hit())
-      app->display->enterFullScreen();
-    if (kSaveButton.hit()) openSaveLoad(1);
-    if (kLoadButton.hit()) openSaveLoad(0);
-    if (kCloseButton.hit()) {
+    if (kWindowButton.hit(input))
+      services.display.leaveFullScreen();
+    else if (kFullScreenButton.hit(input))
+      services.display.enterFullScreen();
+    if (kSaveButton.hit(input)) openSaveLoad(1);
+    if (kLoadButton.hit(input)) openSaveLoad(0);
+    if (kCloseButton.hit(input)) {
       close();
       return;
     }
-    if (kTitleButton.hit()) app->returnToTitle();
-    if (kQuitButton.hit()) app->confirmClose();
+    if (kTitleButton.hit(input)) services.program.returnToTitle();
+    if (kQuitButton.hit(input)) services.program.confirmClose();
   }
   if (input.cancel) close();
 }
@@ -177,15 +180,18 @@ void OptionScreen::draw() {
   if (scene().state == ClickWait) return;
   background->Blit(0, 0, nullptr);
 
-  const SystemData& system = app->system;
+  const InputService& input = scene().services.input;
+  const SystemData& system = scene().services.system;
   for (int i = 0; i < 4; ++i)
-    if (speedButton(i).hit())
+    if (speedButton(i).hit(input))
       mark->BlitBlendKeyed(speedButton(i).left, 32, kHoverLevel, colorKey, nullptr);
-  if (kMusicSlider.hit()) mark->BlitBlendKeyed(sliderX() - 16, 78, kHoverLevel, colorKey, nullptr);
-  if (kSoundSlider.hit()) mark->BlitBlendKeyed(sliderX() - 16, 128, kHoverLevel, colorKey, nullptr);
-  if (kWindowButton.hit())
+  if (kMusicSlider.hit(input))
+    mark->BlitBlendKeyed(sliderX(input) - 16, 78, kHoverLevel, colorKey, nullptr);
+  if (kSoundSlider.hit(input))
+    mark->BlitBlendKeyed(sliderX(input) - 16, 128, kHoverLevel, colorKey, nullptr);
+  if (kWindowButton.hit(input))
     mark->BlitBlendKeyed(392, 176, kHoverLevel, colorKey, nullptr);
-  else if (kFullScreenButton.hit())
+  else if (kFullScreenButton.hit(input))
     mark->BlitBlendKeyed(552, 176, kHoverLevel, colorKey, nullptr);
 
   mark->BlitKeyed(speedMarkerX(system.textSpeed), 32, colorKey, nullptr);
@@ -205,7 +211,7 @@ void OptionScreen::draw() {
   for (const Button& b : buttons)
     b.image->BlitBlendKeyed(b.area.left, b.area.top, kHoverLevel, colorKey, nullptr);
   for (const Button& b : buttons)
-    if (b.area.hit()) b.image->BlitKeyed(b.area.left, b.area.top, colorKey, nullptr);
+    if (b.area.hit(input)) b.image->BlitKeyed(b.area.left, b.area.top, colorKey, nullptr);
 }
 
 }  // namespace tavrin

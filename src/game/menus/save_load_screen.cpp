@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "graphics/display_service.h"
+#include "graphics/screen.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -30,10 +31,6 @@ HitArea slotArea(int k) { return {slotLeft(k), slotTop(k), slotLeft(k) + 128, sl
 HitArea tabArea(int p) { return {219 + 80 * p, 1, 283 + 80 * p, 33}; }
 constexpr HitArea kCloseArea{610, 10, 634, 34};
 
-bool overSlot(int k) { return app->input->hitTest(slotArea(k)); }
-bool overTab(int p) { return app->input->hitTest(tabArea(p)); }
-bool overCloseButton() { return app->input->hitTest(kCloseArea); }
-
 // What the keyboard goes through: the page's slots row by row, then the quick-save slot, the
 // page tabs and the close mark.
 std::vector<NavigationItem> navigationItems() {
@@ -45,8 +42,10 @@ std::vector<NavigationItem> navigationItems() {
   return items;
 }
 
-Surface* loadedSurface(int width, int height, const char* name, const char* file, bool tga) {
-  Surface* s = TaskList::add(new Surface(width, height), name, priority::kSurface, nullptr);
+Surface* loadedSurface(DisplayService& display, int width, int height, const char* name,
+                       const char* file, bool tga) {
+  Surface* s =
+      TaskList::add(new Surface(width, height, &display), name, priority::kSurface, nullptr);
   if (tga)
     s->LoadTga(file);
   else
@@ -55,8 +54,8 @@ Surface* loadedSurface(int width, int height, const char* name, const char* file
 }
 
 // Only the header is wanted; the rest of a save (scene and history) is never read here.
-bool readHeaderBytes(const std::string& path, std::vector<uint8_t>& out) {
-  app->writer.flush();  // a save still being written is read as it will be
+bool readHeaderBytes(SaveStorage& storage, const std::string& path, std::vector<uint8_t>& out) {
+  storage.fileWriter().flush();  // a save still being written is read as it will be
   std::FILE* f = openHostFileForReading(path);
   if (!f) return false;
   out.resize(kSaveHeaderBytes);
@@ -65,30 +64,27 @@ bool readHeaderBytes(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
-// Asks a Yes/No question; a box that cannot be shown counts as Yes.
-bool confirmed(const char* question) {
-  DialogAnswer a = app->messageBox(question, DialogButtons::YesNo, DialogIcon::None);
-  return a == DialogAnswer::Yes || a == DialogAnswer::NotShown;
-}
-
 }  // namespace
 
-SaveLoadScreen::SaveLoadScreen(uint8_t mode, Task& base, GameScene* game)
-    : mode(mode), base_(base), game_(game) {
-  background = loadedSurface(640, 480, text::kTaskSaveBackground,
+SaveLoadScreen::SaveLoadScreen(const GameServices& services_, uint8_t mode, Task& base,
+                               GameScene* game)
+    : services(services_), mode(mode), navigator(services.input), base_(base), game_(game) {
+  DisplayService& display = services.display;
+  background = loadedSurface(display, 640, 480, text::kTaskSaveBackground,
                              mode == 1 ? "Dat/Img/SaveBack.bmp" : "Dat/Img/LoadBack.bmp", false);
-  slotHighlight = loadedSurface(128, 64, text::kTaskSlotHighlight, "Dat/Img/SaveOpt.tga", true);
+  slotHighlight =
+      loadedSurface(display, 128, 64, text::kTaskSlotHighlight, "Dat/Img/SaveOpt.tga", true);
   char file[64];
   for (int p = 0; p < 5; ++p) {
     std::snprintf(file, sizeof file, "Dat/Img/Page%d.bmp", p + 1);
-    pageImages[p] = loadedSurface(64, 32, text::kTaskPageImage, file, false);
+    pageImages[p] = loadedSurface(display, 64, 32, text::kTaskPageImage, file, false);
   }
   for (int p = 0; p < 5; ++p) {
     std::snprintf(file, sizeof file, "Dat/Img/Page%dOpt.bmp", p + 1);
-    pageHoverImages[p] = loadedSurface(64, 32, text::kTaskPageHover, file, false);
+    pageHoverImages[p] = loadedSurface(display, 64, 32, text::kTaskPageHover, file, false);
   }
   for (SlotInfo& slot : slots)
-    slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
+    slot.thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight, &display),
                                    text::kTaskThumbnail, priority::kSurface, nullptr);
   loadPage(0);
 }
@@ -101,6 +97,15 @@ SaveLoadScreen::~SaveLoadScreen() {
   for (SlotInfo& slot : slots) killTask(slot.thumbnail);
 }
 
+bool SaveLoadScreen::overSlot(int k) const { return services.input.hitTest(slotArea(k)); }
+bool SaveLoadScreen::overTab(int p) const { return services.input.hitTest(tabArea(p)); }
+bool SaveLoadScreen::overCloseButton() const { return services.input.hitTest(kCloseArea); }
+
+bool SaveLoadScreen::confirmed(const char* question) const {
+  DialogAnswer a = services.program.messageBox(question, DialogButtons::YesNo, DialogIcon::None);
+  return a == DialogAnswer::Yes || a == DialogAnswer::NotShown;
+}
+
 int SaveLoadScreen::slotNumber(int k) const { return k == 0 ? 0 : page * 12 + k; }
 
 void SaveLoadScreen::loadPage(int32_t p) {
@@ -108,12 +113,13 @@ void SaveLoadScreen::loadPage(int32_t p) {
   std::vector<uint8_t> header;
   for (int k = 0; k < 13; ++k) {
     SlotInfo& slot = slots[k];
-    if (readHeaderBytes(slotFileName(slotNumber(k)), header)) {
+    const std::string file = slotFileName(services.storage.saveFolder(), slotNumber(k));
+    if (readHeaderBytes(services.storage, file, header)) {
       readSlotHeader(slot, header);
       continue;
     }
     slot.storyMonth = slot.storyDay = 0;
-    slot.month = slot.day = slot.hour = slot.minute = 0;
+    slot.saved = SaveDate();
     std::memset(slot.text, 0, sizeof slot.text);
     slot.thumbnail->LoadBmp("Dat/Img/NoData.bmp");
   }
@@ -124,10 +130,7 @@ void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>
   readSaveHeader(file, *header);
   target.storyMonth = header->storyMonth;
   target.storyDay = header->storyDay;
-  target.month = header->month;
-  target.day = header->day;
-  target.hour = header->hour;
-  target.minute = header->minute;
+  target.saved = header->saved;
   Surface* t = target.thumbnail;
   if (t && t->width == kThumbnailWidth && t->height == kThumbnailHeight) {
     const uint8_t* b = header->thumbnail;
@@ -139,7 +142,7 @@ void SaveLoadScreen::readSlotHeader(SlotInfo& target, const std::vector<uint8_t>
 }
 
 void SaveLoadScreen::update() {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   ++base_.sleep;
   navigator.update(navigationItems());
 
@@ -151,8 +154,8 @@ void SaveLoadScreen::update() {
       }
     for (int k = 0; k < 13; ++k) {
       if (!overSlot(k)) continue;
-      std::string file = slotFileName(slotNumber(k));
-      bool used = slots[k].month != 0;
+      std::string file = slotFileName(services.storage.saveFolder(), slotNumber(k));
+      bool used = slots[k].saved.month != 0;
       if (mode == 1) {
         // A save screen always stands on the option screen of a running game.
         if (game_ && (!used || confirmed(text::kAskOverwrite))) {
@@ -164,11 +167,12 @@ void SaveLoadScreen::update() {
         // load keeps the game and this screen, and says so. (A file gone since the page was
         // read loads nothing into the fresh game, which then ends.)
         auto saved = std::make_unique<SavedScene>();
-        SaveProblem problem = checkSaveToLoad(file.c_str(), *saved);
+        SaveProblem problem = checkSaveToLoad(services, file.c_str(), *saved);
         if (problem != SaveProblem::None && problem != SaveProblem::Missing) break;
         // The pass inside the game's building destroys this screen with everything else of the
-        // scene, so nothing of it may be touched from here on; the scene read lives on the heap.
-        playGame(nullptr, problem == SaveProblem::None ? saved.get() : nullptr);
+        // scene, so nothing of it may be touched from here on; the scene read lives on the heap,
+        // and the game is handed a copy of the parts.
+        playGame(services, nullptr, problem == SaveProblem::None ? saved.get() : nullptr);
         return;
       }
       break;
@@ -176,30 +180,33 @@ void SaveLoadScreen::update() {
   }
 
   if (input.cancel || (input.click && overCloseButton())) killTask(this);
-  app->requestRepaint();
+  services.program.requestRepaint();
 }
 
 void SaveLoadScreen::draw() {
+  const Screen& screen = services.display;
   background->Blit(0, 0, nullptr);
-  SetBackBufferTextColor(kWhiteText);
+  SetBackBufferTextColor(screen, kWhiteText);
   for (int k = 0; k < 13; ++k) drawSlot(k);
   for (int p = 0; p < 5; ++p)
     if (overTab(p)) pageHoverImages[p]->BlitKeyed(219 + 80 * p, 1, colorKey, nullptr);
   pageImages[page]->BlitKeyed(219 + 80 * page, 1, colorKey, nullptr);
-  SetBackBufferTextColor(app->input->hitTest(614, 5, 633, 24) ? kCloseHoverText : kBlackText);
-  DrawBackBufferText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
+  SetBackBufferTextColor(screen,
+                         services.input.hitTest(614, 5, 633, 24) ? kCloseHoverText : kBlackText);
+  DrawBackBufferText(screen, text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
 }
 
 void SaveLoadScreen::drawSlot(int k) {
+  const Screen& screen = services.display;
   const SlotInfo& slot = slots[k];
   const int left = slotLeft(k), top = slotTop(k);
   char label[64];
   std::snprintf(label, sizeof label, text::kSlotLabelFormat, slotNumber(k), slot.storyMonth,
                 slot.storyDay);
-  DrawBackBufferText(label, left + 10, top + 10, 10, 20, text::kFaceGothic);
-  std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.month, slot.day, slot.hour,
-                slot.minute);
-  DrawBackBufferText(label, left + 10, top + 40, 10, 20, text::kFaceGothic);
+  DrawBackBufferText(screen, label, left + 10, top + 10, 10, 20, text::kFaceGothic);
+  std::snprintf(label, sizeof label, "%02d/%02d %02d:%02d", slot.saved.month, slot.saved.day,
+                slot.saved.hour, slot.saved.minute);
+  DrawBackBufferText(screen, label, left + 10, top + 40, 10, 20, text::kFaceGothic);
   if (!overSlot(k)) return;
 
   slotHighlight->BlitAlpha(left, top, nullptr);
@@ -208,10 +215,10 @@ void SaveLoadScreen::drawSlot(int k) {
     char line[65];
     std::memcpy(line, slot.text + 64 * i, 64);
     line[64] = 0;
-    SetBackBufferTextColor(kBlackText);
-    DrawBackBufferText(line, 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
-    SetBackBufferTextColor(kWhiteText);
-    DrawBackBufferText(line, 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
+    SetBackBufferTextColor(screen, kBlackText);
+    DrawBackBufferText(screen, line, 15, 357 + 27 * i, 12, 24, text::kFaceGothic);
+    SetBackBufferTextColor(screen, kWhiteText);
+    DrawBackBufferText(screen, line, 13, 356 + 27 * i, 12, 24, text::kFaceGothic);
   }
 }
 

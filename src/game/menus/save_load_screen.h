@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/game_services.h"
 #include "game/keyboard_navigator.h"
+#include "game/script/save_file.h"
 
 namespace tavrin {
 
 class Surface;
 class GameScene;
 
+// What a slot shows of its save: the header's dates, its thumbnail and its text.
 struct SlotInfo {
   uint8_t storyMonth = 0;
   uint8_t storyDay = 0;
-  int32_t month = 0;
-  int32_t day = 0;
-  int32_t hour = 0;
-  int32_t minute = 0;
+  SaveDate saved;
   Surface* thumbnail = nullptr;
   char text[256] = {};
 };
@@ -29,7 +29,7 @@ class SaveLoadScreen : public Task {
   // mode 1 saves; any other value loads. The screen stands on base (an option screen or the
   // title), which sleeps while it is open; game is the running game a save is made of, null at
   // the title, where the screen only loads.
-  SaveLoadScreen(uint8_t mode, Task& base, GameScene* game);
+  SaveLoadScreen(const GameServices& services, uint8_t mode, Task& base, GameScene* game);
   ~SaveLoadScreen() override;
   void update() override;
   void draw() override;
@@ -45,6 +45,7 @@ class SaveLoadScreen : public Task {
   Surface* slotHighlight = nullptr;
   Surface* pageImages[5] = {};
   Surface* pageHoverImages[5] = {};
+  const GameServices services;
   uint8_t mode = 0;
   int32_t page = 0;
   SlotInfo slots[13];
@@ -52,6 +53,12 @@ class SaveLoadScreen : public Task {
   KeyboardNavigator navigator;
 
  private:
+  bool overSlot(int k) const;
+  bool overTab(int p) const;
+  bool overCloseButton() const;
+  // Asks a Yes/No question; a box that cannot be shown counts as Yes.
+  bool confirmed(const char* question) const;
+
   Task& base_;
   GameScene* game_;
 };

@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "game/game_session.h"
 #include "game/menus/save_load_screen.h"
 #include "game/scenes.h"
 #include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
+#include "platform/shell_seam.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -38,7 +39,7 @@ constexpr Item kItems[4] = {
 
 // The hit rectangle includes all four edges, so it is one pixel larger than the 200 × 40 image.
 HitArea itemArea(int i) { return {kItems[i].x, kItems[i].y, kItems[i].x + 200, kItems[i].y + 40}; }
-bool itemHit(int i) { return app->input->hitTest(itemArea(i)); }
+bool itemHit(const InputService& input, int i) { return input.hitTest(itemArea(i)); }
 
 }  // namespace
 
@@ -50,37 +51,43 @@ std::string homePageAddress() {
   return std::string("file://") + cwd + "/" + resolvePath("homepage/index.html");
 }
 
-TitleScreen::TitleScreen() {
-  const Rect& screen = app->display->screenRect;
-  image = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskTitleImage,
+TitleScreen::TitleScreen(const GameServices& services_)
+    : services(services_), navigator(services.input) {
+  DisplayService& display = services.display;
+  const Rect& screen = display.screenRect;
+  image = TaskList::add(new Surface(screen.right, screen.bottom, &display), text::kTaskTitleImage,
                         priority::kSurface, nullptr);
   image->LoadBmp("Dat/Img/Title.bmp");
+  services.session.titleScreen = this;
 }
 
-TitleScreen::~TitleScreen() { killTask(image); }
+TitleScreen::~TitleScreen() {
+  killTask(image);
+  if (services.session.titleScreen == this) services.session.titleScreen = nullptr;
+}
 
 void TitleScreen::update() {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   if (choice > 0) {
     if (++fade >= 32) {
       switch (choice) {
         case 1:
-          app->switchScene(newGameScene);
+          services.program.switchScene(newGameScene);
           break;
         case 2:
           // While the load screen is open the title sleeps in white; it fades in again once
           // the screen closes, unless a loaded game has replaced it.
-          TaskList::add(new SaveLoadScreen(0, *this, nullptr), text::kTaskLoadScreen,
+          TaskList::add(new SaveLoadScreen(services, 0, *this, nullptr), text::kTaskLoadScreen,
                         priority::kSaveLoadScreen, static_cast<Task*>(this));
           choice = 0;
           break;
         case 3:
-          app->confirmClose();
+          services.program.confirmClose();
           choice = 0;
           break;
         case 4:
-          app->display->leaveFullScreen();
-          app->platform->openUrl(homePageAddress());
+          services.display.leaveFullScreen();
+          services.shell.openUrl(homePageAddress());
           choice = 0;
           break;
         default:
@@ -95,14 +102,14 @@ void TitleScreen::update() {
     navigator.update(items);
     if (input.click) {
       for (int i = 0; i < 4; ++i)
-        if (itemHit(i)) {
+        if (itemHit(input, i)) {
           choice = i + 1;
           break;
         }
     }
     if (input.loadRequest) choice = 2;
   }
-  app->requestRepaint();
+  services.program.requestRepaint();
 }
 
 void TitleScreen::draw() {
@@ -113,12 +120,13 @@ void TitleScreen::draw() {
 }
 
 TitleMenu::TitleMenu(const TitleScreen& title) : title_(title) {
+  DisplayService& display = title.services.display;
   for (int i = 0; i < 4; ++i) {
-    itemImages[2 * i] =
-        TaskList::add(new Surface(200, 40), kItems[i].normalName, priority::kSurface, nullptr);
+    itemImages[2 * i] = TaskList::add(new Surface(200, 40, &display), kItems[i].normalName,
+                                      priority::kSurface, nullptr);
     itemImages[2 * i]->LoadBmp(kItems[i].normalFile);
-    itemImages[2 * i + 1] =
-        TaskList::add(new Surface(200, 40), kItems[i].selectedName, priority::kSurface, nullptr);
+    itemImages[2 * i + 1] = TaskList::add(new Surface(200, 40, &display), kItems[i].selectedName,
+                                          priority::kSurface, nullptr);
     itemImages[2 * i + 1]->LoadBmp(kItems[i].selectedFile);
   }
 }
@@ -130,7 +138,8 @@ TitleMenu::~TitleMenu() {
 void TitleMenu::draw() {
   if (title_.fade > 0) return;
   for (int i = 0; i < 4; ++i)
-    itemImages[2 * i + (itemHit(i) ? 1 : 0)]->BlitKeyed(kItems[i].x, kItems[i].y, colorKey, nullptr);
+    itemImages[2 * i + (itemHit(title_.services.input, i) ? 1 : 0)]->BlitKeyed(
+        kItems[i].x, kItems[i].y, colorKey, nullptr);
 }
 
 }  // namespace tavrin

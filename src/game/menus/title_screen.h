@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/task.h"
+#include "game/game_services.h"
 #include "game/keyboard_navigator.h"
 
 namespace tavrin {
@@ -13,11 +14,14 @@ class Surface;
 
 class TitleScreen : public Task {
  public:
-  TitleScreen();
+  // Enters itself in the session as the title while it lives.
+  explicit TitleScreen(const GameServices& services);
   ~TitleScreen() override;
   void update() override;
   void draw() override;
 
+  // What the title works with; its menu and the load screen over it reach it through the title.
+  const GameServices services;
   Surface* image = nullptr;
   int32_t choice = 0;  // 0 none, 1 start, 2 load, 3 quit, 4 home page
   int32_t fade = 32;   // 32 = all white, 0 = the picture

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/application.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/script_format.h"
@@ -21,9 +20,6 @@ constexpr const char* kSnowFiles[4] = {"Dat/Img/Snow00.tga", "Dat/Img/Snow01.tga
                                        "Dat/Img/Snow02.tga", "Dat/Img/Snow03.tga"};
 constexpr const char* kSnowNames[4] = {text::kTaskSnowImage0, text::kTaskSnowImage1,
                                        text::kTaskSnowImage2, text::kTaskSnowImage3};
-
-int screenWidth() { return app->display->screenRect.right; }
-int screenHeight() { return app->display->screenRect.bottom; }
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -54,10 +50,12 @@ void copyPath(char (&field)[N], const char* path) {
 }  // namespace
 
 Background::Background(GameScene& scene, const char* path) : scene_(scene) {
-  image = TaskList::add(new Surface(screenWidth(), screenHeight()), text::kTaskBackgroundImage,
-                        priority::kSurface, nullptr);
+  DisplayService& display = scene.services.display;
+  image = TaskList::add(new Surface(display.screenRect.right, display.screenRect.bottom, &display),
+                        text::kTaskBackgroundImage, priority::kSurface, nullptr);
   for (int i = 0; i < 4; ++i) {
-    snowImages[i] = TaskList::add(new Surface(32, 32), kSnowNames[i], priority::kSurface, nullptr);
+    snowImages[i] =
+        TaskList::add(new Surface(32, 32, &display), kSnowNames[i], priority::kSurface, nullptr);
     snowImages[i]->LoadTga(kSnowFiles[i]);
   }
   image->LoadBmp(path);
@@ -68,6 +66,8 @@ Background::~Background() {
   killTask(image);
   for (Surface* s : snowImages) killTask(s);
 }
+
+const Rect& Background::screenRect() const { return scene_.services.display.screenRect; }
 
 void Background::keepOrRemoveCharacters(const ScriptCommand& c) {
   if (c.keep == 0) scene().removeCharacters();
@@ -120,12 +120,12 @@ void Background::update() {
   GameScene& g = scene();
   uint8_t startCommand = g.command;
   if (g.command == cmd::Movie) {
-    DisplayService& display = *app->display;
+    DisplayService& display = g.services.display;
     auto end = [&] {
       display.closeMovie();
       g.command = kNoCommand;
       g.state = Step;
-      app->requestRepaint();
+      g.services.program.requestRepaint();
       g.redraw = 1;
     };
     if (g.effect == effect::movie::Skippable && g.modes.skipping == 1) {
@@ -138,10 +138,11 @@ void Background::update() {
     int frames = effectFrames(g.command, g.effect);
     if (frames > 0) g.stepEffect(frames);
   }
-  if (startCommand == cmd::ReturnToTitle && g.command == kNoCommand) app->switchScene(titleScene);
+  if (startCommand == cmd::ReturnToTitle && g.command == kNoCommand)
+    g.services.program.switchScene(titleScene);
 
   if (snowMode != kSnowOff) {
-    app->requestRepaint();
+    g.services.program.requestRepaint();
     g.redraw = 1;
   }
 }
@@ -176,8 +177,9 @@ void Background::draw() {
   }
 }
 
-Snowflake::Snowflake(const Background& background) : background_(background) {
-  int w = screenWidth(), h = screenHeight();
+Snowflake::Snowflake(const Background& background)
+    : background_(background), screen_(background.screenRect()) {
+  int w = screen_.right, h = screen_.bottom;
   kind = std::rand() % 4;
   x = (std::rand() % (w + 64) - 32) * 16;
   y = (std::rand() % (h + 64) - 32) * 16;
@@ -190,7 +192,7 @@ void Snowflake::update() {
   // A flake that drifts out at one side comes back in at the other; the margins keep it out of
   // view with its sway while it is beyond the screen.
   x += dx;
-  int right = (screenWidth() + 4) * 16, left = -36 * 16;
+  int right = (screen_.right + 4) * 16, left = -36 * 16;
   if (x >= right)
     x = left;
   else if (x < left)
@@ -198,7 +200,7 @@ void Snowflake::update() {
   y += dy;
   if (y >= 7680) {
     kind = std::rand() % 4;
-    x = (std::rand() % (screenWidth() + 64) - 32) * 16;
+    x = (std::rand() % (screen_.right + 64) - 32) * 16;
     y = -512;
   }
   ++phase;

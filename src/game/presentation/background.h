@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "platform/rect.h"
 
 namespace tavrin {
 
@@ -32,6 +33,8 @@ class Background : public Task {
   void imageEffect();                            // cmd::BackgroundEffect
   void snow(uint8_t mode);                       // cmd::Snow
   void setSnow(uint8_t mode);
+  // The picture's area, where the snow falls.
+  const Rect& screenRect() const;
 
   Surface* image = nullptr;
   Surface* snowImages[4] = {};
@@ -68,6 +71,7 @@ class Snowflake : public Task {
 
  private:
   const Background& background_;
+  const Rect& screen_;
 };
 
 }  // namespace tavrin

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <span>
 
-#include "core/application.h"
 #include "core/log.h"
+#include "core/program_control.h"
 #include "game/script/game_scene.h"
 #include "game/script/rollback_log.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/file_path.h"
@@ -38,10 +39,14 @@ constexpr Button kClose{text::kGlyphClose, 610, 10};
 constexpr Button kOlder{text::kGlyphUp, 610, 50};
 constexpr Button kNewer{text::kGlyphDown, 610, 90};
 
-bool over(const Button& b) { return app->input->hitTest(b.x, b.y, b.x + 24, b.y + 24); }
+bool over(const InputService& input, const Button& b) {
+  return input.hitTest(b.x, b.y, b.x + 24, b.y + 24);
+}
 
 // The click areas stand 120 pixels apart, while the entries are drawn 118 apart.
-bool overEntry(int a) { return app->input->hitTest(7, 10 + 120 * a, 560, 100 + 120 * a); }
+bool overEntry(const InputService& input, int a) {
+  return input.hitTest(7, 10 + 120 * a, 560, 100 + 120 * a);
+}
 
 }  // namespace
 
@@ -191,7 +196,7 @@ void Backlog::close() {
 }
 
 void Backlog::requestRepaint() {
-  app->requestRepaint();
+  scene_.services.program.requestRepaint();
   scene_.redraw = 1;
 }
 
@@ -274,17 +279,19 @@ void Backlog::rollBackToBottom() {
   int64_t entry =
       scene_.rollback->find(history.size() - std::min(at, history.size()), static_cast<int32_t>(n));
   if (entry < 0) {
-    app->messageBox(text::kCannotRollBack, DialogButtons::Ok, DialogIcon::Information);
+    scene_.services.program.messageBox(text::kCannotRollBack, DialogButtons::Ok,
+                                       DialogIcon::Information);
     return;
   }
-  DialogAnswer a = app->messageBox(text::kAskRollBack, DialogButtons::YesNo, DialogIcon::None);
+  DialogAnswer a = scene_.services.program.messageBox(text::kAskRollBack, DialogButtons::YesNo,
+                                                      DialogIcon::None);
   if (a != DialogAnswer::Yes && a != DialogAnswer::NotShown) return;
   close();
   scene_.rollTo(entry);
 }
 
 void Backlog::update() {
-  InputService& input = *app->input;
+  InputService& input = scene_.services.input;
   scene_.sleep += 1;
   if (input.rollBackRequest) {
     rollBackToBottom();
@@ -292,18 +299,18 @@ void Backlog::update() {
     return;
   }
   bool pressed = input.click || input.repeatClick;
-  if (input.wheelUp || input.keyUp || (pressed && over(kOlder))) scrollOlder();
+  if (input.wheelUp || input.keyUp || (pressed && over(input, kOlder))) scrollOlder();
   if (input.backlogRequest)
     for (int i = 0; i < 4; ++i) scrollOlder();
-  if (input.wheelDown || input.keyDown || (pressed && over(kNewer))) scrollNewer();
+  if (input.wheelDown || input.keyDown || (pressed && over(input, kNewer))) scrollNewer();
   if (input.pageDown)
     for (int i = 0; i < 4; ++i) scrollNewer();
   if (input.click) {
     for (int a = 0; a < 4; ++a)
-      if (voices[a][0] != 0 && overEntry(a) && scene_.voiceBuffer)
+      if (voices[a][0] != 0 && overEntry(input, a) && scene_.voiceBuffer)
         scene_.voiceBuffer->loadAndPlay(voices[a], SoundBuffer::kKeepVolume);
   }
-  if (input.cancel || (input.click && over(kClose)) || input.quickLoadRequest) close();
+  if (input.cancel || (input.click && over(input, kClose)) || input.quickLoadRequest) close();
   // The picture changes with the pointer over an entry or a button, and when the backlog closes;
   // scrolling asked for its own repaint. A backlog left alone is not drawn again.
   const unsigned look = scene_.state == ClickWait ? kClosedLook : hoverLook();
@@ -314,12 +321,13 @@ void Backlog::update() {
 }
 
 unsigned Backlog::hoverLook() const {
+  const InputService& input = scene_.services.input;
   unsigned look = 0;
   for (int a = 0; a < 4; ++a)
-    if (voices[a][0] != 0 && overEntry(a)) look |= 1u << a;
+    if (voices[a][0] != 0 && overEntry(input, a)) look |= 1u << a;
   int bit = 4;
   for (const Button& b : {kClose, kOlder, kNewer}) {
-    if (over(b)) look |= 1u << bit;
+    if (over(input, b)) look |= 1u << bit;
     ++bit;
   }
   return look;
@@ -328,20 +336,24 @@ unsigned Backlog::hoverLook() const {
 void Backlog::draw() {
   // Closed: the task waits for its destruction.
   if (scene_.state == ClickWait) return;
-  SetBackBufferTextColor(kShadow);
+  const InputService& input = scene_.services.input;
+  const Screen& screen = scene_.services.display;
+  SetBackBufferTextColor(screen, kShadow);
   for (int a = 0; a < 4; ++a)
     for (int i = 0; i < 4; ++i)
-      DrawBackBufferText(lines[a][i], 9, 11 + 118 * a + 27 * i, kCharWidth, kCharHeight,
+      DrawBackBufferText(screen, lines[a][i], 9, 11 + 118 * a + 27 * i, kCharWidth, kCharHeight,
                          text::kFaceGothic);
   for (int a = 0; a < 4; ++a) {
-    SetBackBufferTextColor(voices[a][0] == 0 ? kNoVoice : overEntry(a) ? kHovered : kPlain);
+    SetBackBufferTextColor(screen, voices[a][0] == 0     ? kNoVoice
+                                   : overEntry(input, a) ? kHovered
+                                                         : kPlain);
     for (int i = 0; i < 4; ++i)
-      DrawBackBufferText(lines[a][i], 7, 10 + 118 * a + 27 * i, kCharWidth, kCharHeight,
+      DrawBackBufferText(screen, lines[a][i], 7, 10 + 118 * a + 27 * i, kCharWidth, kCharHeight,
                          text::kFaceGothic);
   }
   for (const Button& b : {kClose, kOlder, kNewer}) {
-    SetBackBufferTextColor(over(b) ? kHovered : kPlain);
-    DrawBackBufferText(b.glyph, b.x, b.y, kCharWidth, kCharHeight, text::kFaceGothic);
+    SetBackBufferTextColor(screen, over(input, b) ? kHovered : kPlain);
+    DrawBackBufferText(screen, b.glyph, b.x, b.y, kCharWidth, kCharHeight, text::kFaceGothic);
   }
 }
 

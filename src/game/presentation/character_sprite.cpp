@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/application.h"
+#include "core/program_control.h"
 #include "game/script/game_scene.h"
 #include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
 
@@ -34,10 +35,10 @@ int spriteFrames(int command, int effect) {
 }  // namespace
 
 CharacterSprite::CharacterSprite(GameScene& scene) : scene_(scene) {
-  image =
-      TaskList::add(new Surface(512, 512), text::kTaskCharacterImage, priority::kSurface, nullptr);
-  backImage =
-      TaskList::add(new Surface(512, 512), text::kTaskCharacterBack, priority::kSurface, nullptr);
+  image = TaskList::add(new Surface(512, 512, &scene.services.display), text::kTaskCharacterImage,
+                        priority::kSurface, nullptr);
+  backImage = TaskList::add(new Surface(512, 512, &scene.services.display),
+                            text::kTaskCharacterBack, priority::kSurface, nullptr);
 }
 
 CharacterSprite::~CharacterSprite() {
@@ -96,7 +97,7 @@ void CharacterSprite::stepEffect(int frames) {
     g.command = kNoCommand;
     g.state = Step;
   }
-  app->requestRepaint();
+  scene().services.program.requestRepaint();
   g.redraw = 1;
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/application.h"
 #include "core/saturating.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
@@ -38,14 +37,16 @@ constexpr uint32_t kReadColor = 0xFFCCCC;  // COLORREF: a light blue
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
-Surface* makeSurface(int w, int h, const char* name) {
-  return TaskList::add(new Surface(w, h), name, priority::kSurface, nullptr);
+Surface* makeSurface(DisplayService& display, int w, int h, const char* name) {
+  return TaskList::add(new Surface(w, h, &display), name, priority::kSurface, nullptr);
 }
 
 constexpr int kWindowTop = 324;  // the window image's, 640 × 150
 constexpr int kWindowHeight = 150;
 
-bool overHideIcon() { return app->input->hitTest(TextWindow::iconArea(TextWindow::HideIcon)); }
+bool overHideIcon(const InputService& input) {
+  return input.hitTest(TextWindow::iconArea(TextWindow::HideIcon));
+}
 
 }  // namespace
 
@@ -59,17 +60,18 @@ HitArea TextWindow::messageArea() {
 }
 
 TextWindow::TextWindow(GameScene& scene) : scene_(scene) {
-  windowImage = makeSurface(640, kWindowHeight, text::kTaskWindowImage);
+  DisplayService& display = scene.services.display;
+  windowImage = makeSurface(display, 640, kWindowHeight, text::kTaskWindowImage);
   windowImage->LoadTga("Dat/Img/TextWin.tga");
-  markImage = makeSurface(64, 48, text::kTaskMarkImage);
+  markImage = makeSurface(display, 64, 48, text::kTaskMarkImage);
   markImage->LoadBmp("Dat/Img/Next.bmp");
-  markBackground = makeSurface(16, 16, text::kTaskMarkBackground);
+  markBackground = makeSurface(display, 16, 16, text::kTaskMarkBackground);
   for (int i = 0; i < 7; ++i) {
-    icons[i] = makeSurface(16, 16, kIcons[i].task);
+    icons[i] = makeSurface(display, 16, 16, kIcons[i].task);
     icons[i]->LoadBmp(kIcons[i].file);
   }
-  iconBarBackground = makeSurface(150, 32, text::kTaskIconBarBackground);
-  app->requestRepaint();
+  iconBarBackground = makeSurface(display, 150, 32, text::kTaskIconBarBackground);
+  scene.services.program.requestRepaint();
   markFrame = 0;
   clearText();
   column = line = revealTimer = 0;
@@ -123,7 +125,7 @@ void TextWindow::revealNext() {
     g.state = ClickWait;
     // A negative wait is none: the count of the message's own text stands, as with −1. Taken
     // off it, auto mode would wait for a countdown that only runs down to zero from above.
-    int64_t wait = std::max<int64_t>(0, (int64_t{app->system.autoWait} + 1) * 30);
+    int64_t wait = std::max<int64_t>(0, (int64_t{g.services.system.autoWait} + 1) * 30);
     g.modes.autoDelay = saturatingAdd(g.modes.autoDelay, wait);
     return;
   }
@@ -131,32 +133,33 @@ void TextWindow::revealNext() {
 
 void TextWindow::update() {
   GameScene& g = scene();
-  InputService& input = *app->input;
+  const GameServices& services = g.services;
+  InputService& input = services.input;
   switch (g.state) {
     case Reveal: {
-      int speed = app->system.textSpeed;
+      int speed = services.system.textSpeed;
       if (speed != 0 && !input.click && !input.cancel && !g.modes.skipping) {
         if (revealTimer < 1) {
           revealNext();
           revealTimer = speed;
-          app->requestRepaint();
+          services.program.requestRepaint();
         }
         revealTimer = saturatingAdd(revealTimer, -1);
       } else {
         while (g.state != ClickWait) revealNext();
-        app->requestRepaint();
+        services.program.requestRepaint();
       }
       if (g.state == ClickWait) column = line = revealTimer = markFrame = 0;
-      if (input.cancel || (input.click && overHideIcon())) {
+      if (input.cancel || (input.click && overHideIcon(input))) {
         g.state = Hidden;
-        app->requestRepaint();
+        services.program.requestRepaint();
         g.redraw = 1;
-        g.hideSound->play(app->system.soundVolume);
+        g.hideSound->play(services.system.soundVolume);
       }
       break;
     }
     case ClickWait:
-      if (++markFrame % 8 == 0) app->requestRepaint();
+      if (++markFrame % 8 == 0) services.program.requestRepaint();
       break;
     case MenuOpening:
     case BacklogOpening:
@@ -193,7 +196,7 @@ void TextWindow::draw() {
 
 void TextWindow::drawWindow() {
   GameScene& g = scene();
-  Surface* back = app->display->backBuffer;
+  Surface* back = g.services.display.backBuffer;
   if (g.redraw == 1) {
     windowImage->BlitAlpha(0, kWindowTop, nullptr);
     back->BlitRect(0, 0, {610, 450, 626, 466}, markBackground);
@@ -203,7 +206,7 @@ void TextWindow::drawWindow() {
   const char* label = text::kLabelShortcut;
   for (int i = 0; i < kIconCount; ++i) {
     const HitArea icon = iconArea(i);
-    if (app->input->hitTest(icon)) {
+    if (g.services.input.hitTest(icon)) {
       icons[i]->BlitKeyed(icon.left, icon.top, colorKey, nullptr);
       label = kIcons[i].label;
     } else {

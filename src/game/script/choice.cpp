@@ -2,7 +2,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
 #include "core/log.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
@@ -20,7 +19,9 @@ constexpr uint32_t kPanel = 0x7F0033CC;
 constexpr uint32_t kHoverColor = 0x33FFCC;  // COLORREF: a light yellow-green
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-bool optionHit(int i) { return app->input->hitTest(GameScene::choiceOptionArea(i)); }
+bool optionHit(const InputService& input, int i) {
+  return input.hitTest(GameScene::choiceOptionArea(i));
+}
 
 }  // namespace
 
@@ -41,8 +42,8 @@ void GameScene::openChoice(const ScriptCommand& c) {
   }
   ch.closePanel();
   if (ch.count > 0) {
-    ch.surface = TaskList::add(new Surface(600, 28 * ch.count),
-                                     text::kTaskChoiceSurface, priority::kSurface, nullptr);
+    ch.surface = TaskList::add(new Surface(600, 28 * ch.count, &services.display),
+                               text::kTaskChoiceSurface, priority::kSurface, nullptr);
     ch.surface->Fill(kPanel);
   }
   --cursor.messageIndex;
@@ -58,7 +59,7 @@ void GameScene::openChoice(const ScriptCommand& c) {
 }
 
 void GameScene::choiceWait() {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   ChoiceState& ch = choice;
   // Back past the choice, or on to the message the choice taken before led to.
   if ((input.rollBackRequest && rollBack()) || (input.rollForwardRequest && rollForward())) return;
@@ -81,10 +82,10 @@ void GameScene::choiceWait() {
     command = kNoCommand;
     ch.closePanel();
     state = Hidden;
-    hideSound->play(app->system.soundVolume);
+    hideSound->play(services.system.soundVolume);
   }
   for (int i = 0; i < ch.count; ++i) {
-    if (optionHit(i) && input.click) {
+    if (optionHit(services.input, i) && input.click) {
       command = kNoCommand;
       state = Step;
       ch.closePanel();
@@ -97,7 +98,7 @@ void GameScene::choiceWait() {
       break;
     }
   }
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
 }
 
@@ -107,12 +108,12 @@ void GameScene::drawChoice() {
   if (!ch.surface) return;
   textWindow->drawWindow();
   ch.surface->BlitAlpha(20, 80, nullptr);
-  Surface* back = app->display->backBuffer;
+  Surface* back = services.display.backBuffer;
   back->setTextColor(0);
   for (int i = 0; i < ch.count; ++i)
     back->drawText(ch.texts[i], 25, 83 + 28 * i, 12, 24, text::kFaceGothic);
   for (int i = 0; i < ch.count; ++i) {
-    back->setTextColor(optionHit(i) ? kHoverColor : kWhite);
+    back->setTextColor(optionHit(services.input, i) ? kHoverColor : kWhite);
     back->drawText(ch.texts[i], 23, 82 + 28 * i, 12, 24, text::kFaceGothic);
   }
 }

@@ -1,6 +1,5 @@
 // The player's controls over the running game: skip and auto modes, skipping with Ctrl, quick
 // save and load, the hidden window, the screens over the game, and the jump to the next choice.
-#include "core/application.h"
 #include "game/menus/option_screen.h"
 #include "game/menus/save_load_screen.h"
 #include "game/presentation/backlog.h"
@@ -9,6 +8,7 @@
 #include "game/script/save_file.h"
 #include "game/script/script_format.h"
 #include "input/input_service.h"
+#include "platform/window_seam.h"
 #include "resources/texts.h"
 #include "sound/sound_buffer.h"
 
@@ -17,18 +17,18 @@ namespace {
 
 using enum TextWindow::Icon;
 
-bool iconClicked(int i) {
-  return app->input->click && app->input->hitTest(TextWindow::iconArea(i));
+bool iconClicked(const InputService& input, int i) {
+  return input.click && input.hitTest(TextWindow::iconArea(i));
 }
 
 }  // namespace
 
 void GameScene::controls() {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   PlayModes& m = modes;
   if (input.copyRequest) copyMessage();
   bool read = isRead();
-  bool readOnly = app->system.skipReadOnly == 1;
+  bool readOnly = services.system.skipReadOnly == 1;
   uint8_t s = 1, a = 1;
   if (m.skipMode == 1 && (input.click || input.cancel || (!read && readOnly))) {
     m.skipMode = 0;
@@ -38,16 +38,17 @@ void GameScene::controls() {
     m.autoMode = 0;
     a = 0;
   }
-  if (app->isCtrlDown() || m.skipMode == 1) m.skipping = readOnly ? (read ? 1 : 0) : 1;
+  if (input.isKeyDown(ModifierKey::Ctrl) || m.skipMode == 1)
+    m.skipping = readOnly ? (read ? 1 : 0) : 1;
   if (state == EffectWait || state == Hidden) return;
 
   commands(true);
-  if (input.quickSaveRequest || iconClicked(QuickSaveIcon)) quickSave();
-  if (input.skipRequest || iconClicked(SkipIcon)) m.skipMode = s;
-  if (input.autoRequest || iconClicked(AutoIcon)) m.autoMode = a;
+  if (input.quickSaveRequest || iconClicked(input, QuickSaveIcon)) quickSave();
+  if (input.skipRequest || iconClicked(input, SkipIcon)) m.skipMode = s;
+  if (input.autoRequest || iconClicked(input, AutoIcon)) m.autoMode = a;
   if (input.jumpRequest) {
     DialogAnswer answer =
-        app->messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
+        services.program.messageBox(text::kAskJumpToChoice, DialogButtons::YesNo, DialogIcon::None);
     if (answer == DialogAnswer::Yes || answer == DialogAnswer::NotShown) jumpToChoice();
   }
   if (state == Reveal || state == ClickWait) {
@@ -59,33 +60,33 @@ void GameScene::controls() {
 }
 
 void GameScene::quickSave() {
-  saveSound->play(app->system.soundVolume);
-  saveGameInBackground(slotFileName(0).c_str());
+  saveSound->play(services.system.soundVolume);
+  saveGameInBackground(slotFileName(services.storage.saveFolder(), 0).c_str());
   modes.stop();
 }
 
 OptionScreen* GameScene::openOptionScreen(int32_t fadeFrames) {
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
   return TaskList::add(new OptionScreen(*this, fadeFrames), text::kTaskOption,
                        priority::kOptionScreen, this);
 }
 
 bool GameScene::commands(bool iconsActive) {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   bool acted = false;
-  if (input.quickLoadRequest || (iconsActive && iconClicked(QuickLoadIcon))) {
-    loadSound->play(app->system.soundVolume);
-    loadCheckedGame(slotFileName(0).c_str());
+  if (input.quickLoadRequest || (iconsActive && iconClicked(input, QuickLoadIcon))) {
+    loadSound->play(services.system.soundVolume);
+    loadCheckedGame(slotFileName(services.storage.saveFolder(), 0).c_str());
     modes.stop();
     acted = true;
   }
   if ((input.backlogRequest || input.pageDown || input.wheelUp ||
-       (iconsActive && iconClicked(BacklogIcon))) &&
+       (iconsActive && iconClicked(input, BacklogIcon))) &&
       state != Step && state != Overlay) {
-    backlogSound->play(app->system.soundVolume);
+    backlogSound->play(services.system.soundVolume);
     state = BacklogOpening;
-    app->requestRepaint();
+    services.program.requestRepaint();
     redraw = 1;
     Backlog* backlog = TaskList::add(new Backlog(cursor.messageIndex, *this), text::kTaskBacklog,
                                      priority::kBacklog, this);
@@ -94,7 +95,7 @@ bool GameScene::commands(bool iconsActive) {
     modes.stop();
     acted = true;
   }
-  if ((iconsActive && iconClicked(OptionIcon)) || input.optionRequest) {
+  if ((iconsActive && iconClicked(input, OptionIcon)) || input.optionRequest) {
     state = MenuOpening;
     openOptionScreen(8);
     acted = true;
@@ -105,7 +106,7 @@ bool GameScene::commands(bool iconsActive) {
       if (!(save ? input.saveRequest : input.loadRequest)) continue;
       state = MenuOpening;
       OptionScreen* base = openOptionScreen(0);
-      TaskList::add(new SaveLoadScreen(save ? 1 : 0, *base, this),
+      TaskList::add(new SaveLoadScreen(services, save ? 1 : 0, *base, this),
                     save ? text::kTaskSaveScreen : text::kTaskLoadScreen, priority::kSaveLoadScreen,
                     base);
       acted = true;
@@ -115,10 +116,10 @@ bool GameScene::commands(bool iconsActive) {
 }
 
 void GameScene::hiddenWindow() {
-  InputService& input = *app->input;
+  InputService& input = services.input;
   if (input.click) {
     state = ClickWait;
-    app->requestRepaint();
+    services.program.requestRepaint();
     redraw = 1;
   }
   if (input.cancel) {
@@ -185,7 +186,7 @@ void GameScene::navigate() {
     ch.navigator.reset();
     ch.navigating = now;
   }
-  const InputService& input = *app->input;
+  const InputService& input = services.input;
   if (!input.keyTab && !input.keyBackTab && !input.keyUp && !input.keyDown) return;
 
   std::vector<NavigationItem> items;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/application.h"
+#include "game/game_session.h"
 #include "game/presentation/background.h"
 #include "game/presentation/text_window.h"
 #include "game/script/line_table.h"
@@ -27,31 +27,36 @@ namespace {
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-SoundBuffer* makeSound(const char* name, const char* file) {
-  SoundBuffer* s = TaskList::add(new SoundBuffer, name, priority::kSoundChannel, nullptr);
+SoundBuffer* makeSound(AudioService& audio, const char* name, const char* file) {
+  SoundBuffer* s = TaskList::add(new SoundBuffer(audio), name, priority::kSoundChannel, nullptr);
   if (file) s->load(file);
   return s;
 }
 
-bool overIcon(int i) { return app->input->hitTest(TextWindow::iconArea(i)); }
+bool overIcon(const InputService& input, int i) { return input.hitTest(TextWindow::iconArea(i)); }
 
 }  // namespace
 
-GameScene::GameScene() : rollback(std::make_unique<RollbackLog>()) {
-  const Rect& screen = app->display->screenRect;
-  effectSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskEffectSurface,
-                                priority::kSurface, nullptr);
-  backSurface = TaskList::add(new Surface(screen.right, screen.bottom), text::kTaskBackSurface,
-                              priority::kSurface, nullptr);
-  seBuffer = makeSound(text::kTaskSeBuffer, nullptr);
-  voiceBuffer = makeSound(text::kTaskVoiceBuffer, nullptr);
-  saveSound = makeSound(text::kTaskSaveSound, "Dat/Sud/Save.wav");
-  loadSound = makeSound(text::kTaskLoadSound, "Dat/Sud/Load.wav");
-  hideSound = makeSound(text::kTaskHideSound, "Dat/Sud/WinDel.wav");
-  backlogSound = makeSound(text::kTaskBacklogSound, "Dat/Sud/Log.wav");
+GameScene::GameScene(const GameServices& services_)
+    : services(services_), choice(services.input), rollback(std::make_unique<RollbackLog>()) {
+  DisplayService& display = services.display;
+  const Rect& screen = display.screenRect;
+  effectSurface = TaskList::add(new Surface(screen.right, screen.bottom, &display),
+                                text::kTaskEffectSurface, priority::kSurface, nullptr);
+  backSurface = TaskList::add(new Surface(screen.right, screen.bottom, &display),
+                              text::kTaskBackSurface, priority::kSurface, nullptr);
+  AudioService& audio = services.audio;
+  seBuffer = makeSound(audio, text::kTaskSeBuffer, nullptr);
+  voiceBuffer = makeSound(audio, text::kTaskVoiceBuffer, nullptr);
+  saveSound = makeSound(audio, text::kTaskSaveSound, "Dat/Sud/Save.wav");
+  loadSound = makeSound(audio, text::kTaskLoadSound, "Dat/Sud/Load.wav");
+  hideSound = makeSound(audio, text::kTaskHideSound, "Dat/Sud/WinDel.wav");
+  backlogSound = makeSound(audio, text::kTaskBacklogSound, "Dat/Sud/Log.wav");
   // The mark stands while the game runs; a run that ends without taking it away ended inside a
   // game, and the next start offers the autosave.
-  app->writer.write({app->fileToWrite(runningMarkFileName(), {})});
+  SaveStorage& storage = services.storage;
+  storage.fileWriter().write({storage.fileToWrite(runningMarkFileName(storage.saveFolder()), {})});
+  services.session.game = this;
 }
 
 GameScene::~GameScene() {
@@ -67,7 +72,10 @@ GameScene::~GameScene() {
   removeCharacters();
   killTask(textWindow);
   choice.closePanel();
-  if (app) app->writer.write({{findIgnoringCase(runningMarkFileName()), {}, true}});
+  // The application outlives every task, its writer with it.
+  services.storage.fileWriter().write(
+      {{findIgnoringCase(runningMarkFileName(services.storage.saveFolder())), {}, true}});
+  if (services.session.game == this) services.session.game = nullptr;
 }
 
 void GameScene::update() {
@@ -83,14 +91,14 @@ void GameScene::update() {
     case ClickWait: {
       PlayModes& m = modes;
       if (m.autoDelay > 0) --m.autoDelay;
-      InputService& input = *app->input;
+      InputService& input = services.input;
       bool onIcon = false;
-      for (int i = 0; i < TextWindow::kIconCount; ++i) onIcon = onIcon || overIcon(i);
-      if (input.cancel || (input.click && overIcon(TextWindow::HideIcon))) {
+      for (int i = 0; i < TextWindow::kIconCount; ++i) onIcon = onIcon || overIcon(input, i);
+      if (input.cancel || (input.click && overIcon(input, TextWindow::HideIcon))) {
         state = Hidden;
-        app->requestRepaint();
+        services.program.requestRepaint();
         redraw = 1;
-        hideSound->play(app->system.soundVolume);
+        hideSound->play(services.system.soundVolume);
         break;
       }
       if ((input.click && !onIcon) || (m.autoMode == 1 && m.autoDelay == 0) || m.skipping == 1) {
@@ -104,10 +112,10 @@ void GameScene::update() {
     case EffectWait:
       if (command == cmd::Choice) {
         choiceWait();
-      } else if (command == cmd::StoryDate && (app->input->click || app->input->cancel)) {
+      } else if (command == cmd::StoryDate && (services.input.click || services.input.cancel)) {
         command = kNoCommand;
         state = Step;
-        app->requestRepaint();
+        services.program.requestRepaint();
         redraw = 1;
       }
       break;
@@ -159,19 +167,20 @@ void GameScene::draw() {
         return;
       }
       if (plainOrTitle && (effect == plain::WaveDown || effect == plain::WaveRight)) {
+        const Rect& screen = services.display.screenRect;
         e->Blit(0, 0, nullptr);
         std::srand(0);
         if (effect == plain::WaveDown) {
-          for (int x = 0; x < app->clientWidth; ++x) {
+          for (int x = 0; x < screen.right; ++x) {
             int r = std::rand() % 8;
             int y = 16 * (static_cast<int>(n * std::sin(x * M_PI / 64)) + 2 * (n + r));
-            b->BlitRectKeyed(x, y, colorKey, {x, y, x + 1, app->clientHeight}, nullptr);
+            b->BlitRectKeyed(x, y, colorKey, {x, y, x + 1, screen.bottom}, nullptr);
           }
         } else {
-          for (int y = 0; y < app->clientHeight; ++y) {
+          for (int y = 0; y < screen.bottom; ++y) {
             int r = std::rand() % 8;
             int x = 16 * (static_cast<int>(n * std::sin(y * M_PI / 64)) + 2 * (n + r) + 6);
-            b->BlitRectKeyed(x, y, colorKey, {x, y, app->clientWidth, y + 1}, nullptr);
+            b->BlitRectKeyed(x, y, colorKey, {x, y, screen.right, y + 1}, nullptr);
           }
         }
         std::srand(static_cast<unsigned>(std::time(nullptr)));

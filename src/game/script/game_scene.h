@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "game/game_services.h"
 #include "game/keyboard_navigator.h"
 #include "game/script/script_cursor.h"
 #include "game/script/script_format.h"
@@ -71,6 +72,7 @@ struct PlayModes {
 // The choice shown: the options of its record, where the record starts, its panel, and the
 // keyboard among its options and the icons.
 struct ChoiceState {
+  explicit ChoiceState(InputService& input) : navigator(input) {}
   // The panel goes (there may be none); the options stay as they were read.
   void closePanel();
 
@@ -89,7 +91,8 @@ struct ChoiceState {
 
 class GameScene : public Task {
  public:
-  GameScene();
+  // Enters itself in the session as the running game while it lives.
+  explicit GameScene(const GameServices& services);
   ~GameScene() override;
   void update() override;
   void draw() override;
@@ -168,6 +171,8 @@ class GameScene : public Task {
   void quickSave();
   OptionScreen* openOptionScreen(int32_t fadeFrames);
 
+  // What the game works with; the tasks of the game reach it through the scene.
+  const GameServices services;
   Surface* effectSurface = nullptr;
   Surface* backSurface = nullptr;
   SoundBuffer* seBuffer = nullptr;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
 #include "core/log.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
@@ -108,12 +107,12 @@ void GameScene::enterHistory() {
   historyCount += 1;
   // The scene is taken at the next update, before the script's first record runs: a new game
   // has no background yet at this point.
-  if (app->run.watch) entryPending = true;
+  if (services.run.watch) entryPending = true;
 }
 
 void GameScene::noteEntry(const SavedScene& scene, bool atStart) {
   entryPending = false;
-  if (!app->run.watch) return;
+  if (!services.run.watch) return;
   entry = std::make_unique<SceneEntry>(SceneEntry{scene, atStart});
 }
 
@@ -124,68 +123,65 @@ ScriptCommand GameScene::takeCommand() {
   c.number = r.byte(1);
   c.effectByte = r.byte(2);
   r.pos += 3;
-  if (isCharacterCommand(c.number)) {
-    c.slot = r.takeByte() % kCharacterSlots;
-    // An empty slot (which only showing fills) has no sprite to take the operands: the record is
-    // passed as it stands.
-    if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
-      r.skipToTerminator();
-      return c;
+  if (c.number == cmd::Choice) {
+    c.optionCount = static_cast<int8_t>(r.byte());
+    r.pos += 2;  // the count and the reserved byte
+    // The fields hold eight options; a record that claims more, or none, still stays inside
+    // them.
+    if (c.optionCount < 0) c.optionCount = 0;
+    if (c.optionCount > kChoiceMaxOptions) c.optionCount = kChoiceMaxOptions;
+    for (int i = 0; i < c.optionCount; ++i) {
+      r.takeString(c.labels[i]);
+      r.takeString(c.targets[i]);
     }
-    if (c.number == cmd::ShowCharacter || c.number == cmd::ChangeCharacter) r.takeString(c.path);
-    if (c.number == cmd::ShowCharacter || c.number == cmd::MoveCharacter) c.x = r.takeX();
+    // Without an option there is nothing to wait for: the record is passed.
+    if (c.optionCount == 0) r.skipToTerminator();
     return c;
   }
-  switch (c.number) {
-    case cmd::Background:
-    case cmd::PlayMusic:
-    case cmd::SoundEffect:
-    case cmd::Movie:
-    case cmd::Jump:
-    case cmd::Voice:
-      r.takeString(c.path);
-      break;
-    case cmd::BackgroundKeep:
-      r.takeString(c.path);
-      c.keep = r.takeByte();
-      break;
-    case cmd::PlainBackground:
-      c.colour = r.takeByte();
-      c.keep = r.takeByte();
-      break;
-    case cmd::ReturnToTitle:
-      c.colour = r.takeByte();
-      break;
-    case cmd::StoryDate:
-      c.month = static_cast<int8_t>(r.takeByte());
-      c.day = static_cast<int8_t>(r.takeByte());
-      break;
-    case cmd::Choice:
-      c.optionCount = static_cast<int8_t>(r.byte());
-      r.pos += 2;  // the count and the reserved byte
-      // The fields hold eight options; a record that claims more, or none, still stays inside
-      // them.
-      if (c.optionCount < 0) c.optionCount = 0;
-      if (c.optionCount > kChoiceMaxOptions) c.optionCount = kChoiceMaxOptions;
-      for (int i = 0; i < c.optionCount; ++i) {
-        r.takeString(c.labels[i]);
-        r.takeString(c.targets[i]);
-      }
-      // Without an option there is nothing to wait for: the record is passed.
-      if (c.optionCount == 0) r.skipToTerminator();
-      break;
-    default:
-      break;  // no operands: cmd::Nothing and numbers without a command pass only their head
+  // Numbers without a command pass only their head. Each operand is taken as the format's table
+  // lays it out, and as it lies: a string runs to its NUL, and nothing is read past the script.
+  const CommandLayout* layout = commandLayout(c.number);
+  if (!layout) return c;
+  for (int k = 0; k < layout->operandCount; ++k) {
+    switch (layout->operands[k]) {
+      case OperandKind::Slot:
+        c.slot = static_cast<uint8_t>(r.takeByte() % kCharacterSlots);
+        // An empty slot (which only showing fills) has no sprite to take the operands: the
+        // record is passed as it stands.
+        if (c.number != cmd::ShowCharacter && !characters[c.slot]) {
+          r.skipToTerminator();
+          return c;
+        }
+        break;
+      case OperandKind::Path:
+        r.takeString(c.path);
+        break;
+      case OperandKind::X:
+        c.x = r.takeX();
+        break;
+      case OperandKind::Keep:
+        c.keep = r.takeByte();
+        break;
+      case OperandKind::Colour:
+        c.colour = r.takeByte();
+        break;
+      case OperandKind::Month:
+        c.month = static_cast<int8_t>(r.takeByte());
+        break;
+      case OperandKind::Day:
+        c.day = static_cast<int8_t>(r.takeByte());
+        break;
+    }
   }
   return c;
 }
 
 void GameScene::step() {
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
   if (cursor.atEnd()) {
     // Past the last record (or no script at all): the game is over.
-    app->switchScene(titleScene);
+    services.program.switchScene(titleScene);
     return;
   }
   if (cursor.byte() != 0) {
@@ -243,24 +239,24 @@ void GameScene::step() {
       break;
     case cmd::PlayMusic:
       std::memcpy(musicName, c.path, sizeof musicName);
-      if (app->audio) app->audio->loadAndPlayMusic(musicName);
+      services.audio.loadAndPlayMusic(musicName);
       musicOn = 1;
       break;
     case cmd::StopMusic:
-      if (app->audio) app->audio->stopMusic();
+      services.audio.stopMusic();
       musicOn = 0;
       break;
     case cmd::SoundEffect:
-      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, app->system.soundVolume);
+      if (modes.skipping != 1) seBuffer->loadAndPlay(c.path, services.system.soundVolume);
       break;
     case cmd::Movie:
       if (effect == effect::movie::Skippable || effect == effect::movie::Full)
-        app->display->playMovie(c.path);
+        services.display.playMovie(c.path);
       break;
     case cmd::ReturnToTitle:
       // The colour byte decides nothing.
       if (effect == effect::None)
-        app->switchScene(titleScene);
+        services.program.switchScene(titleScene);
       else
         effectSurface->Blit(0, 0, backSurface);
       break;
@@ -363,9 +359,9 @@ void GameScene::seekMessage() {
   cursor.pos = static_cast<int32_t>(seekMessageIn(cursor.script, cursor.messageIndex));
 }
 
-bool GameScene::isRead() const { return app->system.isRead(scriptNumber, cursor.messageIndex); }
+bool GameScene::isRead() const { return services.system.isRead(scriptNumber, cursor.messageIndex); }
 
-void GameScene::markRead() { app->system.markRead(scriptNumber, cursor.messageIndex); }
+void GameScene::markRead() { services.system.markRead(scriptNumber, cursor.messageIndex); }
 
 void GameScene::stepEffect(int frames) {
   ++effectFrame;
@@ -373,7 +369,7 @@ void GameScene::stepEffect(int frames) {
     command = kNoCommand;
     state = Step;
   }
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
 }
 

@@ -2,7 +2,7 @@
 // stepping to one puts that state back and shows the message whole, without typing or effects.
 #include <memory>
 
-#include "core/application.h"
+#include "core/program_control.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
 #include "game/script/rollback_log.h"
@@ -46,7 +46,7 @@ bool GameScene::rollTo(int64_t index) {
 }
 
 void GameScene::showWholeMessage() {
-  app->requestRepaint();
+  services.program.requestRepaint();
   redraw = 1;
   // A script changed on the disk since may hold no message there: the interpreter goes on.
   if (cursor.atEnd() || cursor.byte() == 0) return;

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/application.h"
 #include "core/log.h"
+#include "core/program_control.h"
+#include "core/save_storage.h"
 #include "game/presentation/background.h"
 #include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
@@ -19,6 +20,7 @@
 #include "game/script/save_file.h"
 #include "game/script/scene_replay.h"
 #include "game/script/script_format.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "platform/file_path.h"
 #include "resources/texts.h"
@@ -122,23 +124,30 @@ bool standsOnMessage(const std::vector<uint8_t>& body, int32_t messageIndex) {
 
 }  // namespace
 
+SaveDate SaveDate::now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
 void readSaveHeader(const std::vector<uint8_t>& file, SaveHeader& out) {
   Reader r(file);
   out.storyMonth = r.byte();
   out.storyDay = r.byte();
-  out.month = r.i32();
-  out.day = r.i32();
-  out.hour = r.i32();
-  out.minute = r.i32();
+  out.saved.month = r.i32();
+  out.saved.day = r.i32();
+  out.saved.hour = r.i32();
+  out.saved.minute = r.i32();
   r.bytes(out.thumbnail, sizeof out.thumbnail);
   r.bytes(out.text, sizeof out.text);
 }
 
-std::string slotFileName(int number) { return app->saves.slotFile(number); }
+std::string slotFileName(const SaveFolder& saves, int number) { return saves.slotFile(number); }
 
-std::string autoSaveFileName() { return app->saves.file("auto.sav"); }
+std::string autoSaveFileName(const SaveFolder& saves) { return saves.file("auto.sav"); }
 
-std::string runningMarkFileName() { return app->saves.file("auto.run"); }
+std::string runningMarkFileName(const SaveFolder& saves) { return saves.file("auto.run"); }
 
 bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   Reader r(file);
@@ -182,8 +191,9 @@ bool readSavedScene(const std::vector<uint8_t>& file, SavedScene& out) {
   return whole;
 }
 
-SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detail) {
-  app->writer.flush();
+SaveProblem checkSavedGame(SaveStorage& storage, const char* path, SavedScene& out,
+                           std::string& detail) {
+  storage.fileWriter().flush();
   std::vector<uint8_t> file;
   if (!readWholeHostFile(path, file)) {
     detail = "there is no such file";
@@ -209,13 +219,13 @@ SaveProblem checkSavedGame(const char* path, SavedScene& out, std::string& detai
   return SaveProblem::None;
 }
 
-SaveProblem checkSaveToLoad(const char* path, SavedScene& out) {
+SaveProblem checkSaveToLoad(const GameServices& services, const char* path, SavedScene& out) {
   std::string detail;
-  SaveProblem problem = checkSavedGame(path, out, detail);
+  SaveProblem problem = checkSavedGame(services.storage, path, out, detail);
   if (problem != SaveProblem::None && problem != SaveProblem::Missing) {
     logWarning("saved game %s: does not load: %s; the game goes on as it was", path,
                detail.c_str());
-    app->messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
+    services.program.messageBox(text::kSaveWillNotLoad, DialogButtons::Ok, DialogIcon::Warning);
   }
   return problem;
 }
@@ -247,16 +257,15 @@ std::vector<uint8_t> GameScene::saveFileBytes() {
   Writer w;
   w.byte(storyMonth);
   w.byte(storyDay);
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  w.i32(local.tm_mon + 1);
-  w.i32(local.tm_mday);
-  w.i32(local.tm_hour);
-  w.i32(local.tm_min);
+  const SaveDate saved = SaveDate::now();
+  w.i32(saved.month);
+  w.i32(saved.day);
+  w.i32(saved.hour);
+  w.i32(saved.minute);
 
-  Surface* thumbnail = TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight),
-                                     text::kTaskThumbnail, priority::kSurface, nullptr);
+  Surface* thumbnail =
+      TaskList::add(new Surface(kThumbnailWidth, kThumbnailHeight, &services.display),
+                    text::kTaskThumbnail, priority::kSurface, nullptr);
   effectSurface->StretchBlit(thumbnail);
   for (int i = 0; i < kThumbnailWidth * kThumbnailHeight; ++i) {
     uint32_t p = thumbnail->bits[i];
@@ -274,10 +283,10 @@ std::vector<uint8_t> GameScene::saveFileBytes() {
 namespace {
 
 // A failed save told as saveGame tells it: a log line, and the box with why.
-void tellSaveFailed(const std::string& path, int error) {
+void tellSaveFailed(const GameServices& services, const std::string& path, int error) {
   logError("saved game %s: not written: %s", path.c_str(), std::strerror(error));
-  app->messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-                  app->saves.describeFailure(error));
+  services.program.messageBox(text::kGameFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
+                              services.storage.saveFolder().describeFailure(error));
 }
 
 }  // namespace
@@ -285,38 +294,44 @@ void tellSaveFailed(const std::string& path, int error) {
 void GameScene::saveGame(const char* path) {
   // Written beside the old file and put in its place only when complete: a failed write keeps
   // the old save whole, and is told like a failed open, with why.
-  FileWriter::Result written = app->writer.writeNow({app->fileToWrite(path, saveFileBytes())});
+  SaveStorage& storage = services.storage;
+  FileWriter::Result written =
+      storage.fileWriter().writeNow({storage.fileToWrite(path, saveFileBytes())});
   if (written.failed >= 0) {
-    tellSaveFailed(path, written.error);
+    tellSaveFailed(services, path, written.error);
     return;
   }
   logInfo("saved game %s written", path);
-  app->saveSystemData();
+  storage.saveSystemData();
 }
 
 void GameScene::saveGameInBackground(const char* path) {
   // The same two files as saveGame, in the same order and with the same boxes; only the wait
   // for the disk happens on the writer's thread, and a failure is told in a later frame.
+  SaveStorage& storage = services.storage;
   std::vector<FileWriter::File> files;
-  files.push_back(app->fileToWrite(path, saveFileBytes()));
-  files.push_back(app->systemFileToWrite());
-  app->writer.write(std::move(files), [file = std::string(path)](FileWriter::Result written) {
-    if (!app) return;
+  files.push_back(storage.fileToWrite(path, saveFileBytes()));
+  files.push_back(storage.systemFileToWrite());
+  // The writer hands the outcome back on the main thread, and the application that holds it
+  // outlives every game: the parts captured are there when it comes.
+  storage.fileWriter().write(std::move(files), [services = services, file = std::string(path)](
+                                                   FileWriter::Result written) {
     if (written.failed < 0) {
       logInfo("saved game %s written", file.c_str());
     } else if (written.failed == 0) {
-      tellSaveFailed(file, written.error);
+      tellSaveFailed(services, file, written.error);
     } else {
-      logError("system file %s: not saved: %s", app->saves.systemFile().c_str(),
+      const SaveFolder& saves = services.storage.saveFolder();
+      logError("system file %s: not saved: %s", saves.systemFile().c_str(),
                std::strerror(written.error));
-      app->messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok, DialogIcon::Warning,
-                      app->saves.describeFailure(written.error));
+      services.program.messageBox(text::kSystemFileSaveFailed, DialogButtons::Ok,
+                                  DialogIcon::Warning, saves.describeFailure(written.error));
     }
   });
 }
 
 void GameScene::loadGame(const char* path) {
-  app->writer.flush();
+  services.storage.fileWriter().flush();
   std::vector<uint8_t> file;
   if (!readWholeHostFile(path, file)) {
     logInfo("saved game %s: not there; nothing loaded", path);
@@ -334,16 +349,18 @@ void GameScene::autoSave() {
   // stays.
   int32_t message = cursor.messageIndex;
   if (seekMessageIn(cursor.script, message) >= cursor.script.size()) return;
-  std::string path = autoSaveFileName();
-  app->writer.write({app->fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
-    if (written.failed >= 0)
-      logWarning("autosave %s: not written: %s", path.c_str(), std::strerror(written.error));
-  });
+  SaveStorage& storage = services.storage;
+  std::string path = autoSaveFileName(storage.saveFolder());
+  storage.fileWriter().write(
+      {storage.fileToWrite(path, saveFileBytes())}, [path](FileWriter::Result written) {
+        if (written.failed >= 0)
+          logWarning("autosave %s: not written: %s", path.c_str(), std::strerror(written.error));
+      });
 }
 
 bool GameScene::loadCheckedGame(const char* path) {
   auto saved = std::make_unique<SavedScene>();
-  if (checkSaveToLoad(path, *saved) != SaveProblem::None) return false;
+  if (checkSaveToLoad(services, path, *saved) != SaveProblem::None) return false;
   loadSaved(*saved);
   return true;
 }
@@ -352,7 +369,7 @@ void GameScene::loadSaved(const SavedScene& saved) {
   // A loaded game is another story line: the way back starts anew at its message.
   rollback->clear();
   restoreScene(saved, Restore::Load);
-  app->saveSystemData();
+  services.storage.saveSystemData();
   noteEntry(saved, false);
 }
 
@@ -373,10 +390,10 @@ void GameScene::restoreScene(const SavedScene& s, Restore how, const SceneOrigin
     musicOn = 1;
     copyName(musicName, s.musicName);
     LogPlace place(sourcePlace(origins ? origins->music : -1));
-    if (!playing && app->audio) app->audio->loadAndPlayMusic(musicName);
+    if (!playing) services.audio.loadAndPlayMusic(musicName);
   } else {
     musicOn = 0;
-    if (app->audio) app->audio->stopMusic();
+    services.audio.stopMusic();
   }
   if (!keep || std::strcmp(background->imageName, s.backgroundName) != 0) {
     copyName(background->imageName, s.backgroundName);

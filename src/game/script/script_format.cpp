@@ -11,54 +11,46 @@ namespace {
 
 using K = OperandKind;
 
-constexpr CommandLayout kLayouts[cmd::Choice] = {
-    {1, {K::Path}},                   // 0 background
-    {2, {K::Path, K::Byte}},          // 1 background, keep byte
-    {2, {K::Byte, K::Byte}},          // 2 colour byte, keep byte
-    {0, {}},                          // 3 background effect
-    {0, {}},                          // 4 snow
-    {3, {K::Slot, K::Path, K::X}},    // 5 show character
-    {2, {K::Slot, K::Path}},          // 6 change character
-    {1, {K::Slot}},                   // 7 remove character
-    {2, {K::Slot, K::X}},             // 8 move character
-    {1, {K::Slot}},                   // 9 character effect
-    {0, {}},                          // 10 nothing
-    {0, {}},                          // 11 screen effect
-    {1, {K::Path}},                   // 12 music
-    {0, {}},                          // 13 stop music
-    {1, {K::Path}},                   // 14 sound effect
-    {1, {K::Path}},                   // 15 movie
-    {1, {K::Byte}},                   // 16 return to the title
-    {1, {K::Path}},                   // 17 jump
-    {2, {K::SignedByte, K::SignedByte}},  // 18 story date
-    {1, {K::Path}},                   // 19 voice
+// One row a command: its number, its operands, and the highest effect byte that has an end (the
+// snow, the date and the choice are checked by hand in isListedEffect). The choice lays its
+// options out itself.
+struct CommandRow {
+  uint8_t number;
+  CommandLayout layout;
+  uint8_t highestEffect;
 };
 
-// The highest effect byte that has an end, by command; the snow, the date and the choice are
-// checked by hand below.
-constexpr uint8_t kHighestEffect[cmd::Count] = {
-    effect::background::ClockWipe,       // 0
-    effect::backgroundKeep::ClockWipe,   // 1
-    effect::plainBackground::WaveRight,  // 2
-    effect::picture::Negative,           // 3
-    effect::None,                        // 4
-    effect::showCharacter::FromCentre,   // 5
-    effect::changeCharacter::Crossfade,  // 6
-    effect::removeCharacter::ToCentre,   // 7
-    effect::moveCharacter::EaseIn,       // 8
-    effect::characterEffect::Negative,   // 9
-    effect::None,                        // 10
-    effect::picture::Negative,           // 11
-    effect::None,                        // 12
-    effect::None,                        // 13
-    effect::None,                        // 14
-    effect::movie::Full,                 // 15
-    effect::plainBackground::WaveRight,  // 16
-    effect::None,                        // 17
-    effect::None,                        // 18
-    effect::None,                        // 19
-    effect::None,                        // 20
+constexpr CommandRow kCommands[cmd::Count] = {
+    {cmd::Background, {1, {K::Path}}, effect::background::ClockWipe},
+    {cmd::BackgroundKeep, {2, {K::Path, K::Keep}}, effect::backgroundKeep::ClockWipe},
+    {cmd::PlainBackground, {2, {K::Colour, K::Keep}}, effect::plainBackground::WaveRight},
+    {cmd::BackgroundEffect, {0, {}}, effect::picture::Negative},
+    {cmd::Snow, {0, {}}, effect::None},
+    {cmd::ShowCharacter, {3, {K::Slot, K::Path, K::X}}, effect::showCharacter::FromCentre},
+    {cmd::ChangeCharacter, {2, {K::Slot, K::Path}}, effect::changeCharacter::Crossfade},
+    {cmd::RemoveCharacter, {1, {K::Slot}}, effect::removeCharacter::ToCentre},
+    {cmd::MoveCharacter, {2, {K::Slot, K::X}}, effect::moveCharacter::EaseIn},
+    {cmd::CharacterEffect, {1, {K::Slot}}, effect::characterEffect::Negative},
+    {cmd::Nothing, {0, {}}, effect::None},
+    {cmd::ScreenEffect, {0, {}}, effect::picture::Negative},
+    {cmd::PlayMusic, {1, {K::Path}}, effect::None},
+    {cmd::StopMusic, {0, {}}, effect::None},
+    {cmd::SoundEffect, {1, {K::Path}}, effect::None},
+    {cmd::Movie, {1, {K::Path}}, effect::movie::Full},
+    {cmd::ReturnToTitle, {1, {K::Colour}}, effect::plainBackground::WaveRight},
+    {cmd::Jump, {1, {K::Path}}, effect::None},
+    {cmd::StoryDate, {2, {K::Month, K::Day}}, effect::None},
+    {cmd::Voice, {1, {K::Path}}, effect::None},
+    {cmd::Choice, {0, {}}, effect::None},
 };
+
+// Every number below cmd::Count has its row, in order.
+constexpr bool rowsInOrder() {
+  for (int n = 0; n < cmd::Count; ++n)
+    if (kCommands[n].number != n) return false;
+  return true;
+}
+static_assert(rowsInOrder(), "a command's row stands at its number");
 
 uint32_t readU32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
@@ -90,7 +82,7 @@ void putString(std::vector<uint8_t>& out, const std::string& s) {
 }  // namespace
 
 const CommandLayout* commandLayout(uint8_t number) {
-  return number < cmd::Choice ? &kLayouts[number] : nullptr;
+  return number < cmd::Count && number != cmd::Choice ? &kCommands[number].layout : nullptr;
 }
 
 bool isListedEffect(uint8_t number, uint8_t effect) {
@@ -102,7 +94,8 @@ bool isListedEffect(uint8_t number, uint8_t effect) {
     case cmd::Choice:
       return effect != effect::None;
     default:
-      return number < cmd::Count ? effect <= kHighestEffect[number] : effect == effect::None;
+      return number < cmd::Count ? effect <= kCommands[number].highestEffect
+                                 : effect == effect::None;
   }
 }
 
@@ -239,8 +232,10 @@ bool decodeCommand(std::span<const uint8_t> r, CommandRecord& out) {
         out.x = static_cast<int16_t>(r[pos] | (r[pos + 1] << 8));
         pos += 2;
         break;
-      case OperandKind::Byte:
-      case OperandKind::SignedByte:
+      case OperandKind::Keep:
+      case OperandKind::Colour:
+      case OperandKind::Month:
+      case OperandKind::Day:
         if (pos >= end) return false;
         (firstByte ? out.byte1 : out.byte2) = r[pos++];
         firstByte = false;
@@ -273,8 +268,10 @@ std::vector<uint8_t> encodeCommand(const CommandRecord& c) {
           out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(c.x) & 0xFF));
           out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(c.x) >> 8));
           break;
-        case OperandKind::Byte:
-        case OperandKind::SignedByte:
+        case OperandKind::Keep:
+        case OperandKind::Colour:
+        case OperandKind::Month:
+        case OperandKind::Day:
           out.push_back(firstByte ? c.byte1 : c.byte2);
           firstByte = false;
           break;

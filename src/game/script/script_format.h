@@ -141,13 +141,16 @@ inline constexpr uint8_t Wait = 1;
 }  // namespace choice
 }  // namespace effect
 
-// What the bytes between the effect byte and the terminator hold.
+// What the bytes between the effect byte and the terminator hold, and what each means: the
+// interpreter reads a command's operands by its layout, and the tools write and check them by it.
 enum class OperandKind : uint8_t {
-  Path,        // zero-terminated Shift-JIS path, at most kPathMaxBytes bytes
-  Byte,        // one unsigned byte (keep byte, colour byte)
-  SignedByte,  // one signed byte (story month and day)
-  Slot,        // one byte, the character slot 0–15
-  X,           // signed 16-bit little-endian x of a character's centre
+  Path,    // zero-terminated Shift-JIS path, at most kPathMaxBytes bytes
+  Slot,    // one byte, the character slot 0–15
+  X,       // signed 16-bit little-endian x of a character's centre
+  Keep,    // one unsigned byte: 0 removes every character
+  Colour,  // one unsigned byte: 0 black, any other white
+  Month,   // one signed byte, the story's month
+  Day,     // one signed byte, the story's day
 };
 
 struct CommandLayout {
@@ -155,8 +158,8 @@ struct CommandLayout {
   OperandKind operands[3] = {};
 };
 
-// The operand layout of command numbers 0–19; null for the choice (its own layout) and for
-// numbers without a command.
+// The operand layout of a command number, from the one table of commands; null for the choice
+// (its own layout) and for numbers without a command.
 const CommandLayout* commandLayout(uint8_t number);
 
 // True when the effect byte is one the system gives an end to (or, for commands without a

@@ -4,28 +4,29 @@
 #include <cstring>
 #include <memory>
 
-#include "core/application.h"
 #include "core/log.h"
 #include "game/script/game_scene.h"
 #include "platform/line_output.h"
+#include "platform/shell_seam.h"
 #include "platform/sjis.h"
 
 namespace tavrin {
 
 void GameScene::copyMessage() {
-  if (!shownMessage.empty()) app->platform->setClipboardText(sjisToUtf8(shownMessage));
+  if (!shownMessage.empty()) services.shell.setClipboardText(sjisToUtf8(shownMessage));
 }
 
 void GameScene::sendMessageOut() {
-  const std::string& target = app->run.textOut;
+  const std::string& target = services.run.textOut;
   if (target.empty() || shownMessage.empty()) return;
   std::string utf8 = sjisToUtf8(shownMessage);
   if (target == kTextOutClipboard) {
-    app->platform->setClipboardText(utf8);
+    services.shell.setClipboardText(utf8);
     return;
   }
-  if (!app->textOut) app->textOut = std::make_unique<LineOutput>(target);
-  LineOutput& out = *app->textOut;
+  std::unique_ptr<LineOutput>& textOut = services.textOut;
+  if (!textOut) textOut = std::make_unique<LineOutput>(target);
+  LineOutput& out = *textOut;
   LineOutput::Outcome outcome = out.write(utf8);
   if (outcome == LineOutput::Outcome::Written) {
     out.told = false;  // a later stretch of lost lines is told again

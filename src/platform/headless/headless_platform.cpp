@@ -24,7 +24,7 @@ bool HeadlessPlatform::createMainWindow(const std::string& titleSjis, int client
   frame.assign(static_cast<size_t>(clientWidth) * static_cast<size_t>(clientHeight), 0xFFFFFFFFu);
   menu_ = menu;
   menuAttached_ = true;
-  queue_.push_back({MessageType::Create, 0, 0});
+  queue_.push_back(CreateEvent{});
   invalid_ = true;
   return true;
 }
@@ -33,27 +33,25 @@ void HeadlessPlatform::destroyMainWindow() {
   if (!window_) return;
   window_ = false;
   invalid_ = false;
-  queue_.push_back({MessageType::Destroy, 0, 0});
+  queue_.push_back(DestroyEvent{});
 }
 
-bool HeadlessPlatform::peekMessage(PlatformMessage& out) {
+bool HeadlessPlatform::peekMessage(WindowMessage& out) {
   if (!queue_.empty()) {
     out = queue_.front();
     queue_.pop_front();
     keys_.apply(out);
-    if (out.type == MessageType::Activate) active_ = out.wParam == 1;
+    if (const auto* a = std::get_if<ActivateEvent>(&out)) active_ = a->active;
     return true;
   }
   if (window_ && invalid_) {
-    out = {MessageType::Paint, 0, 0};
+    out = PaintEvent{};
     return true;
   }
   return false;
 }
 
-void HeadlessPlatform::postQuit(int exitCode) {
-  queue_.push_back({MessageType::Quit, static_cast<uint64_t>(exitCode), 0});
-}
+void HeadlessPlatform::postQuit(int exitCode) { queue_.push_back(QuitEvent{exitCode}); }
 
 void HeadlessPlatform::present(const uint32_t* bottomUpPixels, int width, int height) {
   frameWidth = width;
@@ -143,7 +141,7 @@ bool HeadlessPlatform::moviePositions(int64_t& position, int64_t& end) {
 std::string HeadlessPlatform::fontFileFor(const std::string&) { return TAVRIN_FONT_FILE; }
 
 void HeadlessPlatform::queueMouseMove(int x, int y) {
-  queue_.push_back({MessageType::MouseMove, 0, packMousePosition(x, y)});
+  queue_.push_back(MouseEvent{.action = MouseEvent::Action::Move, .x = x, .y = y});
 }
 
 void HeadlessPlatform::warpPointer(int x, int y) {
@@ -152,35 +150,38 @@ void HeadlessPlatform::warpPointer(int x, int y) {
 }
 
 void HeadlessPlatform::queueLeftButton(bool down) {
-  queue_.push_back({down ? MessageType::LeftButtonDown : MessageType::LeftButtonUp, 0, 0});
+  queue_.push_back(
+      MouseEvent{.action = down ? MouseEvent::Action::Press : MouseEvent::Action::Release,
+                 .button = MouseButton::Left});
 }
 
-void HeadlessPlatform::queueRightButton() { queue_.push_back({MessageType::RightButtonDown, 0, 0}); }
-
-void HeadlessPlatform::queueKey(int virtualKey, bool shift) {
-  if (shift) queue_.push_back({MessageType::KeyDown, vk::Shift, 0});
-  queue_.push_back({MessageType::KeyDown, static_cast<uint64_t>(virtualKey), 0});
-  queue_.push_back({MessageType::KeyUp, static_cast<uint64_t>(virtualKey), 0});
-  if (shift) queue_.push_back({MessageType::KeyUp, vk::Shift, 0});
+void HeadlessPlatform::queueRightButton() {
+  queue_.push_back(MouseEvent{.action = MouseEvent::Action::Press, .button = MouseButton::Right});
 }
 
-void HeadlessPlatform::queueSysKey(int virtualKey) {
-  queue_.push_back({MessageType::SysKeyDown, static_cast<uint64_t>(virtualKey), 0});
+void HeadlessPlatform::queueKey(Key key, bool shift) {
+  using Action = KeyEvent::Action;
+  const Modifiers held{.shift = shift};
+  if (shift) queue_.push_back(KeyEvent{Action::Down, Key::Shift, held});
+  queue_.push_back(KeyEvent{Action::Down, key, held});
+  queue_.push_back(KeyEvent{Action::Up, key, held});
+  if (shift) queue_.push_back(KeyEvent{Action::Up, Key::Shift, {}});
 }
 
-void HeadlessPlatform::queueCommand(int id) {
-  queue_.push_back({MessageType::Command, static_cast<uint64_t>(id), 0});
+void HeadlessPlatform::queueSysKey(Key key) {
+  queue_.push_back(KeyEvent{KeyEvent::Action::Down, key, {.alt = true}});
 }
+
+void HeadlessPlatform::queueCommand(int id) { queue_.push_back(CommandEvent{id}); }
 
 void HeadlessPlatform::queueWheel(int delta) {
-  queue_.push_back({MessageType::MouseWheel,
-                    static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16, 0});
+  // A turn is as large as a 16-bit count holds.
+  queue_.push_back(
+      MouseEvent{.action = MouseEvent::Action::Wheel, .wheel = static_cast<int16_t>(delta)});
 }
 
-void HeadlessPlatform::queueActivate(bool active) {
-  queue_.push_back({MessageType::Activate, active ? 1u : 0u, 0});
-}
+void HeadlessPlatform::queueActivate(bool active) { queue_.push_back(ActivateEvent{active}); }
 
-void HeadlessPlatform::queueClose() { queue_.push_back({MessageType::Close, 0, 0}); }
+void HeadlessPlatform::queueClose() { queue_.push_back(CloseEvent{}); }
 
 }  // namespace tavrin

@@ -28,7 +28,7 @@ class HeadlessPlatform : public Platform {
                         const MenuModel& menu) override;
   void destroyMainWindow() override;
   bool hasMainWindow() const override { return window_; }
-  bool peekMessage(PlatformMessage& out) override;
+  bool peekMessage(WindowMessage& out) override;
   void waitMessage() override {}
   void postQuit(int exitCode) override;
   void invalidate() override { invalid_ = true; }
@@ -66,12 +66,12 @@ class HeadlessPlatform : public Platform {
 
   // --- test controls ---
   static constexpr int64_t kFrequency = 10'000'000;  // 100 ns ticks
-  void queue(const PlatformMessage& message) { queue_.push_back(message); }
+  void queue(const WindowMessage& message) { queue_.push_back(message); }
   void queueMouseMove(int x, int y);
   void queueLeftButton(bool down);
   void queueRightButton();
-  void queueKey(int virtualKey, bool shift = false);  // down and up, with Shift held around it
-  void queueSysKey(int virtualKey);
+  void queueKey(Key key, bool shift = false);  // down and up, with Shift held around it
+  void queueSysKey(Key key);                   // down with Alt held: the system's key
   void queueCommand(int id);
   void queueWheel(int delta);
   void queueActivate(bool active);
@@ -127,7 +127,7 @@ class HeadlessPlatform : public Platform {
   std::string moviePath;
 
  private:
-  std::deque<PlatformMessage> queue_;
+  std::deque<WindowMessage> queue_;
   bool window_ = false;
   bool invalid_ = false;
   bool fullScreen_ = false;

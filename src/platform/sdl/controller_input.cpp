@@ -16,8 +16,9 @@ constexpr uint8_t kStick = 2;
 
 }  // namespace
 
-int ControllerInput::arrowKey(int direction) {
-  static constexpr int kKeys[kDirections] = {vk::Left, vk::Up, vk::Right, vk::Down};
+tavrin::Key ControllerInput::arrowKey(int direction) {
+  static constexpr tavrin::Key kKeys[kDirections] = {tavrin::Key::Left, tavrin::Key::Up,
+                                                     tavrin::Key::Right, tavrin::Key::Down};
   return kKeys[direction];
 }
 
@@ -48,13 +49,13 @@ void ControllerInput::button(int sdlButton, bool down, uint64_t nowMs, std::vect
     default:
       break;
   }
-  int key = virtualKeyForControllerButton(sdlButton);
-  if (key == 0) return;
+  tavrin::Key key = keyForControllerButton(sdlButton);
+  if (key == tavrin::Key::None) return;
   // Two buttons may stand for one key (Y and the left shoulder): it goes down with the first and
   // up with the last.
   auto holdsKey = [&] {
     return std::any_of(buttonsDown_.begin(), buttonsDown_.end(),
-                       [&](int b) { return virtualKeyForControllerButton(b) == key; });
+                       [&](int b) { return keyForControllerButton(b) == key; });
   };
   auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), sdlButton);
   if (down == (it != buttonsDown_.end())) return;

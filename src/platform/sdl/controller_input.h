@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window_seam.h"
+
 namespace tavrin {
 
 class ControllerInput {
@@ -17,7 +19,7 @@ class ControllerInput {
   static constexpr int kStickRelease = 11000;
 
   struct Key {
-    int virtualKey;
+    tavrin::Key key;
     bool down;  // a down of a key already down is a repeat
     bool operator==(const Key&) const = default;
   };
@@ -34,7 +36,7 @@ class ControllerInput {
  private:
   enum Direction { Left, Up, Right, Down, kDirections };
   void setHeld(int direction, int source, bool held, uint64_t nowMs, std::vector<Key>& out);
-  static int arrowKey(int direction);
+  static tavrin::Key arrowKey(int direction);
 
   // Per direction, what holds it: bit 0 the D-pad, bit 1 the stick.
   uint8_t held_[kDirections] = {};

@@ -121,7 +121,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     // The D-pad and the stick move among the buttons, A presses, B is Esc.
     for (const auto& k : keys)
       if (k.down && !dialog.answered()) {
-        dialog.key(k.virtualKey);
+        dialog.key(k.key);
         redraw = true;
       }
     switch (e.type) {
@@ -149,7 +149,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
         break;
       case SDL_KEYDOWN:
         if (e.key.windowID == id || e.key.windowID == windowId_) {
-          dialog.key(virtualKeyForKeycode(e.key.keysym.sym));
+          dialog.key(keyForKeycode(e.key.keysym.sym));
           redraw = true;
         }
         break;
@@ -182,7 +182,7 @@ DialogAnswer SdlPlatform::messageBox(const std::string& textSjis, const std::str
     // The focus goes back to the main window; the application never stopped being active.
     raise();
     reconcileInput();
-    if (closeRequested) push(MessageType::Close);
+    if (closeRequested) push(CloseEvent{});
   }
   return dialog.answer();
 }

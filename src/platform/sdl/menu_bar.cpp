@@ -136,9 +136,9 @@ Rect MenuBar::itemRect(int item) const {
   return items_[static_cast<size_t>(item)];
 }
 
-int MenuBar::popupForMnemonic(int virtualKey) const {
+int MenuBar::popupForMnemonic(Key key) const {
   for (size_t i = 0; i < titles_.size(); ++i)
-    if (titles_[i].label.mnemonic != 0 && titles_[i].label.mnemonic == virtualKey)
+    if (titles_[i].label.mnemonic != 0 && titles_[i].label.mnemonic == static_cast<int>(key))
       return static_cast<int>(i);
   return -1;
 }
@@ -178,25 +178,25 @@ void MenuBar::close() {
   labels_.clear();
 }
 
-MenuBar::Outcome MenuBar::key(int virtualKey) {
+MenuBar::Outcome MenuBar::key(Key key) {
   if (!isOpen()) return {true, 0};
   int count = static_cast<int>(model_.popups.size());
-  switch (virtualKey) {
-    case vk::Escape:
-    case vk::Menu:
-    case vk::F1 + 9:  // F10 leaves the menu as it enters it
+  switch (key) {
+    case Key::Escape:
+    case Key::Menu:
+    case Key::F10:  // F10 leaves the menu as it enters it
       close();
       return {true, 0};
-    case vk::Left:
-    case vk::Right:
-      open((open_ + (virtualKey == vk::Right ? 1 : count - 1)) % count, true);
+    case Key::Left:
+    case Key::Right:
+      open((open_ + (key == Key::Right ? 1 : count - 1)) % count, true);
       return {};
-    case vk::Up:
-    case vk::Down:
-      if (int next = step(hot_, virtualKey == vk::Down ? 1 : -1); next >= 0) hot_ = next;
+    case Key::Up:
+    case Key::Down:
+      if (int next = step(hot_, key == Key::Down ? 1 : -1); next >= 0) hot_ = next;
       return {};
-    case vk::Return:
-    case vk::Space:
+    case Key::Return:
+    case Key::Space:
       if (choosable(hot_)) {
         int id = model_.popups[static_cast<size_t>(open_)].items[static_cast<size_t>(hot_)].id;
         close();
@@ -205,7 +205,7 @@ MenuBar::Outcome MenuBar::key(int virtualKey) {
       return {};
     default:
       for (size_t i = 0; i < labels_.size(); ++i) {
-        if (labels_[i].mnemonic == virtualKey && choosable(static_cast<int>(i))) {
+        if (labels_[i].mnemonic == static_cast<int>(key) && choosable(static_cast<int>(i))) {
           int id = model_.popups[static_cast<size_t>(open_)].items[i].id;
           close();
           return {true, id};

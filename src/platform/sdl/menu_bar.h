@@ -16,7 +16,7 @@ struct MenuLabel {
   std::string text;         // Shift-JIS, without the '&' marks
   std::string hint;         // what follows the tab
   int mnemonicOffset = -1;  // byte offset in text of the underlined character
-  int mnemonic = 0;         // its virtual-key number (upper-case letter or digit), 0 when none
+  int mnemonic = 0;         // the character of its key (upper-case letter or digit), 0 when none
 };
 MenuLabel parseMenuLabel(std::string_view sjis);
 
@@ -42,7 +42,7 @@ class MenuBar {
   Rect popupRect() const;  // the open popup's rectangle, empty when closed
   Rect itemRect(int item) const;
   // The popup whose title has that mnemonic, -1 when none.
-  int popupForMnemonic(int virtualKey) const;
+  int popupForMnemonic(Key key) const;
 
   bool isOpen() const { return open_ >= 0; }
   int openPopup() const { return open_; }
@@ -54,7 +54,7 @@ class MenuBar {
   void close();
 
   // While a popup is open. Coordinates are the canvas's, the bar at its top.
-  Outcome key(int virtualKey);
+  Outcome key(Key key);
   Outcome mouseMove(int x, int y);
   Outcome mouseDown(int x, int y, bool leftButton);
   Outcome mouseUp(int x, int y);

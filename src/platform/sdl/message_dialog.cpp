@@ -154,21 +154,21 @@ bool MessageDialog::dismiss() {
   }
 }
 
-bool MessageDialog::key(int virtualKey) {
+bool MessageDialog::key(Key key) {
   int count = static_cast<int>(answers_.size());
-  switch (virtualKey) {
-    case vk::Return:
-    case vk::Space:
+  switch (key) {
+    case Key::Return:
+    case Key::Space:
       return finish(answers_[static_cast<size_t>(focus_)]);
-    case vk::Escape:
+    case Key::Escape:
       return dismiss();
-    case vk::Left:
-    case vk::Up:
+    case Key::Left:
+    case Key::Up:
       focus_ = (focus_ + count - 1) % count;
       return false;
-    case vk::Right:
-    case vk::Down:
-    case 9:  // Tab
+    case Key::Right:
+    case Key::Down:
+    case Key::Tab:
       focus_ = (focus_ + 1) % count;
       return false;
     default:

@@ -25,7 +25,7 @@ class MessageDialog {
   int focus() const { return focus_; }
 
   // Each returns true once the dialog is answered; answer() then tells how.
-  bool key(int virtualKey);
+  bool key(Key key);
   bool mouseMove(int x, int y);  // true when the look changed
   bool mouseDown(int x, int y);
   bool mouseUp(int x, int y);

@@ -104,13 +104,11 @@ bool SdlPlatform::initVideo() {
   return true;
 }
 
-void SdlPlatform::push(MessageType type, uint64_t wParam, int64_t lParam) {
-  queue_.push_back({type, wParam, lParam});
-}
+void SdlPlatform::push(WindowMessage message) { queue_.push_back(message); }
 
 // --- messages ------------------------------------------------------------------------------
 
-bool SdlPlatform::peekMessage(PlatformMessage& out) {
+bool SdlPlatform::peekMessage(WindowMessage& out) {
   pumpEvents();
   if (!queue_.empty()) {
     out = queue_.front();
@@ -119,7 +117,7 @@ bool SdlPlatform::peekMessage(PlatformMessage& out) {
     return true;
   }
   if (window_ && invalid_) {
-    out = {MessageType::Paint, 0, 0};
+    out = PaintEvent{};
     return true;
   }
   return false;
@@ -137,11 +135,11 @@ void SdlPlatform::waitMessage() {
   }
 }
 
-void SdlPlatform::postQuit(int exitCode) { push(MessageType::Quit, static_cast<uint64_t>(exitCode)); }
+void SdlPlatform::postQuit(int exitCode) { push(QuitEvent{exitCode}); }
 
-void SdlPlatform::applyState(const PlatformMessage& m) {
+void SdlPlatform::applyState(const WindowMessage& m) {
   keys_.apply(m);
-  if (m.type == MessageType::Activate) audio_.setActive(m.wParam == 1);
+  if (const auto* a = std::get_if<ActivateEvent>(&m)) audio_.setActive(a->active);
 }
 
 void SdlPlatform::reconcileInput() {
@@ -149,29 +147,30 @@ void SdlPlatform::reconcileInput() {
   SDL_PumpEvents();
   // The state the queue will leave behind is compared, so that corrections follow what waits.
   KeyState after = keys_;
-  for (const PlatformMessage& m : queue_) after.apply(m);
+  for (const WindowMessage& m : queue_) after.apply(m);
   const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
   struct Modifier {
-    ModifierKey key;
-    int virtualKey;
+    ModifierKey modifier;
+    Key key;
     SDL_Scancode left, right;
   };
   static constexpr Modifier kModifiers[] = {
-      {ModifierKey::Shift, vk::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
-      {ModifierKey::Ctrl, vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
-      {ModifierKey::Alt, vk::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}};
+      {ModifierKey::Shift, Key::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+      {ModifierKey::Ctrl, Key::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+      {ModifierKey::Alt, Key::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}};
   for (const Modifier& m : kModifiers) {
     bool down = keyboard[m.left] || keyboard[m.right];
-    if (down == after.isDown(m.key)) continue;
-    MessageType type = !down                       ? MessageType::KeyUp
-                       : m.key == ModifierKey::Alt ? MessageType::SysKeyDown
-                                                   : MessageType::KeyDown;
-    push(type, static_cast<uint64_t>(m.virtualKey));
+    if (down == after.isDown(m.modifier)) continue;
+    // Alt itself going down is a system key, as it is from the keyboard.
+    push(KeyEvent{down ? KeyEvent::Action::Down : KeyEvent::Action::Up,
+                  m.key,
+                  {.alt = down && m.modifier == ModifierKey::Alt}});
   }
   // Only a lost release is made up: a press that began inside a box or the menu was theirs, and
   // a press made up here would be a click nobody made in the picture.
   bool buttonDown = (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-  if (after.isDown(ModifierKey::LeftButton) && !buttonDown) push(MessageType::LeftButtonUp);
+  if (after.isDown(ModifierKey::LeftButton) && !buttonDown)
+    push(MouseEvent{.action = MouseEvent::Action::Release, .button = MouseButton::Left});
 }
 
 bool SdlPlatform::endAsked() const { return terminationSignal() != 0 || windowGone_; }
@@ -183,14 +182,14 @@ void SdlPlatform::pumpEvents() {
     std::vector<ControllerInput::Key> repeats;
     controllerRepeats(repeats);
     if (window_)
-      for (const auto& k : repeats) push(MessageType::KeyDown, static_cast<uint64_t>(k.virtualKey));
+      for (const auto& k : repeats) push(KeyEvent{KeyEvent::Action::Down, k.key, {}});
   }
   // Every wait of the loop, the frame's and waitMessage's, lasts a few milliseconds at most, so
   // the request is seen here soon after the signal, whichever thread it landed on.
   if (!terminationPushed_ && endAsked() && window_) {
     terminationPushed_ = true;
     terminationAt_ = counter();
-    push(MessageType::Terminate, static_cast<uint64_t>(terminationSignal()));
+    push(TerminateEvent{terminationSignal()});
   }
   serviceBackground();
 }
@@ -236,24 +235,24 @@ void SdlPlatform::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!dialogWindow_ && !reportedActive_) {
             reportedActive_ = true;
-            push(MessageType::Activate, 1);
+            push(ActivateEvent{true});
           }
           if (!dialogWindow_) reconcileInput();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (!dialogWindow_ && reportedActive_) {
             reportedActive_ = false;
-            push(MessageType::Activate, 0);
+            push(ActivateEvent{false});
           }
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          push(MessageType::Close);
+          push(CloseEvent{});
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
           // The maximise box means full screen; the window itself keeps its size. Dragging its
           // edges is how a player makes the window larger.
           SDL_RestoreWindow(window_);
-          push(MessageType::SysCommand, kSysCommandMaximize);
+          push(SystemCommandEvent{SystemCommand::Maximize});
           break;
         case SDL_WINDOWEVENT_LEAVE:
           if (menuBar_.hover(-1, -1)) render();
@@ -265,14 +264,17 @@ void SdlPlatform::translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (!window_ || e.key.windowID != windowId_) return;
-      int key = virtualKeyForKeycode(e.key.keysym.sym);
-      if (key == 0) return;
+      Key key = keyForKeycode(e.key.keysym.sym);
+      if (key == Key::None) return;
+      const Uint16 mod = e.key.keysym.mod;
+      Modifiers modifiers{.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0};
       if (e.type == SDL_KEYUP) {
-        push(MessageType::KeyUp, static_cast<uint64_t>(key));
+        push(KeyEvent{KeyEvent::Action::Up, key, modifiers});
         break;
       }
-      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || key == vk::Menu;
-      push(alt ? MessageType::SysKeyDown : MessageType::KeyDown, static_cast<uint64_t>(key));
+      // Alt going down is itself a system key.
+      modifiers.alt = (mod & KMOD_ALT) != 0 || key == Key::Menu;
+      push(KeyEvent{KeyEvent::Action::Down, key, modifiers});
       break;
     }
     case SDL_MOUSEMOTION: {
@@ -282,7 +284,7 @@ void SdlPlatform::translate(const SDL_Event& e) {
       if (menuBar_.hover(at.overBar ? at.barX : -1, at.overBar ? at.barY : -1)) render();
       // In window mode the bar is not the picture; in full screen it lies over the picture.
       if (at.overBar && !fullScreen_) return;
-      push(MessageType::MouseMove, 0, packMousePosition(at.pictureX, at.pictureY));
+      push(MouseEvent{.action = MouseEvent::Action::Move, .x = at.pictureX, .y = at.pictureY});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -291,7 +293,8 @@ void SdlPlatform::translate(const SDL_Event& e) {
       Pointer at;
       bool inside = locate(e.button.x, e.button.y, at);
       if (e.type == SDL_MOUSEBUTTONUP) {
-        if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonUp);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          push(MouseEvent{.action = MouseEvent::Action::Release, .button = MouseButton::Left});
         break;
       }
       if (!inside) break;
@@ -300,8 +303,10 @@ void SdlPlatform::translate(const SDL_Event& e) {
         if (title >= 0 && e.button.button == SDL_BUTTON_LEFT) trackMenu(title, false);
         break;
       }
-      if (e.button.button == SDL_BUTTON_LEFT) push(MessageType::LeftButtonDown);
-      if (e.button.button == SDL_BUTTON_RIGHT) push(MessageType::RightButtonDown);
+      if (e.button.button == SDL_BUTTON_LEFT)
+        push(MouseEvent{.action = MouseEvent::Action::Press, .button = MouseButton::Left});
+      if (e.button.button == SDL_BUTTON_RIGHT)
+        push(MouseEvent{.action = MouseEvent::Action::Press, .button = MouseButton::Right});
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -311,7 +316,7 @@ void SdlPlatform::translate(const SDL_Event& e) {
       int delta = static_cast<int>(std::lround(notches * 120.0f));
       if (delta == 0) break;
       delta = std::clamp(delta, -32768, 32767);
-      push(MessageType::MouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16);
+      push(MouseEvent{.action = MouseEvent::Action::Wheel, .wheel = delta});
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -323,8 +328,7 @@ void SdlPlatform::translate(const SDL_Event& e) {
       controllerEvent(e, keys);
       if (window_)
         for (const auto& k : keys)
-          push(k.down ? MessageType::KeyDown : MessageType::KeyUp,
-               static_cast<uint64_t>(k.virtualKey));
+          push(KeyEvent{k.down ? KeyEvent::Action::Down : KeyEvent::Action::Up, k.key, {}});
       break;
     }
     default:
@@ -372,14 +376,15 @@ void SdlPlatform::controllerRepeats(std::vector<ControllerInput::Key>& keys) {
   controllerInput_.tick(SDL_GetTicks64(), keys);
 }
 
-void SdlPlatform::defaultWindowProc(const PlatformMessage& m) {
-  if (m.type != MessageType::SysKeyDown || !window_) return;
-  if (m.wParam == static_cast<uint64_t>(vk::F4)) {
-    push(MessageType::Close);
+void SdlPlatform::defaultWindowProc(const WindowMessage& m) {
+  const auto* k = std::get_if<KeyEvent>(&m);
+  if (!k || !k->systemKey() || !window_) return;
+  if (k->key == Key::F4) {
+    push(CloseEvent{});
     return;
   }
   if (!menuAttached_) return;
-  int popup = menuBar_.popupForMnemonic(static_cast<int>(m.wParam));
+  int popup = menuBar_.popupForMnemonic(k->key);
   if (popup >= 0) trackMenu(popup, true);
 }
 
@@ -406,7 +411,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
     }
     // The controller's buttons work the menu as the keys they stand for.
     for (const auto& k : keys)
-      if (k.down && !outcome.done) outcome = menuBar_.key(k.virtualKey);
+      if (k.down && !outcome.done) outcome = menuBar_.key(k.key);
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (e.motion.windowID == windowId_ && locate(e.motion.x, e.motion.y, at))
@@ -423,11 +428,13 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
           outcome = menuBar_.mouseUp(at.barX, at.barY);
         break;
       case SDL_KEYDOWN:
-        if (int key = virtualKeyForKeycode(e.key.keysym.sym)) outcome = menuBar_.key(key);
+        if (Key key = keyForKeycode(e.key.keysym.sym); key != Key::None)
+          outcome = menuBar_.key(key);
         break;
       case SDL_KEYUP:
         // The modifier state must not stick when Alt is let go while the menu is open.
-        if (int key = virtualKeyForKeycode(e.key.keysym.sym)) push(MessageType::KeyUp, static_cast<uint64_t>(key));
+        if (Key key = keyForKeycode(e.key.keysym.sym); key != Key::None)
+          push(KeyEvent{KeyEvent::Action::Up, key, {}});
         break;
       case SDL_WINDOWEVENT:
         // Losing the focus or the close box ends the menu; the window hears of them as ever.
@@ -451,7 +458,7 @@ void SdlPlatform::trackMenu(int popup, bool fromKeyboard) {
   menuBar_.close();
   render();
   reconcileInput();
-  if (command != 0) push(MessageType::Command, static_cast<uint64_t>(command));
+  if (command != 0) push(CommandEvent{command});
 }
 
 void SdlPlatform::enableMenuItem(int id, bool enabled) {

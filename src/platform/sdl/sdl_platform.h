@@ -42,10 +42,10 @@ class SdlPlatform : public Platform {
                         const MenuModel& menu) override;
   void destroyMainWindow() override;
   bool hasMainWindow() const override { return window_ != nullptr; }
-  bool peekMessage(PlatformMessage& out) override;
+  bool peekMessage(WindowMessage& out) override;
   void waitMessage() override;
   void postQuit(int exitCode) override;
-  void defaultWindowProc(const PlatformMessage& message) override;
+  void defaultWindowProc(const WindowMessage& message) override;
   void invalidate() override { invalid_ = true; }
   void present(const uint32_t* bottomUpPixels, int width, int height) override;
   void validate() override { invalid_ = false; }
@@ -84,14 +84,14 @@ class SdlPlatform : public Platform {
   void pumpEvents();
   void translate(const SDL_Event& event);
   void serviceBackground();  // what goes on during modal loops: the lock, movie frames
-  void applyState(const PlatformMessage& message);
+  void applyState(const WindowMessage& message);
   // Brings the key state back to the keyboard's and the mouse's after a time in which releases
   // went elsewhere: a box's or the menu's loop, or another program holding the focus.
   void reconcileInput();
-  void push(MessageType type, uint64_t wParam = 0, int64_t lParam = 0);
+  void push(WindowMessage message);
   // Whether the program is to end without a question: a signal asked it, or another program
   // destroyed the main window. Open boxes and menus end themselves then, and the next pump
-  // queues Terminate.
+  // queues its TerminateEvent.
   bool endAsked() const;
 
   // Where the picture and the bar lie in the window's drawable; an empty picture while there is
@@ -175,7 +175,7 @@ class SdlPlatform : public Platform {
   bool pictureShown_ = false;  // the last render drew the window whole from picture_
 
   // Messages and state
-  std::deque<PlatformMessage> queue_;
+  std::deque<WindowMessage> queue_;
   bool invalid_ = false;
   KeyState keys_;
   bool reportedActive_ = true;

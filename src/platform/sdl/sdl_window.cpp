@@ -91,7 +91,7 @@ bool SdlPlatform::createMainWindow(const std::string& titleSjis, int clientWidth
   SDL_ShowWindow(window_);
   raise();
   reportedActive_ = true;
-  push(MessageType::Create);
+  push(CreateEvent{});
   invalid_ = true;
   render();
   return true;
@@ -128,8 +128,9 @@ void SdlPlatform::destroyMainWindow() {
   invalid_ = false;
   // A close request kept from a box is for a window that is gone now (the box may have been the
   // close question itself).
-  std::erase_if(queue_, [](const PlatformMessage& m) { return m.type == MessageType::Close; });
-  push(MessageType::Destroy);
+  std::erase_if(queue_,
+                [](const WindowMessage& m) { return std::holds_alternative<CloseEvent>(m); });
+  push(DestroyEvent{});
 }
 
 WindowLayout SdlPlatform::layout() const {

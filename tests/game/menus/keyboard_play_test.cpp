@@ -35,7 +35,7 @@ class KeyboardPlayTest : public ::testing::Test {
   }
   // Only keys reach the program, each with a frame after its own: a screen that closes keeps
   // its owner asleep for one more frame, and a hand is never faster than that.
-  void press(int key, bool shift = false) {
+  void press(Key key, bool shift = false) {
     h.platform.queueKey(key, shift);
     h.frame(2);
   }
@@ -58,40 +58,40 @@ TEST_F(KeyboardPlayTest, TitleChoiceSaveIntoSlot3AndLoadingItTakeKeysAlone) {
   auto* title = static_cast<TitleScreen*>(findTask(text::kTaskTitle));
   ASSERT_NE(title, nullptr);
   ASSERT_EQ(title->fade, 0);
-  press(vk::Down);
-  press(vk::Return);
+  press(Key::Down);
+  press(Key::Return);
   ASSERT_EQ(title->choice, 1);
   waitForMessage(0);
   EXPECT_STREQ(game()->textWindow->lines[0], "first message");
 
-  press(vk::Return);
+  press(Key::Return);
   for (int i = 0; i < 10 && game()->command != 20; ++i) h.frame();
   ASSERT_EQ(game()->command, 20);
-  press(vk::Down);
-  press(vk::Down);
-  press(vk::Return);
+  press(Key::Down);
+  press(Key::Down);
+  press(Key::Return);
   EXPECT_STREQ(game()->scriptName, "Dat/Scr/002.dat");
   waitForMessage(0);
-  press(vk::Space);
+  press(Key::Space);
   waitForMessage(1);
 
-  press(vk::F5, true);
+  press(Key::F5, true);
   ASSERT_EQ(countLiveTasks(text::kTaskSaveScreen), 1);
-  for (int i = 0; i < 3; ++i) press(vk::Right);
-  press(vk::Return);
-  EXPECT_TRUE(Harness::fileExists(slotFileName(3)));
-  press(vk::Escape);  // the save screen
-  press(vk::Escape);  // the option screen under it
+  for (int i = 0; i < 3; ++i) press(Key::Right);
+  press(Key::Return);
+  EXPECT_TRUE(Harness::fileExists(slotFileName(h.application->saves, 3)));
+  press(Key::Escape);  // the save screen
+  press(Key::Escape);  // the option screen under it
   EXPECT_EQ(countLiveTasks(text::kTaskOption), 0);
-  press(vk::Return);
+  press(Key::Return);
   waitForMessage(2);
   EXPECT_STREQ(game()->textWindow->lines[0], "right three");
 
-  press(vk::F7, true);
+  press(Key::F7, true);
   ASSERT_EQ(countLiveTasks(text::kTaskLoadScreen), 1);
-  for (int i = 0; i < 3; ++i) press(vk::Right);
+  for (int i = 0; i < 3; ++i) press(Key::Right);
   h.platform.dialogAnswers = {DialogAnswer::Yes};
-  press(vk::Return);
+  press(Key::Return);
   ASSERT_FALSE(h.platform.dialogs.empty());
   EXPECT_EQ(h.platform.dialogs.back().text, text::kAskLoad);
   EXPECT_EQ(countLiveTasks(text::kTaskLoadScreen), 0);

@@ -64,13 +64,13 @@ TEST_F(OptionScreenTest, ClicksSetTextSpeedAndVolumesAtTheEdgesOfTheirAreas) {
       {500, 161, kSpeed, kMusic, kSound},
   };
   for (const Case& c : cases) {
-    app->system.textSpeed = kSpeed;
-    app->system.musicVolume = kMusic;
-    app->system.soundVolume = kSound;
+    h.application->system.textSpeed = kSpeed;
+    h.application->system.musicVolume = kMusic;
+    h.application->system.soundVolume = kSound;
     click(c.x, c.y);
-    EXPECT_EQ(app->system.textSpeed, c.textSpeed) << c.x << "," << c.y;
-    EXPECT_EQ(app->system.musicVolume, c.musicVolume) << c.x << "," << c.y;
-    EXPECT_EQ(app->system.soundVolume, c.soundVolume) << c.x << "," << c.y;
+    EXPECT_EQ(h.application->system.textSpeed, c.textSpeed) << c.x << "," << c.y;
+    EXPECT_EQ(h.application->system.musicVolume, c.musicVolume) << c.x << "," << c.y;
+    EXPECT_EQ(h.application->system.soundVolume, c.soundVolume) << c.x << "," << c.y;
   }
   EXPECT_TRUE(optionOpen());
 }
@@ -79,24 +79,24 @@ TEST_F(OptionScreenTest, ASliderTakesTheClickAloneNotTheDrag) {
   h.platform.queueMouseMove(500, 90);
   h.platform.queueLeftButton(true);
   h.frame(2);
-  EXPECT_EQ(app->system.musicVolume, 25 * (500 - 546));
+  EXPECT_EQ(h.application->system.musicVolume, 25 * (500 - 546));
   h.platform.queueMouseMove(580, 90);
   h.frame(3);
   h.platform.queueLeftButton(false);
   h.frame();
-  EXPECT_EQ(app->system.musicVolume, 25 * (500 - 546));
+  EXPECT_EQ(h.application->system.musicVolume, 25 * (500 - 546));
 }
 
 TEST_F(OptionScreenTest, TheMusicSliderSetsTheMusicVolumeAndTheSoundSliderPlaysTheSample) {
   Harness::writeFile("Bgm/tone.wav", pcm16Wave(sineWave(48000, 2, 48000, 440.0, 0.3), 2, 48000));
-  ASSERT_TRUE(app->audio->loadAndPlayMusic("Bgm/tone.wav"));
+  ASSERT_TRUE(h.application->audio->loadAndPlayMusic("Bgm/tone.wav"));
   double atDefault = loudness();
   EXPECT_GT(atDefault, 0.01);
   click(386, 90);
   EXPECT_EQ(loudness(), 0.0);
   click(586, 90);
   EXPECT_GT(loudness(), atDefault * 2);
-  app->audio->stopMusic();
+  h.application->audio->stopMusic();
   loudness();
 
   click(386, 140);  // silence: the sample plays nothing
@@ -107,28 +107,28 @@ TEST_F(OptionScreenTest, TheMusicSliderSetsTheMusicVolumeAndTheSoundSliderPlaysT
 
 TEST_F(OptionScreenTest, ArrowsAndTabGoThroughTheControlsInReadingOrderAndReturnActsThere) {
   expectPointerSteps(h, {
-                            {vk::Down, false, 368, 48},  // the first key: the slowest speed
-                            {vk::Right, false, 448, 48},
-                            {vk::Right, false, 528, 48},
-                            {vk::Right, false, 608, 48},
-                            {vk::Right, false, 608, 48},
-                            {vk::Down, false, 506, 94},   // the music slider, at -1000
-                            {vk::Down, false, 520, 144},  // the sound slider, at -2000
-                            {vk::Down, false, 408, 191},
-                            {vk::Right, false, 568, 191},
-                            {vk::Down, false, 566, 275},
-                            {vk::Left, false, 413, 275},
-                            {vk::Down, false, 555, 376},
-                            {vk::Down, false, 555, 410},
-                            {vk::Down, false, 555, 440},
-                            {vk::Tab, false, 368, 48},
-                            {vk::Tab, true, 555, 440},
-                            {vk::Up, false, 555, 410},
-                            {vk::Up, false, 555, 376},
+                            {Key::Down, false, 368, 48},  // the first key: the slowest speed
+                            {Key::Right, false, 448, 48},
+                            {Key::Right, false, 528, 48},
+                            {Key::Right, false, 608, 48},
+                            {Key::Right, false, 608, 48},
+                            {Key::Down, false, 506, 94},   // the music slider, at -1000
+                            {Key::Down, false, 520, 144},  // the sound slider, at -2000
+                            {Key::Down, false, 408, 191},
+                            {Key::Right, false, 568, 191},
+                            {Key::Down, false, 566, 275},
+                            {Key::Left, false, 413, 275},
+                            {Key::Down, false, 555, 376},
+                            {Key::Down, false, 555, 410},
+                            {Key::Down, false, 555, 440},
+                            {Key::Tab, false, 368, 48},
+                            {Key::Tab, true, 555, 440},
+                            {Key::Up, false, 555, 410},
+                            {Key::Up, false, 555, 376},
                         });
-  EXPECT_EQ(app->system.musicVolume, -1000);  // going onto a slider changes nothing
-  EXPECT_EQ(app->system.soundVolume, -2000);
-  h.platform.queueKey(vk::Return);
+  EXPECT_EQ(h.application->system.musicVolume, -1000);  // going onto a slider changes nothing
+  EXPECT_EQ(h.application->system.soundVolume, -2000);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_TRUE(option->killed());
   EXPECT_EQ(game->state, ClickWait);
@@ -136,38 +136,38 @@ TEST_F(OptionScreenTest, ArrowsAndTabGoThroughTheControlsInReadingOrderAndReturn
 
 TEST_F(OptionScreenTest, LeftAndRightStepASliderAsAClickAStepAlongWould) {
   Harness::writeFile("Bgm/tone.wav", pcm16Wave(sineWave(48000, 2, 48000, 440.0, 0.3), 2, 48000));
-  ASSERT_TRUE(app->audio->loadAndPlayMusic("Bgm/tone.wav"));
+  ASSERT_TRUE(h.application->audio->loadAndPlayMusic("Bgm/tone.wav"));
   const double atDefault = loudness();
-  expectPointerSteps(h, {{vk::Tab, false, 368, 48},
-                         {vk::Tab, false, 448, 48},
-                         {vk::Tab, false, 528, 48},
-                         {vk::Tab, false, 608, 48},
-                         {vk::Tab, false, 506, 94},
-                         {vk::Right, false, 516, 94}});
-  EXPECT_EQ(app->system.musicVolume, -750);
+  expectPointerSteps(h, {{Key::Tab, false, 368, 48},
+                         {Key::Tab, false, 448, 48},
+                         {Key::Tab, false, 528, 48},
+                         {Key::Tab, false, 608, 48},
+                         {Key::Tab, false, 506, 94},
+                         {Key::Right, false, 516, 94}});
+  EXPECT_EQ(h.application->system.musicVolume, -750);
   EXPECT_GT(loudness(), atDefault);
-  expectPointerSteps(h, {{vk::Left, false, 506, 94}, {vk::Left, false, 496, 94}});
-  EXPECT_EQ(app->system.musicVolume, -1250);
-  for (int x = 486; x >= 386; x -= 10) expectPointerSteps(h, {{vk::Left, false, x, 94}});
-  EXPECT_EQ(app->system.musicVolume, -10000);  // the left end is silence
+  expectPointerSteps(h, {{Key::Left, false, 506, 94}, {Key::Left, false, 496, 94}});
+  EXPECT_EQ(h.application->system.musicVolume, -1250);
+  for (int x = 486; x >= 386; x -= 10) expectPointerSteps(h, {{Key::Left, false, x, 94}});
+  EXPECT_EQ(h.application->system.musicVolume, -10000);  // the left end is silence
   EXPECT_EQ(loudness(), 0.0);
-  expectPointerSteps(h, {{vk::Left, false, 386, 94}, {vk::Right, false, 396, 94}});
-  EXPECT_EQ(app->system.musicVolume, -3750);
-  app->audio->stopMusic();
+  expectPointerSteps(h, {{Key::Left, false, 386, 94}, {Key::Right, false, 396, 94}});
+  EXPECT_EQ(h.application->system.musicVolume, -3750);
+  h.application->audio->stopMusic();
   loudness();
 
   // The sound slider plays the sample at every step, and stops at its right end.
-  expectPointerSteps(h, {{vk::Down, false, 520, 144}, {vk::Left, false, 510, 144}});
-  EXPECT_EQ(app->system.soundVolume, -2280);
+  expectPointerSteps(h, {{Key::Down, false, 520, 144}, {Key::Left, false, 510, 144}});
+  EXPECT_EQ(h.application->system.soundVolume, -2280);
   EXPECT_GT(loudness(), 0.001);
-  for (int x = 520; x <= 580; x += 10) expectPointerSteps(h, {{vk::Right, false, x, 144}});
-  expectPointerSteps(h, {{vk::Right, false, 586, 144}, {vk::Right, false, 586, 144}});
-  EXPECT_EQ(app->system.soundVolume, 0);
+  for (int x = 520; x <= 580; x += 10) expectPointerSteps(h, {{Key::Right, false, x, 144}});
+  expectPointerSteps(h, {{Key::Right, false, 586, 144}, {Key::Right, false, 586, 144}});
+  EXPECT_EQ(h.application->system.soundVolume, 0);
   // Up and Down still leave a slider; Return on one sets the value it already has.
-  expectPointerSteps(h, {{vk::Up, false, 396, 94}});
-  h.platform.queueKey(vk::Return);
+  expectPointerSteps(h, {{Key::Up, false, 396, 94}});
+  h.platform.queueKey(Key::Return);
   h.frame();
-  EXPECT_EQ(app->system.musicVolume, -3750);
+  EXPECT_EQ(h.application->system.musicVolume, -3750);
 }
 
 TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
@@ -179,20 +179,20 @@ TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
                         {1000, 0, 570, 570},      {-3975, -5970, 371, 371},
                         {-26, -31, 529, 569},     {-4000, -6000, 370, 370}};
   for (const Case& c : cases) {
-    app->system.musicVolume = c.musicVolume;
-    app->system.soundVolume = c.soundVolume;
+    h.application->system.musicVolume = c.musicVolume;
+    h.application->system.soundVolume = c.soundVolume;
     h.frame();
     EXPECT_EQ(rowSpan(90, kMarkColor), std::make_pair(c.musicX, c.musicX + 31)) << c.musicVolume;
     EXPECT_EQ(rowSpan(140, kMarkColor), std::make_pair(c.soundX, c.soundX + 31)) << c.soundVolume;
   }
   for (int speed = 0; speed < 4; ++speed) {
-    app->system.textSpeed = speed;
+    h.application->system.textSpeed = speed;
     h.frame();
     EXPECT_EQ(rowSpan(48, kMarkColor), std::make_pair(592 - 80 * speed, 623 - 80 * speed)) << speed;
   }
   // A speed no button gives (a damaged system file) puts its marker off the picture.
   for (int32_t speed : {-1, 8, INT32_MAX, INT32_MIN}) {
-    app->system.textSpeed = speed;
+    h.application->system.textSpeed = speed;
     h.frame();
     EXPECT_EQ(rowSpan(48, kMarkColor), std::make_pair(-1, -1)) << speed;
   }
@@ -202,9 +202,9 @@ TEST_F(OptionScreenTest, MarkersShowTheCurrentValues) {
 // marker at level 127, the opaque markers of the current values over it, the five buttons at level
 // 127 and the pointed-at one at full strength.
 TEST_F(OptionScreenTest, PointedAtControlsGetAHalfMarkerAndButtonsLightUp) {
-  app->system.textSpeed = 1;
-  app->system.musicVolume = -1000;  // marker at x 490
-  app->system.soundVolume = -2000;  // marker at x 504
+  h.application->system.textSpeed = 1;
+  h.application->system.musicVolume = -1000;  // marker at x 490
+  h.application->system.soundVolume = -2000;  // marker at x 504
   struct Button {
     int left, top, right, bottom;  // the area under the mouse
     int width, height;             // the image, drawn at the area's top left
@@ -299,14 +299,14 @@ TEST_F(OptionScreenTest, TheFadeInBlendsOverTheSceneAndIgnoresClicks) {
   openOption();
   h.frame(2);
   h.clickAt(600, 40);
-  h.platform.queueKey(vk::Escape);
+  h.platform.queueKey(Key::Escape);
   h.frame();
   EXPECT_EQ(option->fadeFrames, 3);
-  EXPECT_EQ(app->system.textSpeed, 2);
+  EXPECT_EQ(h.application->system.textSpeed, 2);
   EXPECT_FALSE(option->killed());
   h.frame(3);
   click(600, 40);
-  EXPECT_EQ(app->system.textSpeed, 0);
+  EXPECT_EQ(h.application->system.textSpeed, 0);
 }
 
 TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForAClick) {
@@ -323,7 +323,7 @@ TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForACli
                         {"below the close button", 550, 385, false}};
   for (const Case& c : cases) {
     if (c.x == -1)
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
     else if (c.x == -2)
       h.platform.queueRightButton();
     else
@@ -332,7 +332,7 @@ TEST_F(OptionScreenTest, CancelAndTheCloseButtonCloseItAndTheMessageWaitsForACli
     EXPECT_EQ(option->killed(), c.closes) << c.how;
     if (!c.closes) continue;
     EXPECT_EQ(game->state, ClickWait) << c.how;
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_NE(look(100, 100), kOptionColor) << c.how << ": nothing drawn before it is gone";
     h.frame(2);
     EXPECT_FALSE(optionOpen()) << c.how;
@@ -349,21 +349,21 @@ TEST_F(OptionScreenTest, TheModeButtonsSwitchAndTheMarkerFollowsFullScreen) {
   EXPECT_TRUE(markerAt(392));
   EXPECT_FALSE(markerAt(552));
   click(584, 206);
-  EXPECT_EQ(app->system.fullScreen, 1);
+  EXPECT_EQ(h.application->system.fullScreen, 1);
   EXPECT_TRUE(h.platform.isFullScreen());
   h.platform.queueMouseMove(5, 470);
   h.frame();
   EXPECT_TRUE(markerAt(552));
   EXPECT_FALSE(markerAt(392));
   click(392, 176);
-  EXPECT_EQ(app->system.fullScreen, 0);
+  EXPECT_EQ(h.application->system.fullScreen, 0);
   h.platform.queueMouseMove(5, 470);
   h.frame();
   EXPECT_TRUE(markerAt(392));
   // Alt+Enter behind the screen's back: the marker follows the flag.
-  h.platform.queueSysKey(vk::Return);
+  h.platform.queueSysKey(Key::Return);
   h.frame();
-  ASSERT_EQ(app->system.fullScreen, 1);
+  ASSERT_EQ(h.application->system.fullScreen, 1);
   EXPECT_TRUE(markerAt(552));
   EXPECT_FALSE(markerAt(392));
 }
@@ -387,7 +387,7 @@ TEST_F(OptionScreenTest, TheTitleAndQuitButtonsAskTheirQuestions) {
     EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNoCancel);
     EXPECT_FALSE(h.quit);
   }
-  EXPECT_EQ(app->nextScene, titleScene);  // the last one answered No: back to the title
+  EXPECT_EQ(h.application->nextScene, titleScene);  // the last one answered No: back to the title
   h.frame(2);
   EXPECT_FALSE(optionOpen());
   EXPECT_NE(findTask(text::kTaskTitle), nullptr);
@@ -418,7 +418,7 @@ TEST_F(OptionScreenTest, TheSaveAndLoadButtonsOpenTheirScreensOverIt) {
     EXPECT_EQ(screen->priority, 0xC300);
     EXPECT_EQ(screen->drawPriority, 0xD300);
     EXPECT_GT(option->sleep, 0);
-    h.platform.queueKey(vk::Escape);
+    h.platform.queueKey(Key::Escape);
     h.frame(3);
     EXPECT_TRUE(optionOpen());
   }

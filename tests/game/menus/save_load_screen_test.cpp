@@ -1,6 +1,8 @@
 // The save and load screen over a running game, frame by frame: slot and tab geometry, reading
 // the headers, the overwrite question, the labels and the preview, closing, and loading a slot
 // in place of the running game.
+#include "game/menus/save_load_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,18 +10,18 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/menus/option_screen.h"
-#include "game/menus/save_load_screen.h"
 #include "game/menus/screen_fixture.h"
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "platform/sjis.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -49,10 +51,10 @@ class SaveLoadScreenTest : public ScreenFixture {
     h.frame();
   }
   // The slot files (0 to 60) that exist.
-  static std::set<int> slotFiles() {
+  std::set<int> slotFiles() {
     std::set<int> found;
     for (int n = 0; n <= 60; ++n)
-      if (Harness::fileExists(slotFileName(n))) found.insert(n);
+      if (Harness::fileExists(slotFileName(h.application->saves, n))) found.insert(n);
     return found;
   }
   bool screenOpen() {
@@ -96,7 +98,7 @@ TEST_F(SaveLoadScreenTest, SlotsAndTabsIncludeTheirEdges) {
     if (c.saved >= 0) expected.insert(c.saved);
     EXPECT_EQ(slotFiles(), expected) << c.x << "," << c.y << " on page " << c.startPage;
     EXPECT_EQ(screen->page, c.pageAfter) << c.x << "," << c.y << " on page " << c.startPage;
-    for (int n : slotFiles()) std::remove(slotFileName(n).c_str());
+    for (int n : slotFiles()) std::remove(slotFileName(h.application->saves, n).c_str());
   }
   EXPECT_TRUE(h.platform.dialogs.empty());
   EXPECT_TRUE(screenOpen());
@@ -106,41 +108,41 @@ TEST_F(SaveLoadScreenTest, ArrowsAndTabGoThroughSlotsTabsAndTheCloseMarkAndRetur
   open(1);
   h.platform.queueMouseMove(622, 22);  // resting on the close mark
   expectPointerSteps(h, {
-                            {vk::Right, false, 272, 73},   // the first key: the page's first slot
-                            {vk::Right, false, 410, 73},   // slot 2
-                            {vk::Right, false, 548, 73},   // slot 3
-                            {vk::Right, false, 548, 73},   // nothing wholly to the right
-                            {vk::Up, false, 571, 17},      // the tab above it
-                            {vk::Right, false, 622, 22},   // the close mark
-                            {vk::Left, false, 571, 17},    // tab 5
-                            {vk::Left, false, 491, 17},    // tab 4
-                            {vk::Down, false, 548, 73},    // slot 3
-                            {vk::Down, false, 548, 147},   // slot 6
-                            {vk::Left, false, 410, 147},   // slot 5
-                            {vk::Left, false, 272, 147},   // slot 4
-                            {vk::Left, false, 92, 155},    // the quick-save slot
-                            {vk::Right, false, 272, 147},  // slot 4
-                            {vk::Down, false, 272, 221},   // slot 7
-                            {vk::Down, false, 272, 295},   // slot 10
-                            {vk::Down, false, 272, 295},   // the last row
-                            {vk::Tab, false, 410, 295},    // slot 11
-                            {vk::Tab, false, 548, 295},    // slot 12
-                            {vk::Tab, false, 92, 155},     // after the page's slots, the quick save
-                            {vk::Tab, false, 251, 17},     // tab 1
-                            {vk::Tab, true, 92, 155},      // the quick save
-                            {vk::Tab, false, 251, 17},     // tab 1
-                            {vk::Tab, false, 331, 17},     // tab 2
+                            {Key::Right, false, 272, 73},   // the first key: the page's first slot
+                            {Key::Right, false, 410, 73},   // slot 2
+                            {Key::Right, false, 548, 73},   // slot 3
+                            {Key::Right, false, 548, 73},   // nothing wholly to the right
+                            {Key::Up, false, 571, 17},      // the tab above it
+                            {Key::Right, false, 622, 22},   // the close mark
+                            {Key::Left, false, 571, 17},    // tab 5
+                            {Key::Left, false, 491, 17},    // tab 4
+                            {Key::Down, false, 548, 73},    // slot 3
+                            {Key::Down, false, 548, 147},   // slot 6
+                            {Key::Left, false, 410, 147},   // slot 5
+                            {Key::Left, false, 272, 147},   // slot 4
+                            {Key::Left, false, 92, 155},    // the quick-save slot
+                            {Key::Right, false, 272, 147},  // slot 4
+                            {Key::Down, false, 272, 221},   // slot 7
+                            {Key::Down, false, 272, 295},   // slot 10
+                            {Key::Down, false, 272, 295},   // the last row
+                            {Key::Tab, false, 410, 295},    // slot 11
+                            {Key::Tab, false, 548, 295},    // slot 12
+                            {Key::Tab, false, 92, 155},  // after the page's slots, the quick save
+                            {Key::Tab, false, 251, 17},  // tab 1
+                            {Key::Tab, true, 92, 155},   // the quick save
+                            {Key::Tab, false, 251, 17},  // tab 1
+                            {Key::Tab, false, 331, 17},  // tab 2
                         });
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(screen->page, 1);
-  expectPointerSteps(h, {{vk::Down, false, 272, 73}});
-  h.platform.queueKey(vk::Return);
+  expectPointerSteps(h, {{Key::Down, false, 272, 73}});
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(slotFiles(), std::set<int>{13});
   // Shift+Tab from the first slot goes round to the close mark, and Space there closes.
-  expectPointerSteps(h, {{vk::Tab, true, 622, 22}});
-  h.platform.queueKey(vk::Space);
+  expectPointerSteps(h, {{Key::Tab, true, 622, 22}});
+  h.platform.queueKey(Key::Space);
   h.frame();
   EXPECT_FALSE(screenOpen());
 }
@@ -152,14 +154,14 @@ TEST_F(SaveLoadScreenTest, ClickingTheCurrentTabDoesNotReadTheHeadersAgain) {
   writeSlotHeader("Sav/01.sav", header);
   h.clickAt(250, 15);
   h.frame();
-  EXPECT_EQ(screen->slots[1].month, 0);
+  EXPECT_EQ(screen->slots[1].saved.month, 0);
   h.clickAt(330, 15);
   h.frame();
   EXPECT_EQ(screen->page, 1);
   h.clickAt(250, 15);
   h.frame();
   EXPECT_EQ(screen->page, 0);
-  EXPECT_EQ(screen->slots[1].month, 5);
+  EXPECT_EQ(screen->slots[1].saved.month, 5);
 }
 
 TEST_F(SaveLoadScreenTest, SavingAsksOnlyOverAUsedSlotAndNoKeepsTheFile) {
@@ -188,7 +190,7 @@ TEST_F(SaveLoadScreenTest, SavingAsksOnlyOverAUsedSlotAndNoKeepsTheFile) {
     ASSERT_EQ(h.platform.dialogs.size(), c.used ? 1u : 0u) << what;
     if (c.used) {
       EXPECT_EQ(h.platform.dialogs[0].text, text::kAskOverwrite);
-      EXPECT_EQ(h.platform.dialogs[0].caption, app->caption);
+      EXPECT_EQ(h.platform.dialogs[0].caption, h.application->caption);
       EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
     }
     std::vector<uint8_t> after = Harness::readFile("Sav/05.sav");
@@ -230,7 +232,7 @@ TEST_F(SaveLoadScreenTest, SlotLabelsShowNumberDatesAndTimeAndSlotZeroIsAlwaysTh
     h.platform.queueMouseMove(5, 470);  // over nothing
     h.frame();
     ASSERT_EQ(screen->page, page);
-    Surface reference(640, 480);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(0xFFFFFF);
     for (int k = 0; k < 13; ++k)
@@ -282,7 +284,7 @@ TEST_F(SaveLoadScreenTest, PointingAtASlotShowsItsPreview) {
 
   // Pixels below the slots that differ from the preview's lines drawn by hand.
   auto textDiffers = [&](const SlotHeader& shown) {
-    Surface reference(640, 480);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     for (int i = 0; i < 4; ++i) {
       reference.setTextColor(0x000000);
@@ -347,7 +349,7 @@ TEST_F(SaveLoadScreenTest, TabsShowTheirHoverAndTheCurrentPageOnTopAndTheCloseMa
                  {620, 4, false}, {620, 25, false}}) {
     h.platform.queueMouseMove(m.x, m.y);
     h.frame();
-    Surface reference(640, 480);
+    Surface reference(640, 480, h.application->display);
     reference.Fill(kSaveBackColor);
     reference.setTextColor(m.lit ? 0x008080 : 0x000000);
     reference.drawText(text::kGlyphClose, 612, 3, 12, 24, text::kFaceGothic);
@@ -380,7 +382,7 @@ TEST_F(SaveLoadScreenTest, RightClickEscAndTheCloseButtonReturnToTheOwner) {
     if (c.x == -1)
       h.platform.queueRightButton();
     else if (c.x == -2)
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
     else
       h.clickAt(c.x, c.y);
     h.frame(3);
@@ -400,7 +402,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   advanceTo(1);
   game->saveGame("Sav/03.sav");
   advanceTo(2);
-  enableGameItems(app, false);
+  enableGameItems(*h.application->display, false);
   open(0);
 
   h.platform.dialogAnswers = {DialogAnswer::No};
@@ -420,7 +422,7 @@ TEST_F(SaveLoadScreenTest, LoadingASlotReplacesTheRunningGameAtTheSavedMessage) 
   EXPECT_EQ(loaded->cursor.messageIndex, 1);
   EXPECT_STREQ(loaded->scriptName, "Dat/Scr/000.dat");
   EXPECT_EQ(loaded->storyMonth, 12);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   for (int id : kGameOnlyMenuItems) EXPECT_TRUE(h.platform.menu().find(id)->enabled) << id;
   for (int i = 0; i < 300 && loaded->state != ClickWait; ++i) h.frame();
   EXPECT_STREQ(loaded->textWindow->lines[0], "second message");

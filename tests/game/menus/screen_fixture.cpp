@@ -70,7 +70,7 @@ void ScreenFixture::play(std::string_view script) {
 }
 
 OptionScreen* ScreenFixture::openOption() {
-  h.platform.queueKey(vk::F8);
+  h.platform.queueKey(Key::F8);
   h.frame();
   option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
   EXPECT_NE(option, nullptr);
@@ -78,7 +78,7 @@ OptionScreen* ScreenFixture::openOption() {
 }
 
 SaveLoadScreen* ScreenFixture::openSaveLoad(uint8_t mode) {
-  h.platform.queueKey(mode == 1 ? vk::F5 : vk::F7, true);
+  h.platform.queueKey(mode == 1 ? Key::F5 : Key::F7, true);
   h.frame();
   option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
   auto* screen = static_cast<SaveLoadScreen*>(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
 #include "game/menus/save_load_screen.h"
 #include "game/menus/screen_fixture.h"
@@ -11,7 +12,6 @@
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "input/input_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 
 namespace tavrin {
@@ -43,14 +43,14 @@ class TitleLoadTest : public ::testing::Test {
   // A game played to its second message and saved into slot 4, then back at the title.
   void saveSecondMessage() {
     waitForTitleMenu();
-    GameScene* game = startNewGame();
+    GameScene* game = startNewGame(h);
     for (int i = 0; i < 300 && game->state != ClickWait; ++i) h.frame();
     h.clickAt(100, 100);
     for (int i = 0; i < 300 && !(game->cursor.messageIndex == 1 && game->state == ClickWait); ++i)
       h.frame();
     ASSERT_EQ(game->cursor.messageIndex, 1);
     game->saveGame("Sav/04.sav");
-    app->switchScene(titleScene);
+    h.application->switchScene(titleScene);
     waitForTitleMenu();
   }
   void chooseLoad() {
@@ -74,7 +74,7 @@ TEST_F(TitleLoadTest, TheLoadItemOpensTheLoadScreenOverTheWhiteTitleUntilItClose
   h.pump();
   EXPECT_EQ(h.platform.pixel(190, 20) & 0xFFFFFF, kLoadBackColor);
 
-  h.platform.queueKey(vk::Escape);
+  h.platform.queueKey(Key::Escape);
   h.frame(3);
   EXPECT_EQ(loadScreen(), nullptr);
   EXPECT_LT(title()->fade, 32);  // fading in again
@@ -99,11 +99,11 @@ TEST_F(TitleLoadTest, LoadingASlotFromTheTitleBuildsTheGameAtTheSavedMessage) {
   EXPECT_EQ(game->historyCount, 1);
   EXPECT_NE(findTask(text::kTaskBackground), nullptr);
   EXPECT_NE(findTask(text::kTaskTextWindow), nullptr);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   for (int id : kGameOnlyMenuItems) EXPECT_TRUE(h.platform.menu().find(id)->enabled) << id;
 
   for (int i = 0; i < 300 && game->state != ClickWait; ++i) h.frame();
-  EXPECT_EQ(app->scene, idleScene);
+  EXPECT_EQ(h.application->scene, idleScene);
   EXPECT_STREQ(game->textWindow->lines[0], "second message");
   h.clickAt(100, 100);
   for (int i = 0; i < 300 && game->cursor.messageIndex < 2; ++i) h.frame();

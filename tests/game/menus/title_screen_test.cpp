@@ -1,17 +1,18 @@
 // The boot and title scenes frame by frame: the fade from white, the items' hit rectangles, the
 // four items, the return-to-title question and the game-only menu items.
+#include "game/menus/title_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/task.h"
-#include "game/menus/title_screen.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
 #include "graphics/display_service.h"
 #include "input/input_service.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
 #include "support/harness.h"
@@ -59,22 +60,22 @@ class TitleTest : public ::testing::Test {
 
 TEST_F(TitleTest, TheTitleIsBuiltInTheSecondFrameAndFadesInFromWhite) {
   h.frame();
-  EXPECT_NE(app->display, nullptr);
-  EXPECT_NE(app->input, nullptr);
-  EXPECT_NE(app->audio, nullptr);
+  EXPECT_NE(h.application->display, nullptr);
+  EXPECT_NE(h.application->input, nullptr);
+  EXPECT_NE(h.application->audio, nullptr);
   EXPECT_EQ(title(), nullptr);
   h.frame();
   ASSERT_NE(title(), nullptr);
   EXPECT_EQ(title()->fade, 31);  // its first update already ran in that frame
-  EXPECT_EQ(app->scene, titleScene);
-  EXPECT_EQ(app->nextScene, titleWaitScene);
+  EXPECT_EQ(h.application->scene, titleScene);
+  EXPECT_EQ(h.application->nextScene, titleWaitScene);
 
   // fade 32 is pure white, fade 1 is level 248; the menu is hidden during the fade.
   title()->fade = 32;
-  app->requestRepaint();
+  h.application->requestRepaint();
   EXPECT_EQ(look(10, 10), 0xFFFFFFu);
   title()->fade = 1;
-  app->requestRepaint();
+  h.application->requestRepaint();
   auto mix = [](int to, int from) { return from + (to - from) * 248 / 256; };
   uint32_t expected = (mix(0x33, 0xFF) << 16) | (mix(0x66, 0xFF) << 8) | mix(0x99, 0xFF);
   EXPECT_EQ(look(10, 10), expected);
@@ -122,27 +123,27 @@ TEST_F(TitleTest, TheHighlightFollowsTheMouse) {
 
 TEST_F(TitleTest, ArrowsAndTabPutThePointerOnTheItemsAndReturnChoosesTheOneItIsOn) {
   h.frame(2);
-  expectPointerSteps(h, {{vk::Down, false, -1, -1}});  // nothing during the fade
+  expectPointerSteps(h, {{Key::Down, false, -1, -1}});  // nothing during the fade
   bootToMenu();
   h.platform.queueMouseMove(300, 360);  // the hand left the pointer on quit
   expectPointerSteps(h, {
-                            {vk::Down, false, 320, 260},  // the first key: the first item
-                            {vk::Down, false, 320, 310},
-                            {vk::Down, false, 320, 360},
-                            {vk::Down, false, 320, 410},
-                            {vk::Down, false, 320, 410},   // nothing below the last
-                            {vk::Right, false, 320, 410},  // nor beside it
-                            {vk::Tab, false, 320, 260},    // Tab goes round
-                            {vk::Tab, true, 320, 410},
-                            {vk::Up, false, 320, 360},
-                            {vk::Up, false, 320, 310},
+                            {Key::Down, false, 320, 260},  // the first key: the first item
+                            {Key::Down, false, 320, 310},
+                            {Key::Down, false, 320, 360},
+                            {Key::Down, false, 320, 410},
+                            {Key::Down, false, 320, 410},   // nothing below the last
+                            {Key::Right, false, 320, 410},  // nor beside it
+                            {Key::Tab, false, 320, 260},    // Tab goes round
+                            {Key::Tab, true, 320, 410},
+                            {Key::Up, false, 320, 360},
+                            {Key::Up, false, 320, 310},
                         });
   EXPECT_EQ(look(300, 310), kItemSelected);
   EXPECT_EQ(look(300, 360), kItemColor);
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(title()->choice, 2);
-  expectPointerSteps(h, {{vk::Up, false, -1, -1}});  // nor during the fade-out
+  expectPointerSteps(h, {{Key::Up, false, -1, -1}});  // nor during the fade-out
 }
 
 TEST_F(TitleTest, AClickAndALoadRequestInOneFrameChooseLoad) {
@@ -151,7 +152,7 @@ TEST_F(TitleTest, AClickAndALoadRequestInOneFrameChooseLoad) {
   h.platform.queueLeftButton(true);
   h.frame();
   h.platform.queueLeftButton(false);
-  h.platform.queueKey(vk::F7, true);
+  h.platform.queueKey(Key::F7, true);
   h.frame();
   EXPECT_EQ(title()->choice, 2);
 }
@@ -192,10 +193,10 @@ TEST_F(TitleTest, QuitWithNoEndsWithoutWritingTheSystemFile) {
 
 TEST_F(TitleTest, TheHomePageLeavesFullScreenAndOpensTheAddress) {
   bootToMenu();
-  app->display->enterFullScreen();
+  h.application->display->enterFullScreen();
   h.clickAt(300, 400);
   h.frame(1 + 32);
-  EXPECT_EQ(app->system.fullScreen, 0);
+  EXPECT_EQ(h.application->system.fullScreen, 0);
   ASSERT_EQ(h.platform.urls.size(), 1u);
   EXPECT_EQ(h.platform.urls[0], homePageAddress());
   EXPECT_EQ(h.platform.urls[0].rfind("file://", 0), 0u);
@@ -208,7 +209,7 @@ TEST_F(TitleTest, StartBuildsTheGameAndEnablesTheGameItems) {
   EXPECT_TRUE(itemEnabled(menu_id::Load));
   h.clickAt(300, 260);
   h.frame(1 + 32);
-  EXPECT_EQ(app->nextScene, newGameScene);
+  EXPECT_EQ(h.application->nextScene, newGameScene);
   h.frame();
   auto* game = static_cast<GameScene*>(findTask(text::kTaskGameScene));
   ASSERT_NE(game, nullptr);
@@ -218,7 +219,7 @@ TEST_F(TitleTest, StartBuildsTheGameAndEnablesTheGameItems) {
 
   // Returning to the title greys them again and removes every task of the game.
   h.platform.dialogAnswers = {DialogAnswer::No};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   EXPECT_EQ(findTask(text::kTaskGameScene), nullptr);
   EXPECT_EQ(findTask(text::kTaskTextWindow), nullptr);
@@ -230,7 +231,7 @@ TEST_F(TitleTest, ReturnToTitleOnTheTitleRebuildsItAndCancelChangesNothing) {
   bootToMenu();
   TitleScreen* before = title();
   h.platform.dialogAnswers = {DialogAnswer::Cancel};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   EXPECT_EQ(title(), before);
   EXPECT_EQ(title()->fade, 0);
@@ -245,13 +246,13 @@ TEST_F(TitleTest, ReturnToTitleOnTheTitleRebuildsItAndCancelChangesNothing) {
 
 class FullScreenTitleTest : public TitleTest {
  protected:
-  FullScreenTitleTest() { app->system.fullScreen = 1; }
+  FullScreenTitleTest() { h.application->system.fullScreen = 1; }
 };
 
 TEST_F(FullScreenTitleTest, AStoredFullScreenFlagEntersFullScreenInTheFirstFrame) {
   h.frame();
   EXPECT_TRUE(h.platform.isFullScreen());
-  EXPECT_NE(app->display->desktopMode, nullptr);
+  EXPECT_NE(h.application->display->desktopMode, nullptr);
 }
 
 }  // namespace

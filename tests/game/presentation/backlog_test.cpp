@@ -1,5 +1,7 @@
 // The backlog frame by frame: the entries it opens with, scrolling across script boundaries and
 // its ends, closing, voices found and replayed, the split of a message into lines, and its colours.
+#include "game/presentation/backlog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,9 +11,9 @@
 #include <vector>
 
 #include "core/application.h"
-#include "game/presentation/backlog.h"
 #include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "input/input_service.h"
 #include "resources/texts.h"
@@ -50,7 +52,7 @@ std::string raw(const std::string& bytes) {
 
 class BacklogTest : public GameFixture {
  protected:
-  BacklogTest() { app->system.textSpeed = 0; }
+  BacklogTest() { h.application->system.textSpeed = 0; }
 
   // Clicks on through the story until message n of the script is shown whole.
   void advanceTo(const char* scriptName, int n) {
@@ -66,7 +68,7 @@ class BacklogTest : public GameFixture {
   }
   // Page Up, as the player opens it.
   Backlog& open() {
-    key(vk::Prior);
+    key(Key::Prior);
     EXPECT_EQ(game->state, Overlay);
     backlog = static_cast<Backlog*>(findTask(text::kTaskBacklog));
     EXPECT_NE(backlog, nullptr);
@@ -79,8 +81,8 @@ class BacklogTest : public GameFixture {
     return e;
   }
   bool isOpen() { return countLiveTasks(text::kTaskBacklog) == 1; }
-  void key(int virtualKey) {
-    h.platform.queueKey(virtualKey);
+  void key(Key key) {
+    h.platform.queueKey(key);
     h.frame();
   }
   int countInEntry(int a, uint32_t rgb) { return count(7, 10 + 118 * a, 560, 10 + 118 * a + 108, rgb); }
@@ -111,8 +113,8 @@ TEST_F(BacklogTest, OnTheFirstMessageOfTheGameOnlyEntryZeroIsFilledAndScrollingB
   advanceTo("Dat/Scr/000.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"m0", "", "", ""}));
-  key(vk::Up);
-  key(vk::Prior);
+  key(Key::Up);
+  key(Key::Prior);
   h.platform.queueWheel(120);
   h.frame();
   h.clickAt(620, 60);
@@ -130,18 +132,18 @@ TEST_F(BacklogTest, ScrollsBackIntoTheScriptBeforeAJumpAndForwardAgainToTheSameE
   Backlog& b = open();
   const Entries opened{"a2", "a3", "b0", "b1"};
   EXPECT_EQ(shown(), opened);
-  key(vk::Up);
-  key(vk::Up);
+  key(Key::Up);
+  key(Key::Up);
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 1);
-  key(vk::Up);  // the first script of the game: the end
+  key(Key::Up);  // the first script of the game: the end
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
-  key(vk::Down);
-  key(vk::Down);
+  key(Key::Down);
+  key(Key::Down);
   EXPECT_EQ(shown(), opened);
   EXPECT_EQ(b.historyIndex, 0);
   EXPECT_TRUE(isOpen());
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -159,7 +161,7 @@ TEST_F(BacklogTest, OverAChoiceAtTheHeadOfAScriptTheBottomEntryIsTheMessageAbove
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 1);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -171,13 +173,13 @@ TEST_F(BacklogTest, AScriptWithoutMessagesInTheHistoryIsPassedThroughBothWays) {
   advanceTo("Dat/Scr/002.dat", 0);
   Backlog& b = open();
   EXPECT_EQ(shown(), (Entries{"a1", "a2", "a3", "c0"}));
-  key(vk::Up);
+  key(Key::Up);
   EXPECT_EQ(shown(), (Entries{"a0", "a1", "a2", "a3"}));
   EXPECT_EQ(b.historyIndex, 2);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_EQ(shown(), (Entries{"a1", "a2", "a3", "c0"}));
   EXPECT_EQ(b.historyIndex, 0);
-  key(vk::Down);
+  key(Key::Down);
   EXPECT_FALSE(isOpen());
 }
 
@@ -215,7 +217,7 @@ TEST_F(BacklogTest, AnUnreadableHistoryEndsTheWayBackWithoutReadingOutside) {
     r.damage();
     open();
     EXPECT_EQ(shown(), r.opened) << r.what;
-    key(vk::Up);
+    key(Key::Up);
     EXPECT_EQ(shown(), r.afterOneBack) << r.what;
     EXPECT_TRUE(isOpen()) << r.what;
   }
@@ -227,14 +229,30 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
     std::function<void()> input;
   };
   const Row rows[] = {
-      {"down key", [this] { key(vk::Down); }},
-      {"wheel towards the player", [this] { h.platform.queueWheel(-120); h.frame(); }},
-      {"click on the scroll-forward button", [this] { h.clickAt(622, 102); h.frame(); }},
-      {"page down", [this] { key(vk::Next); }},
-      {"right click", [this] { h.platform.queueRightButton(); h.frame(); }},
-      {"escape", [this] { key(vk::Escape); }},
-      {"click on the close button", [this] { h.clickAt(610, 34); h.frame(); }},
-      {"quick load key", [this] { key(vk::F7); }},
+      {"down key", [this] { key(Key::Down); }},
+      {"wheel towards the player",
+       [this] {
+         h.platform.queueWheel(-120);
+         h.frame();
+       }},
+      {"click on the scroll-forward button",
+       [this] {
+         h.clickAt(622, 102);
+         h.frame();
+       }},
+      {"page down", [this] { key(Key::Next); }},
+      {"right click",
+       [this] {
+         h.platform.queueRightButton();
+         h.frame();
+       }},
+      {"escape", [this] { key(Key::Escape); }},
+      {"click on the close button",
+       [this] {
+         h.clickAt(610, 34);
+         h.frame();
+       }},
+      {"quick load key", [this] { key(Key::F7); }},
   };
   for (const Row& r : rows) {
     start(messages("m", 8));
@@ -246,7 +264,7 @@ TEST_F(BacklogTest, EveryWayOfClosingReturnsToTheShownMessage) {
     EXPECT_EQ(game->state, ClickWait) << r.what;
     EXPECT_FALSE(isOpen()) << r.what;
     // Nothing of the backlog is drawn any more, the text window is back.
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_EQ(count(0, 0, 640, 320, kNoVoicePixel) + count(0, 0, 640, 320, kVoicePixel), 0) << r.what;
     h.frame(2);
     EXPECT_EQ(findTask(text::kTaskBacklog), nullptr) << r.what;
@@ -262,10 +280,10 @@ TEST_F(BacklogTest, PageKeysMoveFourMessagesAndTheButtonRepeatsWhileHeld) {
   advanceTo("Dat/Scr/000.dat", 35);
   Backlog& b = open();
   ASSERT_EQ(b.topMessage, 32);
-  key(vk::Prior);
+  key(Key::Prior);
   EXPECT_EQ(b.topMessage, 28);
   EXPECT_EQ(shown(), (Entries{"m28", "m29", "m30", "m31"}));
-  key(vk::Next);
+  key(Key::Next);
   EXPECT_EQ(b.topMessage, 32);
   EXPECT_EQ(shown(), (Entries{"m32", "m33", "m34", "m35"}));
   EXPECT_TRUE(isOpen());
@@ -275,7 +293,7 @@ TEST_F(BacklogTest, PageKeysMoveFourMessagesAndTheButtonRepeatsWhileHeld) {
   h.platform.queueMouseMove(622, 62);
   h.platform.queueLeftButton(true);
   h.frame();
-  const InputService& input = *app->input;
+  const InputService& input = *h.application->input;
   int expected = 32;
   for (int held = 0; held < 39; ++held) {
     if (held == 0 || (held > input.repeatDelay && held % input.repeatPeriod == 0)) --expected;
@@ -330,7 +348,7 @@ TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow
   };
   for (Row r : {Row{0, kNoVoicePixel, false}, Row{1, kVoicePixel, true}, Row{2, kVoicePixel, false},
                 Row{3, kNoVoicePixel, false}}) {
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_GT(countInEntry(r.entry, r.colour), 20) << r.entry;
     EXPECT_EQ(countInEntry(r.entry, r.colour == kVoicePixel ? kNoVoicePixel : kVoicePixel), 0) << r.entry;
     EXPECT_EQ(countInEntry(r.entry, kHoveredPixel), 0) << r.entry;
@@ -339,7 +357,7 @@ TEST_F(BacklogTest, AClickOnAMessageReplaysItsVoiceAndAMessageWithoutOneIsYellow
     int y = 100 + 120 * r.entry;
     h.clickAt(300, y);
     h.frame();
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_EQ(countInEntry(r.entry, kHoveredPixel) > 20, r.colour == kVoicePixel) << r.entry;
     EXPECT_EQ(loudness() > 0.05, r.heard) << r.entry;
     loudness(48000);
@@ -418,7 +436,7 @@ TEST_F(BacklogTest, EntriesAndShadowsStandAtTheirPlacesAndTheButtonsLightUpUnder
   h.platform.queueMouseMove(585, 300);  // over nothing
   h.frame();
   auto colorref = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); };
-  Surface reference(640, 480);
+  Surface reference(640, 480, h.application->display);
   reference.Fill(look(300, 470));  // the dimmed scene
   auto drawEntries = [&](uint32_t colour, int x, int y) {
     reference.setTextColor(colour);
@@ -459,9 +477,9 @@ TEST_F(BacklogTest, OnlyAChangeInWhatItShowsAsksForARepaint) {
       {"pointer within the button", [&] { h.platform.queueMouseMove(625, 25); }, false},
       {"pointer off it", [&] { h.platform.queueMouseMove(585, 300); }, true},
       {"left alone again", [] {}, false},
-      {"a scroll", [&] { h.platform.queueKey(vk::Up); }, true},
+      {"a scroll", [&] { h.platform.queueKey(Key::Up); }, true},
       {"left alone after it", [] {}, false},
-      {"closed", [&] { h.platform.queueKey(vk::Escape); }, true},
+      {"closed", [&] { h.platform.queueKey(Key::Escape); }, true},
   };
   for (const Step& s : steps) {
     s.act();

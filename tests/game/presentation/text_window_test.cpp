@@ -1,13 +1,15 @@
 // The text window's picture: the icon bar with its hover label, the colours of read and unread
 // text, the click-wait mark's cells, and the paints that do not compose the scene anew.
+#include "game/presentation/text_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "core/application.h"
-#include "game/presentation/text_window.h"
 #include "game/script/game_scene.h"
+#include "graphics/display_service.h"
 #include "graphics/surface.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
@@ -32,11 +34,11 @@ class TextWindowTest : public GameFixture {
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x) mark[static_cast<size_t>(47 - y) * 64 + static_cast<size_t>(x)] = markCell(x / 16, y / 16);
     Harness::writeFile("Dat/Img/Next.bmp", bmpFile(64, 48, mark));
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
   // Starts a game on one message and waits until it is shown whole.
   void showMessage(const char* message, bool read = false) {
-    if (read) app->system.markRead(0, 0);
+    if (read) h.application->system.markRead(0, 0);
     start(std::string(message) + "\n");
     h.frame();
     ASSERT_EQ(game->state, ClickWait);
@@ -54,7 +56,7 @@ TEST_F(TextWindowTest, InputWhileTypingCompletesTheMessageWithoutAdvancing) {
   };
   for (Row r : {Row{"click", 300, 200, ClickWait, false}, Row{"right click", -1, 0, Hidden, true},
                 Row{"hide icon", 598, 348, Hidden, true}}) {
-    app->system.textSpeed = 2;
+    h.application->system.textSpeed = 2;
     start("Hello\n\nnext\n");
     h.frame();
     ASSERT_STREQ(window().lines[0], "H") << r.what;
@@ -82,7 +84,7 @@ TEST_F(TextWindowTest, TheHoveredIconIsOpaqueOnePixelHigherAndNamesItselfInTheLa
   for (auto [mouseX, label] : {std::pair{598, text::kLabelHide}, {300, text::kLabelShortcut}}) {
     h.platform.queueMouseMove(mouseX, 348);
     h.frame();
-    app->requestRepaint();  // a click wait repaints only every eighth frame
+    h.application->requestRepaint();  // a click wait repaints only every eighth frame
     for (int i = 0; i < 7; ++i) {
       int x = 500 + 18 * i + 8;
       bool hovered = i == 5 && mouseX == 598;
@@ -90,7 +92,7 @@ TEST_F(TextWindowTest, TheHoveredIconIsOpaqueOnePixelHigherAndNamesItselfInTheLa
       EXPECT_EQ(look(x, 341), hovered ? kIcon : mixPixel(kIcon, barAt(x, 341), 128)) << "icon " << i;
     }
     // The label's rows, against the label drawn in white over the same bar.
-    Surface expected(150, 16);
+    Surface expected(150, 16, h.application->display);
     bar->BlitRect(0, 0, {0, 0, 150, 16}, &expected);
     expected.setTextColor(0xFFFFFF);
     expected.drawText(label, 508 - 490, 325 - 324, 7, 14, text::kFaceGothic);
@@ -137,7 +139,7 @@ TEST_F(TextWindowTest, TheMarkMovesOnEveryEighthFrameThroughTheFourCellsOfItsRow
     game->modes.autoMode = r.autoMode;
     game->modes.skipMode = r.skipMode;
     window().markFrame = r.markFrame;
-    app->requestRepaint();
+    h.application->requestRepaint();
     EXPECT_EQ(look(618, 458), markCell(r.column, r.row)) << r.markFrame;
     EXPECT_EQ(look(610, 450), markCell(r.column, r.row));
     EXPECT_EQ(look(625, 465), markCell(r.column, r.row));
@@ -153,7 +155,7 @@ TEST_F(TextWindowTest, PaintsWithoutRecompositionDrawTheTextOverThePreviousPictu
   std::strcpy(window().lines[0], "");
   std::strcpy(window().lines[1], "World");
   for (int paint = 0; paint < 3; ++paint) {
-    app->requestRepaint();
+    h.application->requestRepaint();
     h.pump();
   }
   EXPECT_EQ(look(300, 450), windowPixel);  // the window's frame is not blended again
@@ -161,7 +163,7 @@ TEST_F(TextWindowTest, PaintsWithoutRecompositionDrawTheTextOverThePreviousPictu
   EXPECT_GT(count(13, 383, 13 + 12 * 5, 407, kUnreadPixel), 40);
   // With the scene composed anew the old line is gone.
   game->redraw = 1;
-  app->requestRepaint();
+  h.application->requestRepaint();
   EXPECT_EQ(count(13, 356, 13 + 12 * 5, 380, kUnreadPixel), 0);
   EXPECT_EQ(look(300, 450), windowPixel);
 }

@@ -59,19 +59,23 @@ void toTheChoice(Harness& h) {
 }
 
 // The autosave as the save reader takes it: whole, loadable, and at which message.
-void expectLoadableAt(int message, const char* text) {
+void expectLoadableAt(Harness& h, int message, const char* text) {
+  const SaveFolder& saves = h.application->saves;
   SavedScene scene;
   std::string detail;
-  ASSERT_EQ(checkSavedGame(autoSaveFileName().c_str(), scene, detail), SaveProblem::None) << detail;
+  ASSERT_EQ(checkSavedGame(*h.application, autoSaveFileName(saves).c_str(), scene, detail),
+            SaveProblem::None)
+      << detail;
   EXPECT_EQ(scene.messageIndex, message);
   SaveHeader header;
-  readSaveHeader(Harness::readFile(autoSaveFileName()), header);
+  readSaveHeader(Harness::readFile(autoSaveFileName(saves)), header);
   EXPECT_STREQ(header.text, text);
 }
 
 bool anySlotFile() {
+  const SaveFolder saves;  // the game folder's Sav/, as every test here has it
   for (int n = 0; n <= 60; ++n)
-    if (Harness::fileExists(slotFileName(n))) return true;
+    if (Harness::fileExists(slotFileName(saves, n))) return true;
   return false;
 }
 
@@ -81,19 +85,19 @@ class AutoSaveTest : public GameFixture {
     writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xC00000);
     writeScript("Dat/Scr/001.dat", "left one\n\nleft two\n");
     writeScript("Dat/Scr/002.dat", "right one\n");
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
     start(kStory);
   }
 };
 
 TEST_F(AutoSaveTest, AChoiceWritesItBeforeItsPanelAndItLoadsBackToTheChoice) {
   playTo(h, 1);
-  EXPECT_FALSE(Harness::fileExists(autoSaveFileName()));
+  EXPECT_FALSE(Harness::fileExists(autoSaveFileName(h.application->saves)));
   toTheChoice(h);  // up to the frame of the choice record's step
-  expectLoadableAt(1, "above");
+  expectLoadableAt(h, 1, "above");
   // Its picture is the scene without the panel (the panel's blue lies over red at 320, 100).
   SaveHeader header;
-  readSaveHeader(Harness::readFile(autoSaveFileName()), header);
+  readSaveHeader(Harness::readFile(autoSaveFileName(h.application->saves)), header);
   const uint8_t* p = header.thumbnail + 4 * ((119 - 100 / 4) * 160 + 320 / 4);
   EXPECT_EQ(p[2], 0xC0);
   EXPECT_EQ(p[0], 0x00);
@@ -103,9 +107,9 @@ TEST_F(AutoSaveTest, AChoiceWritesItBeforeItsPanelAndItLoadsBackToTheChoice) {
   // Loaded into a fresh game, the message above comes back and then the choice.
   h.clickAt(300, 90);  // the left option, then back through the autosave
   playTo(h, 0, "Dat/Scr/001.dat");
-  GameScene* fresh = startNewGame();
+  GameScene* fresh = startNewGame(h);
   game = fresh;
-  ASSERT_TRUE(fresh->loadCheckedGame(autoSaveFileName().c_str()));
+  ASSERT_TRUE(fresh->loadCheckedGame(autoSaveFileName(h.application->saves).c_str()));
   playTo(h, 1);
   h.clickAt(320, 200);
   h.frame(2);
@@ -115,24 +119,24 @@ TEST_F(AutoSaveTest, AChoiceWritesItBeforeItsPanelAndItLoadsBackToTheChoice) {
 TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
   playTo(h, 0);
   h.platform.dialogAnswers = {DialogAnswer::No};  // no system data, but the way back to the title
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   ASSERT_EQ(runningGame(), nullptr);
-  expectLoadableAt(0, "before");
-  EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));  // no game runs
+  expectLoadableAt(h, 0, "before");
+  EXPECT_FALSE(Harness::fileExists(runningMarkFileName(h.application->saves)));  // no game runs
 
-  game = startNewGame();
-  EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));
+  game = startNewGame(h);
+  EXPECT_TRUE(Harness::fileExists(runningMarkFileName(h.application->saves)));
   playTo(h, 1);
   // Quitting from a screen over the game: the game as it stands beneath it.
-  h.platform.queueKey(vk::F8);
+  h.platform.queueKey(Key::F8);
   h.frame(12);
   ASSERT_NE(findTask(text::kTaskOption), nullptr);
   h.platform.dialogAnswers = {DialogAnswer::Yes};
   h.platform.queueClose();
   h.frame(2);
   EXPECT_TRUE(h.quit);
-  expectLoadableAt(1, "above");
+  expectLoadableAt(h, 1, "above");
   EXPECT_FALSE(anySlotFile());
 }
 
@@ -141,31 +145,34 @@ TEST_F(AutoSaveTest, ReturningToTheTitleAndQuittingWriteIt) {
 // What follows the window is tidying up, which a stuck sound device may cut short.
 TEST_F(AutoSaveTest, AnEndAskedFromOutsideLeavesNothingUnwrittenOnceTheWindowGoes) {
   playTo(h, 1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();  // the quick save is handed to the writer
-  h.platform.queue({MessageType::Terminate, SIGTERM, 0});
+  h.platform.queue(TerminateEvent{SIGTERM});
   h.frame(2);
   EXPECT_TRUE(h.quit);
   EXPECT_FALSE(h.platform.hasMainWindow());
   ASSERT_NE(runningGame(), nullptr);
-  expectLoadableAt(1, "above");
+  expectLoadableAt(h, 1, "above");
   SavedScene quick;
   std::string detail;
-  EXPECT_EQ(checkSavedGame(slotFileName(0).c_str(), quick, detail), SaveProblem::None) << detail;
-  EXPECT_EQ(Harness::readFile(app->saves.systemFile()).size(), SystemData::kFileSize);
-  EXPECT_FALSE(Harness::fileExists(runningMarkFileName()));
+  EXPECT_EQ(
+      checkSavedGame(*h.application, slotFileName(h.application->saves, 0).c_str(), quick, detail),
+      SaveProblem::None)
+      << detail;
+  EXPECT_EQ(Harness::readFile(h.application->saves.systemFile()).size(), SystemData::kFileSize);
+  EXPECT_FALSE(Harness::fileExists(runningMarkFileName(h.application->saves)));
   EXPECT_TRUE(h.platform.dialogs.empty());
 }
 
 TEST_F(AutoSaveTest, AGameAtTheEndOfItsStoryLeavesTheLastAutosaveAsItWas) {
   toTheChoice(h);
-  std::vector<uint8_t> atChoice = Harness::readFile(autoSaveFileName());
+  std::vector<uint8_t> atChoice = Harness::readFile(autoSaveFileName(h.application->saves));
   h.clickAt(300, 120);  // right: one message, then the end of the script returns to the title
   playTo(h, 0, "Dat/Scr/002.dat");
   h.clickAt(320, 200);
   h.frame(3);
   ASSERT_EQ(runningGame(), nullptr);
-  EXPECT_EQ(Harness::readFile(autoSaveFileName()), atChoice);
+  EXPECT_EQ(Harness::readFile(autoSaveFileName(h.application->saves)), atChoice);
 }
 
 // A second run in a folder the first left behind: the scene functions from the boot on.
@@ -180,18 +187,19 @@ class ResumeTest : public ::testing::Test {
   static std::vector<uint8_t> firstRun() {
     Harness h;
     writeStory();
-    startServices();
-    app->system.textSpeed = 0;
-    startNewGame();
+    startServices(h);
+    h.application->system.textSpeed = 0;
+    startNewGame(h);
     toTheChoice(h);
-    return Harness::readFile(autoSaveFileName());
+    return Harness::readFile(autoSaveFileName(h.application->saves));
   }
   // The second run's folder: the story, the autosave, and the mark when the first run was
   // killed inside the game.
   static void leftBehind(const std::vector<uint8_t>& autoSave, bool mark) {
+    const SaveFolder saves;  // the game folder's Sav/, as every test here has it
     writeStory();
-    Harness::writeFile(autoSaveFileName(), autoSave);
-    if (mark) Harness::writeFile(runningMarkFileName(), {});
+    Harness::writeFile(autoSaveFileName(saves), autoSave);
+    if (mark) Harness::writeFile(runningMarkFileName(saves), {});
   }
   static TitleScreen* title() { return static_cast<TitleScreen*>(findTask(text::kTaskTitle)); }
   // Frames until the title has faded in and the frame after it.
@@ -253,7 +261,8 @@ TEST_F(ResumeTest, AfterARunThatEndedInsideAGameTheQuestionComesBeforeTheTitle) 
       h.clickAt(320, 200);
       h.frame(2);
       EXPECT_EQ(runningGame()->command, 20);
-      EXPECT_TRUE(Harness::fileExists(runningMarkFileName()));  // a game runs again
+      EXPECT_TRUE(
+          Harness::fileExists(runningMarkFileName(h.application->saves)));  // a game runs again
       continue;
     }
     EXPECT_EQ(pictures(h), plainTitle);
@@ -261,8 +270,8 @@ TEST_F(ResumeTest, AfterARunThatEndedInsideAGameTheQuestionComesBeforeTheTitle) 
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(title()->fade, 0);
     EXPECT_EQ(h.platform.dialogs.size(), 1u);  // not asked again in this run
-    EXPECT_EQ(Harness::fileExists(runningMarkFileName()), c.markStays);
-    EXPECT_EQ(Harness::readFile(autoSaveFileName()), autoSave);
+    EXPECT_EQ(Harness::fileExists(runningMarkFileName(h.application->saves)), c.markStays);
+    EXPECT_EQ(Harness::readFile(autoSaveFileName(h.application->saves)), autoSave);
   }
 }
 
@@ -278,7 +287,7 @@ TEST_F(ResumeTest, AfterANormalEndNothingIsOfferedAndContinueLoadsWithoutAsking)
   }
   Harness h(boot());
   leftBehind(autoSave, false);
-  app->run.continueGame = true;
+  h.application->run.continueGame = true;
   untilTheTitleShows(h);
   h.frame();
   EXPECT_TRUE(h.platform.dialogs.empty());

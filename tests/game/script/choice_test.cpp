@@ -33,7 +33,7 @@ constexpr char kChoiceScript[] =
 class ChoiceTest : public GameFixture {
  protected:
   ChoiceTest() {
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
     writeScript("Dat/Scr/001.dat", "one\n");
     writeScript("Dat/Scr/002.dat", "two\n");
   }
@@ -132,15 +132,15 @@ TEST_F(ChoiceTest, ChoosingLoadsTheTargetAndPutsItInFrontOfTheHistory) {
 
 TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
   for (PointerStep first :
-       {PointerStep{vk::Down, false, 320, 94}, PointerStep{vk::Up, false, 320, 94},
-        PointerStep{vk::Tab, false, 320, 94}, PointerStep{vk::Tab, true, 320, 94}}) {
+       {PointerStep{Key::Down, false, 320, 94}, PointerStep{Key::Up, false, 320, 94},
+        PointerStep{Key::Tab, false, 320, 94}, PointerStep{Key::Tab, true, 320, 94}}) {
     reachChoice();
     h.platform.queueMouseMove(508, 348);  // resting on the quick-save icon
     expectPointerSteps(h, {first});
-    h.platform.queueKey(vk::Return);
+    h.platform.queueKey(Key::Return);
     h.frame();
     // The first option is chosen (its script is this one again), and no quick save is made.
-    EXPECT_EQ(game->choice.surface, nullptr) << first.key;
+    EXPECT_EQ(game->choice.surface, nullptr) << static_cast<int>(first.key);
     EXPECT_EQ(game->state, Step) << first.key;
     EXPECT_FALSE(Harness::fileExists("Sav/00.sav")) << first.key;
   }
@@ -149,23 +149,23 @@ TEST_F(ChoiceTest, TheFirstKeyGoesToTheFirstOptionEvenFromAnIcon) {
 TEST_F(ChoiceTest, UpDownAndTabGoThroughTheOptionsAndIconsAndReturnChooses) {
   reachChoice();
   expectPointerSteps(h, {
-                            {vk::Down, false, 320, 94},
-                            {vk::Down, false, 320, 122},
-                            {vk::Down, false, 320, 150},
-                            {vk::Down, false, 508, 348},  // below the panel: the nearest icon
-                            {vk::Tab, false, 526, 348},  // beside it (Left and Right roll back)
-                            {vk::Tab, false, 544, 348},
-                            {vk::Tab, true, 526, 348},
-                            {vk::Up, false, 320, 150},
-                            {vk::Up, false, 320, 122},
-                            {vk::Up, false, 320, 94},
-                            {vk::Up, false, 320, 94},   // nothing above the first
-                            {vk::Tab, true, 616, 348},  // back round to the last icon
-                            {vk::Tab, false, 320, 94},
-                            {vk::Tab, false, 320, 122},
+                            {Key::Down, false, 320, 94},
+                            {Key::Down, false, 320, 122},
+                            {Key::Down, false, 320, 150},
+                            {Key::Down, false, 508, 348},  // below the panel: the nearest icon
+                            {Key::Tab, false, 526, 348},   // beside it (Left and Right roll back)
+                            {Key::Tab, false, 544, 348},
+                            {Key::Tab, true, 526, 348},
+                            {Key::Up, false, 320, 150},
+                            {Key::Up, false, 320, 122},
+                            {Key::Up, false, 320, 94},
+                            {Key::Up, false, 320, 94},   // nothing above the first
+                            {Key::Tab, true, 616, 348},  // back round to the last icon
+                            {Key::Tab, false, 320, 94},
+                            {Key::Tab, false, 320, 122},
                         });
   EXPECT_GT(labelPixels(1, kHoverPixel), 30);
-  h.platform.queueKey(vk::Space);
+  h.platform.queueKey(Key::Space);
   h.frame();
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
 }
@@ -219,7 +219,7 @@ TEST_F(ChoiceTest, AChoiceStopsSkipAndAutoModeAndCtrlDoesNotPassIt) {
   };
   for (Row r : {Row{"skip mode", 1, 0, false}, Row{"auto mode", 0, 1, false},
                 Row{"both", 1, 1, false}, Row{"ctrl", 0, 0, true}}) {
-    app->system.markRead(0, 0);
+    h.application->system.markRead(0, 0);
     start(kChoiceScript);
     game->modes.skipMode = r.skipMode;
     game->modes.autoMode = r.autoMode;

@@ -24,7 +24,7 @@ using namespace testing;
 
 class ControlsTest : public GameFixture {
  protected:
-  ControlsTest() { app->system.textSpeed = 0; }
+  ControlsTest() { h.application->system.textSpeed = 0; }
   void clickIcon(int i) {
     h.clickAt(500 + 18 * i + 8, 348);
     h.frame();
@@ -40,10 +40,10 @@ class ControlsTest : public GameFixture {
 
 TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
   start("one\n\ntwo\n\nthree\n\nfour\n");
-  app->system.markRead(0, 0);
-  app->system.markRead(0, 1);
+  h.application->system.markRead(0, 0);
+  h.application->system.markRead(0, 1);
   h.frame();
-  h.platform.queueKey(vk::F3);
+  h.platform.queueKey(Key::F3);
   h.frame();
   EXPECT_EQ(game->modes.skipMode, 1);
   h.frame(6);
@@ -54,7 +54,7 @@ TEST_F(ControlsTest, SkipModeStopsAtTheFirstUnreadMessage) {
 }
 
 TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksDoNotAdvance) {
-  app->system.skipReadOnly = 0;  // skip mode then goes on through unread messages
+  h.application->system.skipReadOnly = 0;  // skip mode then goes on through unread messages
   std::string many;
   for (int m = 0; m < 60; ++m) many += "m\n\n";
   start(many);
@@ -64,7 +64,7 @@ TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksD
   EXPECT_EQ(game->cursor.messageIndex, 0);  // the click on the icon did not advance
   h.frame(4);
   EXPECT_GT(game->cursor.messageIndex, 0);
-  h.platform.queueKey(vk::F3);
+  h.platform.queueKey(Key::F3);
   h.frame();
   EXPECT_EQ(game->modes.skipMode, 1);
   clickIcon(4);
@@ -79,10 +79,10 @@ TEST_F(ControlsTest, TheIconsToggleTheModesF3AndF2OnlySwitchThemOnAndIconClicksD
   clickIcon(3);
   EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, stopped);
-  h.platform.queueKey(vk::F2);
+  h.platform.queueKey(Key::F2);
   h.frame();
   EXPECT_EQ(game->modes.autoMode, 1);
-  h.platform.queueKey(vk::F2);
+  h.platform.queueKey(Key::F2);
   h.frame();
   EXPECT_EQ(game->modes.autoMode, 1);
 }
@@ -93,38 +93,38 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
   ASSERT_EQ(game->state, ClickWait);
   expectPointerSteps(h, {
                             // The arrows are not the icons' while a message shows.
-                            {vk::Down, false, -1, -1},
-                            {vk::Up, false, -1, -1},
-                            {vk::Left, false, -1, -1},
-                            {vk::Right, false, -1, -1},
-                            {vk::Tab, false, 508, 348},
-                            {vk::Tab, false, 526, 348},
-                            {vk::Tab, false, 544, 348},
-                            {vk::Tab, false, 562, 348},
-                            {vk::Tab, false, 580, 348},
-                            {vk::Tab, false, 598, 348},
-                            {vk::Tab, false, 616, 348},
-                            {vk::Tab, false, 319, 415},  // the message
-                            {vk::Tab, false, 508, 348},
-                            {vk::Tab, true, 319, 415},
-                            {vk::Tab, true, 616, 348},
-                            {vk::Tab, true, 598, 348},
-                            {vk::Tab, true, 580, 348},
-                            {vk::Tab, true, 562, 348},
+                            {Key::Down, false, -1, -1},
+                            {Key::Up, false, -1, -1},
+                            {Key::Left, false, -1, -1},
+                            {Key::Right, false, -1, -1},
+                            {Key::Tab, false, 508, 348},
+                            {Key::Tab, false, 526, 348},
+                            {Key::Tab, false, 544, 348},
+                            {Key::Tab, false, 562, 348},
+                            {Key::Tab, false, 580, 348},
+                            {Key::Tab, false, 598, 348},
+                            {Key::Tab, false, 616, 348},
+                            {Key::Tab, false, 319, 415},  // the message
+                            {Key::Tab, false, 508, 348},
+                            {Key::Tab, true, 319, 415},
+                            {Key::Tab, true, 616, 348},
+                            {Key::Tab, true, 598, 348},
+                            {Key::Tab, true, 580, 348},
+                            {Key::Tab, true, 562, 348},
                         });
   // Return on the auto icon is a click on it: on, and off again; the message stays.
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(game->modes.autoMode, 1);
-  h.platform.queueKey(vk::Return);
+  h.platform.queueKey(Key::Return);
   h.frame();
   EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, 0);
-  expectPointerSteps(h, {{vk::Tab, false, 580, 348},
-                         {vk::Tab, false, 598, 348},
-                         {vk::Tab, false, 616, 348},
-                         {vk::Tab, false, 319, 415}});
-  h.platform.queueKey(vk::Return);
+  expectPointerSteps(h, {{Key::Tab, false, 580, 348},
+                         {Key::Tab, false, 598, 348},
+                         {Key::Tab, false, 616, 348},
+                         {Key::Tab, false, 319, 415}});
+  h.platform.queueKey(Key::Return);
   h.frame(3);
   EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_EQ(line(0), "two");
@@ -133,7 +133,7 @@ TEST_F(ControlsTest, WhileAMessageShowsTabAloneGoesThroughTheIconsAndBackToTheMe
 TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesAChoice) {
   for (uint8_t readOnly : {uint8_t{1}, uint8_t{0}}) {
     SCOPED_TRACE(readOnly);
-    app->system.skipReadOnly = readOnly;
+    h.application->system.skipReadOnly = readOnly;
     start("one\n\ntwo\n\nthree\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
     h.platform.setKey(ModifierKey::Ctrl, true);
     h.frame(40);
@@ -141,25 +141,25 @@ TEST_F(ControlsTest, CtrlSkipsUnreadMessagesOnlyWithSkipReadOnly0AndNeverPassesA
     if (readOnly == 1) {
       EXPECT_EQ(game->state, ClickWait);
       EXPECT_EQ(game->cursor.messageIndex, 0);
-      EXPECT_FALSE(app->system.isRead(0, 0));
+      EXPECT_FALSE(h.application->system.isRead(0, 0));
       continue;
     }
     EXPECT_EQ(game->state, EffectWait);
     EXPECT_EQ(game->command, 20);
     EXPECT_NE(game->choice.surface, nullptr);
     EXPECT_EQ(game->cursor.messageIndex, 2);
-    for (int m = 0; m < 3; ++m) EXPECT_TRUE(app->system.isRead(0, m)) << m;
+    for (int m = 0; m < 3; ++m) EXPECT_TRUE(h.application->system.isRead(0, m)) << m;
   }
 }
 
 TEST_F(ControlsTest, TheBacklogOpensFromAShownMessageButNotInStep) {
   start("@nop\none\n\ntwo\n");
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame();  // the first step: state was Step, nothing opens
   EXPECT_EQ(findTask(text::kTaskBacklog), nullptr);
   h.frame();
   ASSERT_EQ(game->state, ClickWait);
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame();
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
   EXPECT_EQ(game->state, Overlay);  // the text window moved it on
@@ -169,7 +169,7 @@ TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesB
   start("above\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
   h.frame();
   hide();
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame();
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
   EXPECT_EQ(game->state, Overlay);
@@ -201,21 +201,21 @@ TEST_F(ControlsTest, TheBacklogOpensFromTheHiddenWindowAndOverAChoiceWhichComesB
 TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpen) {
   struct Row {
     const char* what;
-    int key;
+    Key key;
     std::function<bool()> acted;
   };
   const Row rows[] = {
-      {"quick save", vk::F5,
+      {"quick save", Key::F5,
        [] {
          std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
          return b.size() > 77078 && b[77074] == 1;  // saved at message 1
        }},
-      {"quick load", vk::F7,
+      {"quick load", Key::F7,
        [this] { return game->cursor.messageIndex == 0 && game->state != Overlay; }},
-      {"option screen", vk::F8, [] { return countLiveTasks(text::kTaskOption) == 2; }},
-      {"auto mode", vk::F2, [this] { return game->modes.autoMode == 1; }},
-      {"skip mode", vk::F3, [this] { return game->modes.skipMode == 1; }},
-      {"no backlog", vk::Prior,
+      {"option screen", Key::F8, [] { return countLiveTasks(text::kTaskOption) == 2; }},
+      {"auto mode", Key::F2, [this] { return game->modes.autoMode == 1; }},
+      {"skip mode", Key::F3, [this] { return game->modes.skipMode == 1; }},
+      {"no backlog", Key::Prior,
        [this] { return findTask(text::kTaskBacklog) == nullptr && game->state == Overlay; }},
   };
   for (const Row& r : rows) {
@@ -226,7 +226,7 @@ TEST_F(ControlsTest, BehindASaveScreenTheGameKeysStillActButTheBacklogDoesNotOpe
     h.clickAt(300, 250);
     h.frame(2);
     ASSERT_EQ(game->cursor.messageIndex, 1);
-    h.platform.queueKey(vk::F5, true);
+    h.platform.queueKey(Key::F5, true);
     h.frame(3);  // the option screen puts the game to sleep once; then the save screen it
     ASSERT_NE(findTask(text::kTaskSaveScreen), nullptr);
     ASSERT_EQ(game->state, Overlay);
@@ -240,7 +240,7 @@ TEST_F(ControlsTest, ShiftF5WhileHiddenOpensTheSaveScreenOnAnOptionScreen) {
   start("one\n");
   h.frame();
   hide();
-  h.platform.queueKey(vk::F5, true);
+  h.platform.queueKey(Key::F5, true);
   h.frame();
   auto* option = static_cast<OptionScreen*>(findTask(text::kTaskOption));
   auto* save = static_cast<SaveLoadScreen*>(findTask(text::kTaskSaveScreen));
@@ -274,10 +274,10 @@ TEST_F(ControlsTest, TheJumpStopsAtTheLastReadMessageBeforeTheChoice) {
   start(
       "one\n\ntwo\n\n@bg Dat/Img/White.bmp crossfade\nthree\n\n@nop\n"
       "@choice\n  a Dat/Scr/001.dat\n@end\n");
-  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  for (int m = 0; m < 3; ++m) h.application->system.markRead(0, m);
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::Yes};
-  h.platform.queueKey(vk::F3, true);
+  h.platform.queueKey(Key::F3, true);
   h.frame();
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kAskJumpToChoice);
@@ -293,7 +293,7 @@ TEST_F(ControlsTest, TheJumpFromAnUnreadMessageDoesNothing) {
   start("one\n\n@choice\n  a Dat/Scr/001.dat\n@end\n");
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::Yes};
-  h.platform.queueKey(vk::F3, true);
+  h.platform.queueKey(Key::F3, true);
   h.frame();
   EXPECT_EQ(game->state, ClickWait);
   EXPECT_EQ(game->cursor.messageIndex, 0);

@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/system_data.h"
 #include "game/presentation/background.h"
+#include "game/presentation/character_sprite.h"
 #include "game/presentation/text_window.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
+#include "game/script/script_format.h"
 #include "input/input_service.h"
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
@@ -45,7 +49,7 @@ TEST_F(GameTest, OneRecordPerFrameAndTheTextTypesInTheFrameThatReachesIt) {
 }
 
 TEST_F(GameTest, TextSpeedTwoShowsACharacterEveryOtherFrame) {
-  app->system.textSpeed = 2;
+  h.application->system.textSpeed = 2;
   start("ABCDE\n");
   const size_t shown[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
   for (int frame = 1; frame <= 10; ++frame) {
@@ -60,7 +64,7 @@ TEST_F(GameTest, TextSpeedTwoShowsACharacterEveryOtherFrame) {
 }
 
 TEST_F(GameTest, ALineBreakIsTakenWithTheNextCharacter) {
-  app->system.textSpeed = 1;
+  h.application->system.textSpeed = 1;
   start("A\nB\n");
   h.frame();
   EXPECT_EQ(line(0), "A");
@@ -73,7 +77,7 @@ TEST_F(GameTest, ALineBreakIsTakenWithTheNextCharacter) {
 }
 
 TEST_F(GameTest, AutoDelayAndAutoAdvance) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   // 20 two-byte characters on two lines: 40 + 10 + (2 + 1) × 30.
   start("あいうえおかきくけこ\nさしすせそたちつてと\n\nnext\n");
   h.frame();
@@ -114,8 +118,8 @@ TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
     std::vector<uint8_t> bytes(SystemData::kFileSize);
     settings.toBytes(bytes.data());
     Harness::writeFile("Sav/System.sav", bytes);
-    app->loadSystemData();
-    ASSERT_EQ(app->system.autoWait, c.autoWait);
+    h.application->loadSystemData();
+    ASSERT_EQ(h.application->system.autoWait, c.autoWait);
     start("ab\ncd\n\nnext\n");
     h.frame();
     ASSERT_EQ(game->state, ClickWait);
@@ -134,7 +138,7 @@ TEST_F(GameTest, AutoWaitFromTheSystemFileAndTheFramesAutoModeWaits) {
 }
 
 TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start("first\n\nsecond\n");
   h.frame();
   ASSERT_EQ(game->state, ClickWait);
@@ -145,7 +149,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
     EXPECT_EQ(game->cursor.messageIndex, 0) << "icon " << i;
     if (game->state != ClickWait) {  // the backlog or the option screen opened: close it
       h.frame(10);                     // after the option screen's fade-in
-      h.platform.queueKey(vk::Escape);
+      h.platform.queueKey(Key::Escape);
       h.frame(2);
     }
     EXPECT_EQ(game->state, ClickWait) << "icon " << i;
@@ -154,7 +158,7 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
   h.clickAt(300, 200);
   h.frame();
   EXPECT_EQ(game->cursor.messageIndex, 1);
-  EXPECT_TRUE(app->system.isRead(0, 0));
+  EXPECT_TRUE(h.application->system.isRead(0, 0));
   h.frame();
   EXPECT_EQ(line(0), "second");
 
@@ -174,9 +178,9 @@ TEST_F(GameTest, ClicksOnIconsDoNotAdvanceClicksElsewhereDoAndCancelHides) {
 }
 
 TEST_F(GameTest, ReadTextIsSkippedWhileCtrlIsHeld) {
-  app->system.textSpeed = 2;
+  h.application->system.textSpeed = 2;
   start("one\n\ntwo\n@se Dat/Sud/Save.wav\n@bg Dat/Img/White.bmp crossfade\nthree\n\nfour\n");
-  for (int m = 0; m < 3; ++m) app->system.markRead(0, m);
+  for (int m = 0; m < 3; ++m) h.application->system.markRead(0, m);
   h.platform.setKey(ModifierKey::Ctrl, true);
   h.frame();
   EXPECT_EQ(line(0), "one");  // whole at once
@@ -222,7 +226,7 @@ TEST_F(GameTest, ScriptNumbersFromThePath) {
 TEST_F(GameTest, AJumpEntersTheNewFileInFrontOfTheHistory) {
   writeScript("Dat/Scr/001.dat", "there\n");
   start("here\n@jump Dat/Scr/001.dat\n");
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   h.frame();
   h.clickAt(300, 200);
   h.frame(2);  // the advance, then the jump
@@ -257,7 +261,7 @@ TEST_F(GameTest, SeekingPassesCommandsWithoutRunningThem) {
 }
 
 TEST_F(GameTest, TheStoryDateWaitsForAClickWhenAskedToWithoutTheWindow) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start("before\n@date 12 24 wait\n@raw 00 12 00 0d 28 ff\nx\n");  // month 13, day 40
   h.frame();
   h.pump();
@@ -289,7 +293,7 @@ TEST_F(GameTest, MusicAndVoices) {
   EXPECT_STREQ(game->musicName, "Bgm/tone.wav");
   h.frame();
   EXPECT_GT(loudness(), 0.05);
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   h.frame();
   h.clickAt(300, 200);
   h.frame(2);
@@ -308,11 +312,11 @@ class BrokenScriptTest : public GameTest, public ::testing::WithParamInterface<B
 TEST_P(BrokenScriptTest, EndsTheGameAtTheTitleWithoutReadingOutside) {
   if (!GetParam().bytes.empty() || std::string(GetParam().what) != "missing")
     Harness::writeFile("Dat/Scr/000.dat", GetParam().bytes);
-  game = startNewGame();
-  app->scene = idleScene;
-  app->sceneFlags = 0;
-  for (int frame = 0; frame < 3 && app->nextScene != titleScene; ++frame) h.frame();
-  EXPECT_EQ(app->nextScene, titleScene) << GetParam().what;
+  game = startNewGame(h);
+  h.application->scene = idleScene;
+  h.application->sceneFlags = 0;
+  for (int frame = 0; frame < 3 && h.application->nextScene != titleScene; ++frame) h.frame();
+  EXPECT_EQ(h.application->nextScene, titleScene) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,6 +328,71 @@ INSTANTIATE_TEST_SUITE_P(
                       // A command cut before its terminator runs into the end of the body.
                       BrokenScript{"cut command", {3, 0, 0, 0, 0, 0, 0, 0, 0 ^ 3, 12 ^ 3, 0 ^ 3}}),
     [](const auto& info) { return testName(info.param.what); });
+
+// A command record is read as its command's layout in the format's table says, and as it lies
+// however it is broken: a string runs to its NUL, a byte the record lacks is the one that stands
+// there, a slot wraps, an empty slot passes its record, and past the script every byte is 0.
+TEST_F(GameTest, OperandsAreReadByTheLayoutAsTheyLieInABrokenRecord) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> body;  // the record, then what follows it
+    int frames;                 // one step a frame
+    int32_t pos;                // where the steps leave the read position
+    std::function<void(const GameScene&)> check;
+  };
+  const Case cases[] = {
+      {"a path runs past the terminator to its NUL",
+       {0, cmd::Background, 0, 'A', 0xFF, 'B', 0, 'x', 0},
+       1,
+       8,
+       [](const GameScene& g) {
+         EXPECT_STREQ(g.background->imageName,
+                      "A\xFF"
+                      "B");
+       }},
+      {"a missing keep byte is the terminator, which keeps the characters",
+       {0, cmd::ShowCharacter, 0, 2, 'C', 0, 10, 0, 0xFF, 0, cmd::PlainBackground, 0, 1, 0xFF, 'x',
+        0},
+       2,
+       15,
+       [](const GameScene& g) { EXPECT_NE(g.characters[2], nullptr); }},
+      {"a slot past the sixteenth wraps",
+       {0, cmd::ShowCharacter, 0, 17, 'C', 0, 0x34, 0x12, 0xFF, 'x', 0},
+       1,
+       9,
+       [](const GameScene& g) {
+         ASSERT_NE(g.characters[1], nullptr);
+         EXPECT_EQ(g.characters[1]->x, 0x1234 - 256);  // its left edge, from the centre
+         EXPECT_STREQ(g.characters[1]->imageName, "C");
+       }},
+      {"an empty slot passes the record without its operands",
+       {0, cmd::MoveCharacter, 0, 3, 0x10, 0, 0xFF, 'x', 0},
+       1,
+       7,
+       [](const GameScene& g) { EXPECT_EQ(g.characters[3], nullptr); }},
+      {"a record the script's end cuts reads zeros",
+       {0, cmd::StoryDate, 0, 5},
+       1,
+       6,
+       [](const GameScene& g) {
+         EXPECT_EQ(g.storyMonth, 5);
+         EXPECT_EQ(g.storyDay, 0);
+       }},
+      {"a number without a command passes its head only",
+       {0, 64, 0, 'z', 0xFF, 'x', 0},
+       1,
+       4,
+       [](const GameScene& g) { EXPECT_EQ(g.command, kNoCommand); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness::writeFile("Dat/Scr/000.dat", writeScriptFile(scriptFileForBody(c.body)));
+    game = startNewGame(h);
+    h.frame(c.frames);
+    EXPECT_EQ(game->cursor.pos, c.pos);
+    c.check(*game);
+  }
+}
 
 // A jump to a script outside the game folder fails as one to a missing script does: the game
 // ends at the title. One that stays inside plays on.
@@ -347,13 +416,13 @@ TEST_F(GameTest, AJumpOutOfTheGameFolderEndsTheGameAsAMissingScriptDoes) {
     SCOPED_TRACE(c.target);
     LogCapture log;
     start("@jump " + c.target + "\n");
-    app->scene = idleScene;
-    app->sceneFlags = 0;
-    app->nextScene = nullptr;
-    app->system.textSpeed = 0;
+    h.application->scene = idleScene;
+    h.application->sceneFlags = 0;
+    h.application->nextScene = nullptr;
+    h.application->system.textSpeed = 0;
     // Until the scene change that would take the game away.
-    for (int frame = 0; frame < 4 && app->nextScene != titleScene; ++frame) h.frame();
-    EXPECT_EQ(app->nextScene == titleScene, !c.plays);
+    for (int frame = 0; frame < 4 && h.application->nextScene != titleScene; ++frame) h.frame();
+    EXPECT_EQ(h.application->nextScene == titleScene, !c.plays);
     if (c.plays) {
       EXPECT_STREQ(game->scriptName, c.target.c_str());
       EXPECT_EQ(line(0), "inside");
@@ -381,8 +450,8 @@ TEST_P(MovieTest, TheSceneWaitsForTheMovieUnlessSkippingCutsItShort) {
   const MovieCase& m = GetParam();
   if (m.fileExists) Harness::writeFile("Mov/op.mpg", {1, 2, 3});
   h.platform.movieFrames = 5;
-  app->system.skipReadOnly = 0;  // Ctrl skips unread text too
-  app->system.textSpeed = 0;
+  h.application->system.skipReadOnly = 0;  // Ctrl skips unread text too
+  h.application->system.textSpeed = 0;
   start(std::string(m.command) + "\nafter\n");
   for (int frame = 1; frame <= m.endFrame; ++frame) {
     if (frame == m.ctrlFrom) h.platform.setKey(ModifierKey::Ctrl, true);

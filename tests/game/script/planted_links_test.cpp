@@ -70,14 +70,14 @@ TEST_P(PlantedLinksTest, NothingIsWrittenThroughThemAndAFolderFailsAsTheGameTell
   const std::string at = c.atFileName ? file : file + ".new";
   if (c.atFileName) std::remove(file.c_str());  // the fixture's system file
   plant(c.plant, at);
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start("one\n\ntwo\n");  // writes the running mark
   h.frame();
   h.platform.dialogs.clear();
   LogCapture log;
   switch (c.kind.how) {
     case Writes::SystemFile:
-      app->saveSystemData();
+      h.application->saveSystemData();
       break;
     case Writes::Save:
       game->saveGame(file.c_str());
@@ -91,8 +91,8 @@ TEST_P(PlantedLinksTest, NothingIsWrittenThroughThemAndAFolderFailsAsTheGameTell
     case Writes::RunningMark:
       break;
   }
-  app->writer.flush();
-  app->writer.deliverFinished();
+  h.application->writer.flush();
+  h.application->writer.deliverFinished();
 
   expectOutsideUntouched();
   if (!c.atFileName) {
@@ -130,7 +130,8 @@ TEST_P(PlantedLinksTest, NothingIsWrittenThroughThemAndAFolderFailsAsTheGameTell
     case Writes::Save:
     case Writes::SaveInBackground:
     case Writes::AutoSave:
-      EXPECT_EQ(checkSavedGame(file.c_str(), saved, detail), SaveProblem::None) << detail;
+      EXPECT_EQ(checkSavedGame(*h.application, file.c_str(), saved, detail), SaveProblem::None)
+          << detail;
       break;
     case Writes::RunningMark:
       EXPECT_TRUE(Harness::readFile(file).empty());

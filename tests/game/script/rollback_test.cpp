@@ -44,7 +44,8 @@ class RollbackTest : public GameFixture {
                        pcm16Wave(sineWave(kRate * 4, 2, kRate, kToneA, 0.5), 2, kRate));
     Harness::writeFile("Bgm/b.wav",
                        pcm16Wave(sineWave(kRate * 4, 2, kRate, kToneB, 0.5), 2, kRate));
-    app->system.textSpeed = 2;  // messages type out, so a message shown whole at once is seen
+    h.application->system.textSpeed =
+        2;  // messages type out, so a message shown whole at once is seen
   }
 
   // Plays, clicking through, until message `message` of the script waits for a click.
@@ -58,7 +59,7 @@ class RollbackTest : public GameFixture {
     }
     FAIL() << "message " << message << " of " << script << " never came";
   }
-  void press(int key) {
+  void press(Key key) {
     h.platform.queueKey(key);
     h.frame();
   }
@@ -70,7 +71,7 @@ class RollbackTest : public GameFixture {
   // between paints, which a recomposition draws once.
   std::vector<uint32_t> recomposed() {
     game->redraw = 1;
-    app->requestRepaint();
+    h.application->requestRepaint();
     return picture();
   }
   // Which of the two pieces plays: the share of each tone in the next tenth of a second.
@@ -109,22 +110,22 @@ TEST_F(RollbackTest, EachStepBackShowsAndPlaysWhatASaveMadeThereLoads) {
     bool character;
   };
   std::vector<Seen> back(kNewest + 1);
-  app->system.autoWait = 2;
+  h.application->system.autoWait = 2;
   game->modes.autoMode = 1;
   for (int m = kNewest - 1; m >= 0; --m) {
-    press(vk::Left);
+    press(Key::Left);
     ASSERT_EQ(game->state, ClickWait) << m;
     ASSERT_EQ(game->cursor.messageIndex, m) << m;
     EXPECT_EQ(game->modes.autoMode, 0);
     back[static_cast<size_t>(m)] = {recomposed(), music(), game->background->snowMode, game->characters[3] != nullptr};
   }
   EXPECT_STREQ(game->textWindow->lines[0], "the first message");
-  press(vk::Left);  // nothing is older
+  press(Key::Left);  // nothing is older
   EXPECT_EQ(game->cursor.messageIndex, 0);
 
   // The same message loaded from its save, once typed out.
   for (int m = kNewest - 1; m >= 0; --m) {
-    GameScene* fresh = startNewGame();
+    GameScene* fresh = startNewGame(h);
     game = fresh;
     fresh->loadGame(("Sav/1" + std::to_string(m) + ".sav").c_str());
     for (int guard = 0; guard < 300 && fresh->state != ClickWait; ++guard) h.frame();
@@ -145,23 +146,23 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
   start(kStory);
   playTo(4);
   std::vector<uint32_t> newest = picture();
-  for (int i = 0; i < 3; ++i) press(vk::Left);
+  for (int i = 0; i < 3; ++i) press(Key::Left);
   ASSERT_EQ(game->cursor.messageIndex, 1);
-  uint32_t readBefore = app->system.readBits[0];
+  uint32_t readBefore = h.application->system.readBits[0];
   for (int m = 2; m <= 4; ++m) {
-    press(vk::Right);
+    press(Key::Right);
     EXPECT_EQ(game->cursor.messageIndex, m);
     EXPECT_EQ(game->state, ClickWait);
   }
   EXPECT_TRUE(picture() == newest);
   EXPECT_EQ(music(), kToneB);
-  press(vk::Right);  // nothing is newer
+  press(Key::Right);  // nothing is newer
   EXPECT_EQ(game->cursor.messageIndex, 4);
-  EXPECT_EQ(app->system.readBits[0], readBefore);  // read marks stay as they were
+  EXPECT_EQ(h.application->system.readBits[0], readBefore);  // read marks stay as they were
   // Normal play goes on from the newest message, and from a rolled-back one too.
   playTo(5);
   EXPECT_STREQ(game->textWindow->lines[0], "the last message");
-  for (int i = 0; i < 4; ++i) press(vk::Left);
+  for (int i = 0; i < 4; ++i) press(Key::Left);
   ASSERT_EQ(game->cursor.messageIndex, 1);
   playTo(2);
   EXPECT_EQ(game->rollback->size(), 6u);  // the way on was the one already kept
@@ -169,18 +170,18 @@ TEST_F(RollbackTest, ForwardReturnsToTheNewestMessageWherePlayGoesOn) {
 }
 
 TEST_F(RollbackTest, SkipAndAutoStopAndASaveMadeAfterRollingBackHoldsTheMessageRolledBackTo) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start(kStory);
   playTo(3);
   game->modes.skipMode = 1;
   game->modes.autoMode = 1;
-  h.platform.queueKey(vk::Left);
+  h.platform.queueKey(Key::Left);
   h.frame();
   EXPECT_EQ(game->modes.skipMode, 0);
   EXPECT_EQ(game->modes.autoMode, 0);
   EXPECT_EQ(game->cursor.messageIndex, 2);
-  press(vk::Left);
-  h.platform.queueKey(vk::F5);
+  press(Key::Left);
+  h.platform.queueKey(Key::F5);
   h.frame();
   std::vector<uint8_t> save = Harness::readFile("Sav/00.sav");
   ASSERT_GT(save.size(), 77078u);
@@ -200,8 +201,8 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   playTo(1, "Dat/Scr/001.dat");
   ASSERT_EQ(game->rollback->size(), 4u);
 
-  press(vk::Left);
-  press(vk::Left);
+  press(Key::Left);
+  press(Key::Left);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
   EXPECT_EQ(game->cursor.messageIndex, 1);
   EXPECT_STREQ(game->textWindow->lines[0], "above");
@@ -212,7 +213,7 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   ASSERT_EQ(game->command, 20);
   ASSERT_NE(game->choice.surface, nullptr);
   Task* panel = game->choice.surface;
-  press(vk::Right);
+  press(Key::Right);
   EXPECT_TRUE(panel->killed());
   EXPECT_EQ(game->choice.surface, nullptr);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
@@ -220,7 +221,7 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   EXPECT_EQ(game->historyCount, 2);
 
   // Back over it once more, and the other option this time.
-  press(vk::Left);
+  press(Key::Left);
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
@@ -228,33 +229,33 @@ TEST_F(RollbackTest, BackOverAChoiceAndChoosingTheOtherLeadsToTheOtherScriptAndD
   playTo(0, "Dat/Scr/002.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "right one");
   EXPECT_EQ(game->rollback->size(), 3u);  // before, above, right one: the left way is gone
-  press(vk::Right);
+  press(Key::Right);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/002.dat");
-  press(vk::Left);
-  press(vk::Left);
+  press(Key::Left);
+  press(Key::Left);
   EXPECT_STREQ(game->textWindow->lines[0], "before");
 }
 
 TEST_F(RollbackTest, InTheBacklogLeftAsksAndReturnsToTheMessageAtTheBottomOfTheView) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   writeScript("Dat/Scr/001.dat", "after the jump\n\nand on\n");
   start(
       "@bg Dat/Img/Red.bmp\nzero\n\none\n\n@bg Dat/Img/Blue.bmp\ntwo\n\nthree\n"
       "@jump Dat/Scr/001.dat\n");
   playTo(1, "Dat/Scr/001.dat");
   auto backlog = [] { return static_cast<Backlog*>(findTask(text::kTaskBacklog)); };
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame(2);
   ASSERT_NE(backlog(), nullptr);
   // The view shows two, three, after the jump, and on: back two more, the bottom is "three".
   for (int i = 0; i < 2; ++i) {
-    h.platform.queueKey(vk::Up);
+    h.platform.queueKey(Key::Up);
     h.frame();
   }
   ASSERT_STREQ(backlog()->lines[3][0], "three");
   h.platform.dialogs.clear();
   h.platform.dialogAnswers = {DialogAnswer::No};
-  press(vk::Left);
+  press(Key::Left);
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kAskRollBack);
   EXPECT_EQ(h.platform.dialogs[0].buttons, DialogButtons::YesNo);
@@ -262,7 +263,7 @@ TEST_F(RollbackTest, InTheBacklogLeftAsksAndReturnsToTheMessageAtTheBottomOfTheV
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
 
   h.platform.dialogAnswers = {DialogAnswer::Yes};
-  press(vk::Left);
+  press(Key::Left);
   h.frame();
   EXPECT_EQ(countLiveTasks(text::kTaskBacklog), 0);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
@@ -274,11 +275,11 @@ TEST_F(RollbackTest, InTheBacklogLeftAsksAndReturnsToTheMessageAtTheBottomOfTheV
 
   // A message the way back no longer holds: the backlog says so and stays.
   game->rollback->clear();
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame(2);
   ASSERT_NE(backlog(), nullptr);
   h.platform.dialogs.clear();
-  press(vk::Left);
+  press(Key::Left);
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kCannotRollBack);
   EXPECT_NE(backlog(), nullptr);

@@ -62,8 +62,8 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app->system.textSpeed = c.textSpeed;
-    app->system.autoWait = c.autoWait;
+    h.application->system.textSpeed = c.textSpeed;
+    h.application->system.autoWait = c.autoWait;
     start(kStory);
     EXPECT_EQ(framesToClickWait(60), c.typingFrames);
     if (game->state != ClickWait) {
@@ -87,7 +87,7 @@ TEST_F(SaturationTest, SettingsAtTheEndsOfTheirRange) {
 
 // Saves as any file may hold them: loaded into the running game, which goes on.
 TEST_F(SaturationTest, SavedNumbersAtTheEndsOfTheirRange) {
-  app->system.textSpeed = 0;
+  h.application->system.textSpeed = 0;
   start(kStory);
   ASSERT_EQ(framesToClickWait(10), 2);
   game->saveGame("Sav/01.sav");
@@ -137,11 +137,11 @@ TEST_F(SaturationTest, SavedNumbersAtTheEndsOfTheirRange) {
 
 TEST_F(SaturationTest, AnEmptySystemFileReadsAsTheDefaults) {
   Harness::writeFile("Sav/System.sav", {});
-  app->system.textSpeed = 3;
-  app->loadSystemData();
-  EXPECT_EQ(app->system.textSpeed, 2);
-  EXPECT_EQ(app->system.autoWait, 2);
-  EXPECT_EQ(app->system.skipReadOnly, 1);
+  h.application->system.textSpeed = 3;
+  h.application->loadSystemData();
+  EXPECT_EQ(h.application->system.textSpeed, 2);
+  EXPECT_EQ(h.application->system.autoWait, 2);
+  EXPECT_EQ(h.application->system.skipReadOnly, 1);
   start(kStory);
   EXPECT_GT(framesToClickWait(60), 0);
 }

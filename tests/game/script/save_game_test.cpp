@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "core/save_folder.h"
 #include "game/menus/save_load_screen.h"
 #include "game/presentation/background.h"
@@ -15,7 +16,6 @@
 #include "game/script/game_scene.h"
 #include "game/script/save_file.h"
 #include "graphics/surface.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "sound/audio_service.h"
 #include "support/game_fixtures.h"
@@ -46,7 +46,7 @@ class SaveTest : public GameFixture {
     writeSolidBmp("Dat/Img/Red.bmp", 640, 480, 0xFF0000);
     writeSolidBmp("Dat/Img/Chara.bmp", 512, 512, 0x00FF00);
     Harness::writeFile("Bgm/a.wav", pcm16Wave(sineWave(48000, 2, 48000, 440, 0.5), 2, 48000));
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
   // Plays until the message numbered `message` waits for a click.
   void playTo(int message) {
@@ -118,10 +118,10 @@ TEST_F(SaveTest, LoadingRestoresTheSceneAndShowsTheSavedMessageAgain) {
   playTo(1);
   game->saveGame("Sav/00.sav");
   playTo(2);
-  app->audio->stopMusic();
+  h.application->audio->stopMusic();
 
   // A fresh game loads the save, as the title's quick load does.
-  GameScene* fresh = startNewGame();
+  GameScene* fresh = startNewGame(h);
   game = fresh;
   fresh->loadGame("Sav/00.sav");
   EXPECT_EQ(fresh->cursor.messageIndex, 1);
@@ -239,10 +239,10 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
   start("x\n");
   h.frame();
   Harness::writeFile("a-file", {1});
-  app->saves = SaveFolder::ofPlayer(h.folder.path() + "/a-file/saves");
+  h.application->saves = SaveFolder::ofPlayer(h.folder.path() + "/a-file/saves");
   LogCapture log;
   h.platform.dialogs.clear();
-  game->saveGame(slotFileName(3).c_str());
+  game->saveGame(slotFileName(h.application->saves, 3).c_str());
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].text, text::kGameFileSaveFailed);
   EXPECT_EQ(h.platform.dialogs[0].detail.substr(0, h.platform.dialogs[0].detail.find('\n')),
@@ -254,11 +254,11 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndWhereAndIsLogged) {
 TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
   start("one\n\ntwo\n\nthree\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame(2);
   ASSERT_TRUE(Harness::fileExists("Sav/00.sav"));
   playTo(2);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game->cursor.messageIndex, 0);
   h.frame(2);
@@ -268,22 +268,22 @@ TEST_F(SaveTest, QuickSaveAndQuickLoadKeys) {
 TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
   start("one\n\ntwo\n\nthree\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   playTo(2);
   // F5, and the load in the very next frame: it reads the save just made, not the one before.
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game->cursor.messageIndex, 2);
   EXPECT_STREQ(game->textWindow->lines[0], "three");
   // And the save screen opened right after a save shows it in the quick-save slot.
   playTo(2);
   game->cursor.messageIndex = 1;  // a message of its own, to tell the new save from the old
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F5, true);
+  h.platform.queueKey(Key::F5, true);
   h.frame(2);
   auto* screen = static_cast<SaveLoadScreen*>(findTask(text::kTaskSaveScreen));
   ASSERT_NE(screen, nullptr);
@@ -296,7 +296,7 @@ TEST_F(SaveTest, AQuickSaveLeavesTheDiskToTheWriterAndWhatOpensNextSeesIt) {
 TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   start("one\n\ntwo\n");
   playTo(0);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   std::vector<uint8_t> before = Harness::readFile("Sav/00.sav");
   std::remove("Sav/System.sav");
@@ -304,10 +304,10 @@ TEST_F(SaveTest, AQuickSaveThatFailsSaysSoInALaterFrameAndKeepsTheOldFile) {
   game->cursor.messageIndex = 7;
   {
     FileSizeLimit limit(4096);  // the new file cannot be written whole
-    h.platform.queueKey(vk::F5);
+    h.platform.queueKey(Key::F5);
     h.frame();
     EXPECT_TRUE(h.platform.dialogs.empty());  // the frame of the save did not wait for the disk
-    app->writer.flush();
+    h.application->writer.flush();
   }
   h.frame();
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
@@ -363,7 +363,7 @@ TEST_F(SaveTest, ADamagedQuickSaveKeepsTheRunningGameAndSaysSo) {
     if (c.script == LinkedOutside) makeLink(outside.path() + "/001.dat", "Dat/Scr/001.dat");
     h.platform.dialogs.clear();
     ::testing::internal::CaptureStderr();
-    h.platform.queueKey(vk::F7);
+    h.platform.queueKey(Key::F7);
     h.frame(3);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(game->state, ClickWait) << c.what;
@@ -385,7 +385,7 @@ constexpr char kChoiceStory[] =
     "first\n\nabove\n\n@choice\n  left Dat/Scr/001.dat\n  right Dat/Scr/002.dat\n@end\n";
 
 TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) {
-  app->system.skipReadOnly = 0;  // skip mode stays on over unread messages
+  h.application->system.skipReadOnly = 0;  // skip mode stays on over unread messages
   start(kChoiceStory);
   playTo(0);
   h.platform.queueRightButton();
@@ -395,7 +395,7 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   game->modes.skipMode = 1;
   game->modes.autoMode = 1;
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_EQ(game->modes.skipMode, 0);
   EXPECT_EQ(game->modes.autoMode, 0);
@@ -415,7 +415,7 @@ TEST_F(SaveTest, AQuickLoadWithoutASaveOnlyPlaysItsSoundAndSwitchesTheModesOff) 
   ASSERT_EQ(game->command, 20);
   Task* panel = game->choice.surface;
   ASSERT_NE(panel, nullptr);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_EQ(game->choice.surface, panel);
   EXPECT_FALSE(panel->killed());
@@ -437,9 +437,9 @@ TEST_F(SaveTest, AChoiceAtTheHeadOfAScriptComesBackFromItsSave) {
   h.frame(3);
   ASSERT_EQ(game->command, 20);
   ASSERT_EQ(game->cursor.messageIndex, -1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/001.dat");
   EXPECT_EQ(game->command, 20);  // the choice again, not the end of the script
@@ -460,13 +460,13 @@ TEST_F(SaveTest, SavedBetweenTheLastMessageAndItsChoiceTheLoadGoesOnToTheChoice)
   h.frame();
   ASSERT_EQ(game->state, Step);
   ASSERT_EQ(game->cursor.messageIndex, 2);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame(2);
-  app->writer.flush();
+  h.application->writer.flush();
   ASSERT_EQ(i32At(Harness::readFile("Sav/00.sav"), 77074), 2);
   ASSERT_EQ(game->command, 20);
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(3);
   EXPECT_TRUE(h.platform.dialogs.empty()) << "the save was refused";
   EXPECT_EQ(game->command, 20);
@@ -484,7 +484,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game->command, 20);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   std::vector<uint8_t> b = Harness::readFile("Sav/00.sav");
   ASSERT_GT(b.size(), 77078u);
@@ -494,7 +494,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   // F7 over the choice: the panel goes, the load sound plays, the message above comes back.
   Task* panel = game->choice.surface;
   loudness(48000);
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   EXPECT_TRUE(panel->killed());
   EXPECT_EQ(game->choice.surface, nullptr);
@@ -516,7 +516,7 @@ TEST_F(SaveTest, SavedAndLoadedDuringAChoiceTheGameShowsTheMessageAboveItThenThe
   h.clickAt(300, 90);
   h.frame(2);
   ASSERT_STREQ(game->textWindow->lines[0], "one");
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_STREQ(game->scriptName, "Dat/Scr/000.dat");
   EXPECT_STREQ(game->textWindow->lines[0], "above");
@@ -528,7 +528,7 @@ class ContinueTest : public ::testing::Test {
   ContinueTest() : h(options()) {
     writeGameFolder();
     writeScript("Dat/Scr/000.dat", "one\n\ntwo\n\nthree\n");
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
   static HarnessOptions options() {
     HarnessOptions o;
@@ -549,11 +549,11 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   ASSERT_NE(findTask(text::kTaskTitle), nullptr);
   ASSERT_TRUE(gameItemsEnabled(false));
   // Without a quick save it is a new game.
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   ASSERT_NE(game(), nullptr);
   EXPECT_EQ(findTask(text::kTaskTitle), nullptr);
-  EXPECT_EQ(app->nextScene, idleScene);
+  EXPECT_EQ(h.application->nextScene, idleScene);
   EXPECT_TRUE(gameItemsEnabled(true));
   h.frame();
   ASSERT_EQ(game()->state, ClickWait);
@@ -562,15 +562,15 @@ TEST_F(ContinueTest, F7OnTheTitleContinuesFromTheQuickSaveAndEnablesTheGameItems
   h.clickAt(300, 200);
   h.frame(2);
   ASSERT_EQ(game()->cursor.messageIndex, 1);
-  h.platform.queueKey(vk::F5);
+  h.platform.queueKey(Key::F5);
   h.frame();
   h.platform.dialogAnswers = {DialogAnswer::No};
-  h.platform.queueKey(vk::F6);
+  h.platform.queueKey(Key::F6);
   h.frame(2);
   ASSERT_NE(findTask(text::kTaskTitle), nullptr);
   ASSERT_TRUE(gameItemsEnabled(false));
 
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame();
   ASSERT_NE(game(), nullptr);
   EXPECT_EQ(game()->cursor.messageIndex, 1);
@@ -584,7 +584,7 @@ TEST_F(ContinueTest, F7OnTheTitleWithADamagedQuickSaveSaysSoAndStaysOnTheTitle) 
   h.frame(3);
   Harness::writeFile("Sav/00.sav", std::vector<uint8_t>(100, 7));
   h.platform.dialogs.clear();
-  h.platform.queueKey(vk::F7);
+  h.platform.queueKey(Key::F7);
   h.frame(2);
   EXPECT_EQ(game(), nullptr);
   EXPECT_NE(findTask(text::kTaskTitle), nullptr);

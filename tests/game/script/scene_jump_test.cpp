@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/menu_resource.h"
 #include "game/presentation/text_window.h"
 #include "game/scene_watcher.h"
 #include "game/scenes.h"
 #include "game/script/game_scene.h"
-#include "resources/menu_resource.h"
 #include "resources/texts.h"
 #include "support/game_fixtures.h"
 #include "support/log_capture.h"
@@ -49,29 +49,30 @@ class SceneJumpTest : public GameFixture {
     writeSolidBmp("Dat/Img/Chara.bmp", 512, 512, kGrey);
     Harness::writeFile("Bgm/a.wav", pcm16Wave(sineWave(48000, 2, 48000, 440, 0.5), 2, 48000));
     writeScript("Dat/Scr/000.dat", "first\n");
-    app->system.textSpeed = 0;
+    h.application->system.textSpeed = 0;
   }
 
   // A new game at the message, by the scene the command line's start goes to.
   void startAt(const char* script, int message) {
-    app->run.startScript = script;
-    app->run.startMessage = message;
-    startAtMessageScene(app);
+    h.application->run.startScript = script;
+    h.application->run.startMessage = message;
+    startAtMessageScene(h.application);
   }
   // The watch as the boot scene starts it for --watch.
   void watch() {
-    app->run.watch = true;
-    TaskList::add(new SceneWatcher, text::kTaskSceneWatcher, priority::kWatcher, nullptr);
+    h.application->run.watch = true;
+    TaskList::add(new SceneWatcher(*h.application, h.session), text::kTaskSceneWatcher,
+                  priority::kWatcher, nullptr);
   }
   // Frames until the running game's message is typed out and waits for a click.
   GameScene& shown() {
     for (int i = 0; i < 300; ++i) {
       h.frame();
-      GameScene* g = runningGame();
+      GameScene* g = h.session.runningGame();
       if (g && g->state == ClickWait) return *g;
     }
     ADD_FAILURE() << "no message waits for a click";
-    return *runningGame();
+    return *h.session.runningGame();
   }
   // Frames for the writes to settle and the reload to come, then the message it shows.
   GameScene& afterTheWatch() {
@@ -111,7 +112,7 @@ TEST(SceneJump, TheBootSceneStartsTheGameThereInsteadOfTheTitle) {
   GameScene* game = nullptr;
   for (int i = 0; i < 300 && !(game && game->state == ClickWait); ++i) {
     h.frame();
-    game = runningGame();
+    game = h.session.runningGame();
     EXPECT_EQ(countLiveTasks(text::kTaskTitle), 0);
   }
   ASSERT_NE(game, nullptr);
@@ -129,7 +130,7 @@ TEST_F(SceneJumpTest, AChangedScriptIsReloadedAtTheSameMessageOnceTheWritesHaveS
   std::string edited = replaced(replaced(kScene, "two", "two, edited"), "Blue.bmp", "Red.bmp");
   buildScript("src/001.tvs", "Dat/Scr/001.dat", edited);
   h.frame(SceneWatcher::kQuietFrames - 1);
-  EXPECT_EQ(text(*runningGame()), "two");  // not yet: a build may write more files
+  EXPECT_EQ(text(*h.session.runningGame()), "two");  // not yet: a build may write more files
   GameScene& g = afterTheWatch();
   EXPECT_EQ(g.cursor.messageIndex, 1);
   EXPECT_EQ(text(g), "two, edited");
@@ -160,7 +161,7 @@ TEST_F(SceneJumpTest, AScriptThatNoLongerHasTheMessageIsReloadedAtItsLastOneWith
   // A script that cannot be read now leaves the game as it is.
   Harness::writeFile("Dat/Scr/001.dat", {1, 2, 3});
   h.frame(SceneWatcher::kQuietFrames + 5);
-  EXPECT_EQ(text(*runningGame()), "two only");
+  EXPECT_EQ(text(*h.session.runningGame()), "two only");
   EXPECT_TRUE(log.has({"Dat/Scr/001.dat is not a whole script now; the scene is not reloaded"}));
 }
 
@@ -194,13 +195,13 @@ TEST_F(SceneJumpTest, AReloadWaitsForTheBacklogToClose) {
   watch();
   startAt("Dat/Scr/001.dat", 1);
   shown();
-  h.platform.queueKey(vk::Prior);
+  h.platform.queueKey(Key::Prior);
   h.frame();
   ASSERT_NE(findTask(text::kTaskBacklog), nullptr);
   buildScript("src/001.tvs", "Dat/Scr/001.dat", replaced(kScene, "two", "two, edited"));
   h.frame(SceneWatcher::kQuietFrames * 2);
   EXPECT_NE(findTask(text::kTaskBacklog), nullptr);
-  EXPECT_EQ(text(*runningGame()), "two");
+  EXPECT_EQ(text(*h.session.runningGame()), "two");
   h.platform.queueRightButton();
   EXPECT_EQ(text(afterTheWatch()), "two, edited");
 }
@@ -219,7 +220,7 @@ TEST_F(SceneJumpTest, AReloadWaitsForAMovieToEnd) {
   buildScript("src/001.tvs", "Dat/Scr/001.dat", replaced(movie, "two", "two, edited"));
   h.frame(SceneWatcher::kQuietFrames * 2);
   EXPECT_TRUE(h.platform.movieOpen());
-  EXPECT_EQ(runningGame()->command, 15);
+  EXPECT_EQ(h.session.runningGame()->command, 15);
   for (int i = 0; i < 200 && h.platform.movieOpen(); ++i) h.frame();
   EXPECT_EQ(text(afterTheWatch()), "two, edited");
 }
@@ -229,7 +230,7 @@ TEST_F(SceneJumpTest, AReloadAfterAChoiceKeepsWhatTheGameBroughtIntoTheScript) {
               "@show 0 Dat/Img/Chara.bmp 320\nhello\n\n@choice\n  \"go\" Dat/Scr/002.dat\n@end\n");
   buildScript("src/002.tvs", "Dat/Scr/002.dat", "in two\n\n@bg Dat/Img/Blue.bmp\nlast\n");
   watch();
-  game = startNewGame();
+  game = startNewGame(h);
   shown();
   h.clickAt(300, 200);
   h.frame(2);
@@ -251,7 +252,7 @@ TEST_F(SceneJumpTest, LogLinesNameTheSourceLineOfWhatTheGameRuns) {
               "# a comment\n@bg Dat/Img/Nowhere.bmp\nhello\n\n@choice\n  \"a\" Dat/Scr/000.dat\n"
               "  \"b\" Dat/Scr/404.dat\n@end\n");
   LogCapture log(LogLevel::Debug);
-  game = startNewGame();
+  game = startNewGame(h);
   shown();
   EXPECT_TRUE(log.has({"warning: src/000.tvs:2:5: image Dat/Img/Nowhere.bmp", "missing"}));
   EXPECT_TRUE(log.has({"debug: src/000.tvs:3:1: running Dat/Scr/000.dat, message 0"}));
@@ -266,7 +267,7 @@ TEST_F(SceneJumpTest, ALineTableOfAnotherBuildNamesNoLines) {
   buildScript("src/000.tvs", "Dat/Scr/000.dat", "@bg Dat/Img/Nowhere.bmp\nhello\n");
   writeScript("Dat/Scr/000.dat", "@bg Dat/Img/Nowhere.bmp\nhello, built apart\n");
   LogCapture log(LogLevel::Info);
-  game = startNewGame();
+  game = startNewGame(h);
   shown();
   EXPECT_TRUE(log.has({"info: Dat/Scr/000.lines was made for another build of Dat/Scr/000.dat"}));
   EXPECT_TRUE(log.has({"warning: image Dat/Img/Nowhere.bmp"}));

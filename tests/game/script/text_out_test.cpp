@@ -30,7 +30,7 @@ class TextOutTest : public GameFixture {
     h.clickAt(320, 200);
     h.frame();
   }
-  void press(int key) {
+  void press(Key key) {
     h.platform.queueKey(key);
     h.frame();
   }
@@ -39,20 +39,20 @@ class TextOutTest : public GameFixture {
 TEST_F(TextOutTest, CPutsTheShownMessageOnTheClipboardItsLinesJoined) {
   start(kStory);
   h.frame();
-  press(vk::C);  // while it is still typing: the whole message
+  press(Key::C);  // while it is still typing: the whole message
   ASSERT_EQ(h.platform.clipboard.size(), 1u);
   EXPECT_EQ(h.platform.clipboard[0], "ユキ「おはよー！」ハルくん、今日は早いね。");
   next();
   next();  // past the second message, to the choice: the message above it
   for (int i = 0; i < 5 && game->command != 20; ++i) h.frame();
   ASSERT_EQ(game->command, 20);
-  press(vk::C);
+  press(Key::C);
   EXPECT_EQ(h.platform.clipboard.back(), "二つ目");
   EXPECT_EQ(h.platform.clipboard.size(), 2u);  // nothing is put there unasked
 }
 
 TEST_F(TextOutTest, ToTheClipboardEveryNewMessageGoesAsItStartsToType) {
-  app->run.textOut = "clipboard";
+  h.application->run.textOut = "clipboard";
   start(kStory);
   h.frame();
   ASSERT_EQ(game->state, Reveal);
@@ -63,13 +63,13 @@ TEST_F(TextOutTest, ToTheClipboardEveryNewMessageGoesAsItStartsToType) {
   EXPECT_EQ(h.platform.clipboard.back(), "二つ目");
   // A step back shows a message again, and it goes again.
   for (int i = 0; i < 200 && game->state != ClickWait; ++i) h.frame();
-  press(vk::Left);
+  press(Key::Left);
   EXPECT_EQ(h.platform.clipboard.size(), 3u);
   EXPECT_EQ(h.platform.clipboard.back(), h.platform.clipboard[0]);
 }
 
 TEST_F(TextOutTest, IntoAFileEachMessageIsOneLine) {
-  app->run.textOut = "messages.txt";
+  h.application->run.textOut = "messages.txt";
   start(kStory);
   next();
   next();
@@ -83,8 +83,8 @@ TEST_F(TextOutTest, IntoAFileEachMessageIsOneLine) {
 
 TEST_F(TextOutTest, APipeWithoutAReaderDropsMessagesWithOneWarningAndAReaderGetsTheNext) {
   ASSERT_EQ(::mkfifo("messages", 0600), 0);
-  app->run.textOut = "messages";
-  app->system.textSpeed = 0;
+  h.application->run.textOut = "messages";
+  h.application->system.textSpeed = 0;
   ::testing::internal::CaptureStderr();
   start(kStory);
   next();

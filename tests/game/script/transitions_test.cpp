@@ -99,7 +99,7 @@ TEST_F(TransitionTest, BehindAnOverlayTheSceneIsDimmedToLevel102) {
   h.frame();
   game->state = Overlay;
   game->redraw = 1;
-  app->requestRepaint();
+  h.application->requestRepaint();
   EXPECT_EQ(look(100, 100), mixPixel(kRed, kBlackColor, 102));
 }
 
@@ -120,7 +120,7 @@ TEST_F(TransitionTest, WaveWipeIsTheSameInEveryPaint) {
   frameAndLook();
   for (int f = 1; f <= 5; ++f) frameAndLook();
   std::vector<uint32_t> first = h.platform.frame;
-  app->requestRepaint();
+  h.application->requestRepaint();
   h.pump();
   EXPECT_EQ(h.platform.frame, first);
   // Old picture below, new above: some of each.
@@ -142,25 +142,25 @@ TEST_F(TransitionTest, ShakeMovesThePictureWithinEightPixels) {
 
 TEST_F(TransitionTest, TheEndCommandReturnsToTheTitleWhenItsEffectEnds) {
   start("@bg Dat/Img/Red.bmp\n@title white crossfade\n");
-  app->nextScene = nullptr;
+  h.application->nextScene = nullptr;
   h.frame();
   for (int f = 1; f <= 7; ++f) {
     h.frame();
-    EXPECT_EQ(app->nextScene, nullptr) << f;
+    EXPECT_EQ(h.application->nextScene, nullptr) << f;
   }
   h.frame();
-  EXPECT_EQ(app->nextScene, titleScene);
+  EXPECT_EQ(h.application->nextScene, titleScene);
 }
 
 TEST_F(TransitionTest, TheEndCommandWithoutEffectReturnsAtOnce) {
   start("@title black\n");
-  app->nextScene = nullptr;
+  h.application->nextScene = nullptr;
   h.frame();
-  EXPECT_EQ(app->nextScene, titleScene);
+  EXPECT_EQ(h.application->nextScene, titleScene);
 }
 
 TEST_F(TransitionTest, SnowStartsWithSixteenFlakesAndStopsAlsoWhileSkipping) {
-  app->system.skipReadOnly = 0;
+  h.application->system.skipReadOnly = 0;
   for (bool ctrl : {false, true}) {
     h.platform.setKey(ModifierKey::Ctrl, ctrl);
     start("@snow on\n@nop\n@snow off\n@nop\n");

@@ -1,6 +1,6 @@
 // The items of menu resource 101 in order, with their texts in the player's language and start
 // states.
-#include "resources/menu_resource.h"
+#include "core/menu_resource.h"
 
 #include "resources/catalogue.h"
 #include "resources/texts.h"

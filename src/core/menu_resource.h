@@ -1,4 +1,5 @@
-// Menu resource 101: the menu bar's popups, items, command ids and their start states.
+// Menu resource 101: the menu bar's popups, items, command ids and their start states, in the
+// window seam's model, from the program's texts.
 #pragma once
 
 #include "platform/window_seam.h"
@@ -23,7 +24,7 @@ inline constexpr int Option = 40014;
 
 // The six items that only work while a game runs.
 inline constexpr int kGameOnlyMenuItems[] = {menu_id::Save, menu_id::QuickSave, menu_id::Auto,
-                                             menu_id::Skip, menu_id::Jump, menu_id::Backlog};
+                                             menu_id::Skip, menu_id::Jump,      menu_id::Backlog};
 
 MenuModel loadMenuResource();
 
